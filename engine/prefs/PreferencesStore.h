@@ -1,0 +1,64 @@
+#pragma once
+// The key-value preferences store: typed values, write-through to SQLite, every write committed.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PreferencesStore {
+public:
+    // Opens (or creates) the store at `path`. A file that cannot be opened or fails its
+    // integrity check is renamed aside with a logged error and a fresh store is used. Never null:
+    // if even that fails, the store lives in memory for this run and says so in the log.
+    static std::unique_ptr<PreferencesStore> Open(const std::string& path);
+    // A store that lives in memory only (tests, a data directory that cannot be written).
+    static std::unique_ptr<PreferencesStore> InMemory();
+
+    ~PreferencesStore();
+    PreferencesStore(const PreferencesStore&) = delete;
+    PreferencesStore& operator=(const PreferencesStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Folds the write-ahead log into the main file; called at calm moments (level change, pause, quit).
+    void Checkpoint();
+    const std::string& Path() const;
+    bool IsPersistent() const;
+
+    struct Impl;
+
+private:
+    explicit PreferencesStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The game's store, reached from anywhere; tests install their own.
+class Prefs {
+public:
+    static PreferencesStore& Store();
+    static void Install(std::unique_ptr<PreferencesStore> store);
+
+    static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static float GetFloat(std::string_view key, float defaultValue = 0.f) { return Store().GetFloat(key, defaultValue); }
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+        return Store().GetString(key, defaultValue);
+    }
+    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+    static void DeleteAll() { Store().DeleteAll(); }
+    static void Checkpoint() { Store().Checkpoint(); }
+};
+
+}  // namespace engine

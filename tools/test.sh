@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. With --asan also the sanitizer build's unit and play tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+cmake --preset release
+cmake --build --preset release
+ctest --preset release
+if [ "${1:-}" = "--asan" ]; then
+  cmake --preset asan
+  cmake --build --preset asan
+  ctest --preset asan
+fi
