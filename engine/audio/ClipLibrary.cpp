@@ -1,0 +1,82 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool ClipLibrary::LoadFromFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        LogError("Sound clips: cannot open '", path, "'; no sounds are loaded");
+        return false;
+    }
+    nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
+    if (document.is_discarded()) {
+        LogError("Sound clips: '", path, "' is not valid JSON; no sounds are loaded");
+        return false;
+    }
+    return LoadFromJson(document, path);
+}
+
+bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view source) {
+    if (!document.is_object() || !document.contains("clips") || !document["clips"].is_array()) {
+        LogError("Sound clips: '", source, "' must be an object with a \"clips\" array; no sounds are loaded");
+        return false;
+    }
+    int sampleRate = ClipSynth::DefaultSampleRate;
+    if (const auto it = document.find("sampleRate"); it != document.end()) {
+        if (it->is_number_integer() && it->get<long long>() >= 8000 && it->get<long long>() <= 192000) {
+            sampleRate = it->get<int>();
+        } else {
+            LogError("Sound clips: '", source, "': \"sampleRate\" must be a whole number from 8000 to 192000, not ",
+                     it->dump(), "; using ", sampleRate);
+        }
+    }
+
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> loaded;
+    const auto& entries = document["clips"];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        const std::string label = entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                                      ? Concat("clips[", i, "] '", entry["name"].get<std::string>(), "'")
+                                      : Concat("clips[", i, "]");
+        ClipSynth::Params params;
+        std::string error;
+        if (!ClipSynth::Parse(entry, params, error)) {
+            LogError("Sound clips: '", source, "': ", label, ": ", error, "; entry skipped");
+            continue;
+        }
+        if (params.name.empty()) {
+            LogError("Sound clips: '", source, "': ", label, " has no \"name\"; entry skipped");
+            continue;
+        }
+        if (loaded.contains(params.name)) {
+            LogError("Sound clips: '", source, "': ", label, " repeats an earlier name; entry skipped");
+            continue;
+        }
+        loaded.emplace(params.name, std::make_shared<const AudioClip>(ClipSynth::Synthesize(params, sampleRate)));
+    }
+    clips_ = std::move(loaded);
+    LogInfo("Sound clips: ", clips_.size(), " of ", entries.size(), " synthesised from '", source, "'");
+    return true;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::Find(std::string_view name) const {
+    const auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClipLibrary::Names() const {
+    std::vector<std::string> names;
+    names.reserve(clips_.size());
+    for (const auto& [name, clip] : clips_) names.push_back(name);
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/core/ClassRegistry.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool ClassInfo::IsA(std::type_index t) const {
+    return type == t || std::find(bases.begin(), bases.end(), t) != bases.end();
+}
+
+ClassRegistry& ClassRegistry::Instance() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+ClassInfo& ClassRegistry::Add(std::string name, std::type_index type, std::vector<std::type_index> directBases) {
+    if (const ClassInfo* existing = Find(name)) {
+        LogWarning("ClassRegistry: \"", name, "\" registered twice; the later registration wins");
+        std::erase_if(classes_, [existing](const auto& c) { return c.get() == existing; });
+    }
+    auto info = std::make_unique<ClassInfo>(ClassInfo{std::move(name), type, {}, {}, {}, {}, {}});
+    for (std::type_index base : directBases) {
+        info->bases.push_back(base);
+        if (const ClassInfo* baseInfo = Find(base))
+            for (std::type_index ancestor : baseInfo->bases)
+                if (!info->IsA(ancestor)) info->bases.push_back(ancestor);
+    }
+    classes_.push_back(std::move(info));
+    return *classes_.back();
+}
+
+const ClassInfo* ClassRegistry::Find(std::string_view name) const {
+    for (const auto& c : classes_)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+const ClassInfo* ClassRegistry::Find(std::type_index type) const {
+    for (const auto& c : classes_)
+        if (c->type == type) return c.get();
+    return nullptr;
+}
+
+std::string_view ClassRegistry::NameOf(const Component& c) const {
+    const ClassInfo* info = Find(std::type_index(typeid(c)));
+    return info ? std::string_view(info->name) : std::string_view{};
+}
+
+std::unique_ptr<Component> ClassRegistry::CreateComponent(std::string_view name) const {
+    const ClassInfo* info = Find(name);
+    if (!info || !info->createComponent) return nullptr;
+    return info->createComponent();
+}
+
+void ClassRegistry::ReportMissing(std::string_view name) { LogError("ClassRegistry: no class named \"", name, "\""); }
+
+void ClassRegistry::ReportBadFactory(std::string_view name) {
+    LogError("ClassRegistry: \"", name, "\" cannot be built with these arguments");
+}
+
+void ClassRegistry::Clear() { classes_.clear(); }
+
+}  // namespace engine

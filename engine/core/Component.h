@@ -1,0 +1,88 @@
+#pragma once
+// A piece of behaviour or data attached to a GameObject, with the engine's lifecycle hooks.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/PointerEventData.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsAwake() const { return awoken_; }
+    bool HasStarted() const { return started_; }
+
+    // Lower runs earlier in every update phase; ties go by creation order.
+    virtual int ExecutionOrder() const { return 0; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Contact hooks, called by the physics world after each step.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    // Pointer hooks, for UI elements and 3D colliders under the pointer.
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerDrag(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    // Application hooks.
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    // A component that does not override an update hook drops out of that phase after its first call.
+    virtual void Update() { wants_ &= ~WantsUpdate; }
+    virtual void LateUpdate() { wants_ &= ~WantsLateUpdate; }
+    virtual void FixedUpdate() { wants_ &= ~WantsFixedUpdate; }
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    enum : uint8_t { WantsUpdate = 1, WantsLateUpdate = 2, WantsFixedUpdate = 4 };
+
+    GameObject* owner_ = nullptr;
+    uint64_t sequence_ = 0;      // creation order, for deterministic ties
+    int order_ = 0;              // cached ExecutionOrder()
+    int slot_ = -1;              // index in the scene's update list
+    uint64_t enabledTick_ = 0;   // scene tick in which it was last enabled
+    uint8_t wants_ = WantsUpdate | WantsLateUpdate | WantsFixedUpdate;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool inBatch_ = false;        // created inside an open creation batch
+};
+
+}  // namespace engine

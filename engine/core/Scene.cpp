@@ -1,0 +1,336 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+
+}  // namespace
+
+Scene::Scene() {
+    if (!active_) active_ = this;
+}
+
+Scene::~Scene() {
+    Clear();
+    systems_.clear();
+    if (active_ == this) active_ = nullptr;
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    raw->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    roots_.push_back(&raw->transform_);
+    if (parent) raw->transform_.SetParent(parent, false);
+    return raw;
+}
+
+void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
+    systems_.emplace_back(type, std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a.second->SystemOrder() < b.second->SystemOrder(); });
+}
+
+void Scene::RegisterComponent(Component& c) {
+    c.sequence_ = ++componentSequence_;
+    c.order_ = c.ExecutionOrder();
+    pendingUpdating_.push_back(&c);
+    unstarted_.push_back(&c);
+    if (batchDepth_ > 0) {
+        c.inBatch_ = true;
+        batch_.push_back(&c);
+        return;
+    }
+    RunCreationHooks(c);
+}
+
+void Scene::RunCreationHooks(Component& c) {
+    c.inBatch_ = false;
+    if (c.destroyed_ || !c.owner_->ActiveInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.destroyed_) EnableComponent(c);
+}
+
+void Scene::EnableComponent(Component& c) {
+    if (c.inBatch_ || c.enabledCalled_ || c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyed_ || !c.enabled_ || !c.owner_->ActiveInHierarchy()) return;
+    }
+    c.enabledCalled_ = true;
+    c.enabledTick_ = tickIndex_;
+    c.OnEnable();
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
+    const size_t count = object.components_.size();
+    for (size_t i = 0; i < count && i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (nowActive) {
+            if (c.enabled_) EnableComponent(c);
+        } else {
+            DisableComponent(c);
+        }
+    }
+}
+
+void Scene::BeginCreationBatch() { ++batchDepth_; }
+
+void Scene::EndCreationBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ > 0) return;
+    std::vector<Component*> batch;
+    batch.swap(batch_);
+    std::vector<Handle<Component>> handles(batch.begin(), batch.end());
+    for (Component* c : batch) c->inBatch_ = false;
+    // Every Awake of the batch, then every OnEnable.
+    for (auto& h : handles) {
+        Component* c = h.Get();
+        if (!c || c->destroyed_ || c->awoken_ || !c->owner_->ActiveInHierarchy()) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    for (auto& h : handles) {
+        Component* c = h.Get();
+        if (c && c->enabled_ && c->owner_->ActiveInHierarchy()) EnableComponent(*c);
+    }
+}
+
+void Scene::MarkDestroyed(GameObject& object) {
+    object.destroyed_ = true;
+    object.transform_.destroyed_ = true;
+    for (auto& c : object.components_) c->destroyed_ = true;
+    for (Transform* child : object.transform_.children_) MarkDestroyed(child->gameObject());
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    MarkDestroyed(*object);
+    destroyQueue_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    component->destroyed_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object || !object->Control()->object) return;
+    Handle<GameObject> handle(object);
+    MarkDestroyed(*object);
+    // Disable, then destroy hooks, over the whole subtree (parents first).
+    std::vector<Handle<Component>> components;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        for (auto& c : go->components_) components.emplace_back(c.get());
+        const auto& kids = go->transform_.children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (auto& h : components)
+        if (Component* c = h.Get()) DisableComponent(*c);
+    for (auto& h : components) {
+        Component* c = h.Get();
+        if (c && c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+    if (!handle) return;
+    auto& siblings = object->transform_.SiblingList();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_), siblings.end());
+    object->transform_.parent_ = nullptr;
+    FreeObject(*object);
+}
+
+void Scene::FreeObject(GameObject& object) {
+    const std::vector<Transform*> children = object.transform_.children_;
+    object.transform_.children_.clear();
+    for (Transform* child : children) FreeObject(child->gameObject());
+    for (auto& c : object.components_) UnlistComponent(*c);
+    const size_t slot = object.sceneSlot_;
+    if (slot < objects_.size() && objects_[slot].get() == &object) {
+        std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+        objects_.pop_back();
+        doomed.reset();
+    }
+}
+
+void Scene::UnlistComponent(Component& c) {
+    if (c.slot_ >= 0 && static_cast<size_t>(c.slot_) < updating_.size() && updating_[c.slot_] == &c) {
+        updating_[c.slot_] = nullptr;
+        updatingHoles_ = true;
+    }
+    c.slot_ = -1;
+    std::erase(pendingUpdating_, &c);
+    std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(batch_.begin(), batch_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    Handle<Component> handle(&c);
+    c.destroyed_ = true;
+    DisableComponent(c);
+    if (handle && c.awoken_) {
+        c.awoken_ = false;
+        c.OnDestroy();
+    }
+    if (!handle) return;
+    UnlistComponent(c);
+    auto& list = c.owner_->components_;
+    const auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::DestroyImmediate(Component* component) {
+    if (component) DestroyComponentNow(*component);
+}
+
+void Scene::FlushDestroyed() {
+    // Destroy hooks may destroy more; keep going until both queues are empty.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        std::vector<Component*> components;
+        components.swap(componentDestroyQueue_);
+        for (Component* c : components)
+            if (c) DestroyComponentNow(*c);
+        std::vector<Handle<GameObject>> objects(destroyQueue_.begin(), destroyQueue_.end());
+        destroyQueue_.clear();
+        for (auto& h : objects)
+            if (GameObject* go = h.Get()) DestroyImmediate(go);
+    }
+    CompactUpdateList();
+    for (auto& [type, system] : systems_) system->OnFrameEnd();
+}
+
+void Scene::Clear() {
+    clearing_ = true;
+    while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    updating_.clear();
+    pendingUpdating_.clear();
+    unstarted_.clear();
+    batch_.clear();
+    clearing_ = false;
+}
+
+void Scene::MergePendingUpdates() {
+    if (pendingUpdating_.empty()) return;
+    CompactUpdateList();
+    const auto key = [](const Component* c) { return std::pair(c->order_, c->sequence_); };
+    std::sort(pendingUpdating_.begin(), pendingUpdating_.end(),
+              [&](const Component* a, const Component* b) { return key(a) < key(b); });
+    const size_t mid = updating_.size();
+    updating_.insert(updating_.end(), pendingUpdating_.begin(), pendingUpdating_.end());
+    pendingUpdating_.clear();
+    std::inplace_merge(updating_.begin(), updating_.begin() + static_cast<long>(mid), updating_.end(),
+                       [&](const Component* a, const Component* b) { return key(a) < key(b); });
+    for (size_t i = 0; i < updating_.size(); ++i) updating_[i]->slot_ = static_cast<int>(i);
+}
+
+void Scene::CompactUpdateList() {
+    if (!updatingHoles_) return;
+    std::erase(updating_, nullptr);
+    for (size_t i = 0; i < updating_.size(); ++i) updating_[i]->slot_ = static_cast<int>(i);
+    updatingHoles_ = false;
+}
+
+template <class Fn>
+void Scene::ForEachUpdating(uint8_t want, Fn&& fn) {
+    // Components added during the pass wait in pendingUpdating_, so the list does not grow here.
+    const size_t count = updating_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updating_[i];
+        if (!c || !(c->wants_ & want) || !c->started_ || !c->enabledCalled_ || c->enabledTick_ == tickIndex_)
+            continue;
+        fn(*c);
+    }
+}
+
+void Scene::RunStarts() {
+    MergePendingUpdates();
+    const size_t count = unstarted_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = unstarted_[i];
+        if (!c || c->started_ || c->destroyed_ || !c->enabledCalled_ || c->enabledTick_ == tickIndex_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(unstarted_, [](Component* c) { return !c || c->started_; });
+}
+
+void Scene::RunFixedSteps() {
+    fixedAccumulator_ += Time::DeltaTime();
+    const double step = Time::FixedDeltaTime;
+    int guard = 0;
+    while (fixedAccumulator_ + 1e-9 >= step && guard++ < 32) {
+        fixedAccumulator_ -= step;
+        Time::FixedStepScope scope(static_cast<float>(step));
+        ForEachUpdating(Component::WantsFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        for (auto& [type, system] : systems_) system->OnFixedStep(static_cast<float>(step));
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+}
+
+void Scene::RunUpdate() {
+    ForEachUpdating(Component::WantsUpdate, [](Component& c) { c.Update(); });
+    for (auto& [type, system] : systems_) system->OnAfterUpdate();
+}
+
+void Scene::RunLateUpdate() {
+    ForEachUpdating(Component::WantsLateUpdate, [](Component& c) { c.LateUpdate(); });
+    for (auto& [type, system] : systems_) system->OnAfterLateUpdate();
+}
+
+void Scene::Tick() {
+    ++tickIndex_;
+    RunStarts();
+    RunFixedSteps();
+    RunUpdate();
+    RunLateUpdate();
+    FlushDestroyed();
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (Transform* root : roots_) {
+        if (root->gameObject().Name() != rootName) continue;
+        if (slash == std::string_view::npos) return &root->gameObject();
+        if (Transform* t = root->Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::NotifyApplicationQuit() {
+    for (auto& object : objects_)
+        for (auto& c : object->components_) c->OnApplicationQuit();
+}
+
+void Scene::NotifyApplicationPause(bool paused) {
+    for (auto& object : objects_)
+        for (auto& c : object->components_) c->OnApplicationPause(paused);
+}
+
+}  // namespace engine

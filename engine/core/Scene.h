@@ -1,0 +1,129 @@
+#pragma once
+// Owns the scene's objects and services and runs one frame's phases in a fixed order:
+// starts, fixed steps (with physics), Update, tweens and timers, LateUpdate, deferred destroys.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneSystem.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the application runs (the last one made, unless set).
+    static Scene* Active() { return active_; }
+    static void SetActive(Scene* scene) { active_ = scene; }
+
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Deferred to the end of the frame; harmless on nullptr or twice.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    // Destroys every object at once (shutdown, test teardown).
+    void Clear();
+
+    const std::vector<Transform*>& Roots() const { return roots_; }
+    size_t ObjectCount() const { return objects_.size(); }
+    // Finds by a path of names from a root ("Level/Roads/Road1").
+    GameObject* Find(std::string_view path) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Transform* root : roots_)
+            if (T* found = root->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Transform* root : roots_) {
+            auto part = root->gameObject().GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+
+    // The scene's service of type T, made on first use (T is constructed with the scene).
+    template <class T>
+    T& System() {
+        if (T* existing = FindSystem<T>()) return *existing;
+        auto made = std::make_unique<T>(*this);
+        T* raw = made.get();
+        AddSystem(std::type_index(typeid(T)), std::move(made));
+        return *raw;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& [type, system] : systems_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+        return nullptr;
+    }
+
+    // One frame of game logic; the caller advanced Time before and draws after.
+    void Tick();
+    // The phases of Tick, for tests that need to stop between them.
+    void RunStarts();
+    void RunFixedSteps();
+    void RunUpdate();
+    void RunLateUpdate();
+    void FlushDestroyed();
+
+    // Creation hooks of components added while a batch is open wait until it closes, so that
+    // a template's fields and references are all set before any Awake runs.
+    void BeginCreationBatch();
+    void EndCreationBatch();
+
+    uint64_t TickIndex() const { return tickIndex_; }
+    void NotifyApplicationQuit();
+    void NotifyApplicationPause(bool paused);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void RegisterComponent(Component& c);
+    void RunCreationHooks(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void OnActiveChanged(GameObject& root, bool nowActive);
+    void MarkDestroyed(GameObject& object);
+    void FreeObject(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void UnlistComponent(Component& c);
+    void MergePendingUpdates();
+    void CompactUpdateList();
+    template <class Fn>
+    void ForEachUpdating(uint8_t want, Fn&& fn);
+
+    static inline Scene* active_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    std::vector<Component*> updating_;   // sorted by (order, sequence); holes are nullptr
+    std::vector<Component*> pendingUpdating_;
+    std::vector<Component*> unstarted_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Component*> batch_;
+    int batchDepth_ = 0;
+    bool updatingHoles_ = false;
+    double fixedAccumulator_ = 0.0;
+    uint64_t tickIndex_ = 0;
+    uint64_t componentSequence_ = 0;
+    bool clearing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent, with cached world values.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform() override;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p);
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s);
+    Vec3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& p);
+    Quat Rotation() const;
+    void SetRotation(const Quat& q);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * math::Forward; }
+    Vec3 Right() const { return Rotation() * math::Right; }
+    Vec3 Up() const { return Rotation() * math::Up; }
+
+    const Mat4& LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
+    Vec3 TransformVector(const Vec3& v) const;
+    Vec3 InverseTransformVector(const Vec3& v) const;
+
+    void Translate(const Vec3& delta, Space space = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+    void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    void LookAt(const Vec3& target, const Vec3& up = math::Up);
+
+    Transform* Parent() const { return parent_; }
+    // Reparents; keeps the world pose when asked, else keeps the local values. nullptr moves to the root.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root();
+    bool IsChildOf(const Transform& other) const;  // true for itself too
+    size_t ChildCount() const { return children_.size(); }
+    Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Finds a descendant by a relative path of names ("Body/Arm/Hand").
+    Transform* Find(std::string_view path) const;
+
+    // Changes whenever the world pose may have changed; cheap to poll.
+    uint64_t Version() const { return version_; }
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    void MarkDirty();
+    void UpdateWorld() const;
+    std::vector<Transform*>& SiblingList() const;
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+
+    mutable Mat4 world_{1.f};
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 worldScale_{1.f};
+    mutable bool dirty_ = true;
+    uint64_t version_ = 1;
+    static inline uint64_t versionCounter_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/prefs/DataDirectory.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* AppFolder = "runner";
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string HomeDirectory() {
+    std::string home = Environment("HOME");
+    if (!home.empty()) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DefaultDataDirectory() {
+    namespace fs = std::filesystem;
+    const std::string xdg = Environment("XDG_DATA_HOME");
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) return (fs::path(xdg) / AppFolder).string();
+    const std::string home = HomeDirectory();
+    if (!home.empty()) return (fs::path(home) / ".local" / "share" / AppFolder).string();
+    LogWarning("data directory: no home directory known; using ./", AppFolder);
+    return AppFolder;
+}
+
+bool EnsureDirectory(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    std::error_code statusError;
+    if (fs::is_directory(path, statusError)) return true;
+    LogError("data directory: cannot create ", path, ": ", ec ? ec.message() : "a file is in the way");
+    return false;
+}
+
+}  // namespace engine

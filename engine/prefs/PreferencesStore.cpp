@@ -1,0 +1,488 @@
+#include "engine/prefs/PreferencesStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Value = std::variant<int, float, std::string>;
+
+// Stored in the type column; the value column keeps SQLite's own storage class to match.
+enum ValueType : int { IntType = 0, FloatType = 1, StringType = 2 };
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using Mirror = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+constexpr const char* MemoryPath = ":memory:";
+constexpr const char* SelectAll = "SELECT key, type, value FROM prefs";
+
+Statement Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    return Statement(stmt);
+}
+
+// First column of the first row as text; false when the statement fails.
+bool QueryText(sqlite3* db, const char* sql, std::string& out) {
+    Statement stmt = Prepare(db, sql);
+    if (!stmt) return false;
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+        out = text ? text : "";
+        return true;
+    }
+    out.clear();
+    return rc == SQLITE_DONE;
+}
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Runs a prepared statement to completion and leaves it ready for the next call.
+bool Run(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+void BindValue(sqlite3_stmt* stmt, const Value& value) {
+    sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(stmt, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(stmt, 3, *f);
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// A row of (key, type, value) whose value matches its declared type; empty for anything else.
+std::optional<Value> DecodeRow(sqlite3_stmt* stmt) {
+    const int storage = sqlite3_column_type(stmt, 2);
+    switch (sqlite3_column_int64(stmt, 1)) {
+        case IntType: {
+            if (storage != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+            return Value(static_cast<int>(v));
+        }
+        case FloatType:
+            if (storage != SQLITE_FLOAT) return std::nullopt;
+            return Value(static_cast<float>(sqlite3_column_double(stmt, 2)));
+        case StringType:
+            if (storage != SQLITE_TEXT) return std::nullopt;
+            return Value(ColumnText(stmt, 2));
+        default: return std::nullopt;
+    }
+}
+
+const char* TypeName(const Value& value) {
+    static const char* const names[] = {"an int", "a float", "a string"};
+    return names[value.index()];
+}
+
+std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Reads whatever rows still decode from a store that failed its checks. A damaged page stops a
+// scan, so the table is walked from both ends to reach the rows on either side of it.
+Mirror Salvage(const std::string& path) {
+    Mirror rows;
+    for (const int flags : {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY}) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+        Connection db(raw);
+        if (!db) continue;
+        // Leave the damaged file exactly as found.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        bool opened = false;
+        for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
+                                "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+            Statement stmt = Prepare(db.get(), sql);
+            if (!stmt) continue;
+            opened = true;
+            while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+                if (std::optional<Value> value = DecodeRow(stmt.get())) rows.try_emplace(ColumnText(stmt.get(), 0), *value);
+            }
+        }
+        if (opened) break;
+    }
+    return rows;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+    return buf;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames the store and its companion files to "<path>.damaged-<timestamp>"; empty on failure.
+std::string MoveAside(const std::string& path) {
+    std::string target = path + ".damaged-" + Timestamp();
+    for (int n = 2; Exists(target); ++n) target = Concat(path, ".damaged-", Timestamp(), "-", n);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        LogError("prefs: could not move ", path, " aside: ", ec.message());
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string companion = path + suffix;
+        if (!Exists(companion)) continue;
+        fs::rename(companion, target + suffix, ec);
+        if (ec) LogError("prefs: could not move ", companion, " aside: ", ec.message());
+    }
+    return target;
+}
+
+}  // namespace
+
+struct PreferencesStore::Impl {
+    // The connection outlives the statements declared after it.
+    Connection db;
+    Statement upsert;
+    Statement remove;
+    Statement removeAll;
+    std::string path;
+    bool persistent = false;
+    // Every value, as committed. Reads come from here: a lookup is a hash probe instead of a
+    // statement step, and the game reads its keys on every use.
+    Mirror values;
+    // Set when a write could not be committed: the mirror then runs ahead of the file, and the
+    // next write or checkpoint rewrites the whole table from it.
+    bool unsaved = false;
+    mutable KeySet typeWarnings;
+
+    // Opens and checks a store; null with `reason` set when it is unusable.
+    static std::unique_ptr<Impl> Connect(const std::string& path, std::string& reason, int& code);
+
+    template <class T>
+    T Get(std::string_view key, T defaultValue) const;
+    void Put(std::string_view key, Value value);
+    void Erase(std::string_view key);
+    void EraseAll();
+    bool SaveAll();
+    void Checkpoint();
+
+private:
+    template <class WriteFile, class UpdateMirror>
+    void Change(std::string_view what, WriteFile&& writeFile, UpdateMirror&& updateMirror);
+};
+
+std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const std::string& path, std::string& reason,
+                                                                       int& code) {
+    sqlite3* raw = nullptr;
+    code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto impl = std::make_unique<Impl>();
+    impl->db.reset(raw);
+    impl->path = path;
+    impl->persistent = path != MemoryPath;
+    sqlite3* db = raw;
+    auto fail = [&](std::string what) -> std::unique_ptr<Impl> {
+        code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        reason = std::move(what) + ": " + ErrorText(db);
+        return nullptr;
+    };
+    if (code != SQLITE_OK) return fail("cannot open");
+    // Until the checks pass, closing must not fold a log into a file that may be damaged.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // Check before changing anything, so that a file found damaged is moved aside as it was.
+    std::string check;
+    if (!QueryText(db, "PRAGMA integrity_check", check)) return fail("cannot read");
+    if (check != "ok") {
+        code = SQLITE_CORRUPT;
+        reason = "integrity check failed: " + check;
+        return nullptr;
+    }
+    std::string tables;
+    if (!QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables)) return fail("cannot read");
+    if (tables != "0" && !Prepare(db, SelectAll)) return fail("unreadable table");
+
+    std::string mode;
+    if (!QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail("cannot configure");
+    if (impl->persistent && mode != "wal") LogWarning("prefs: ", path, " runs in journal mode ", mode, ", not wal");
+    if (!Exec(db, "PRAGMA synchronous=NORMAL")) return fail("cannot configure");
+    // Automatic checkpoints stall one commit in a thousand by 10-20 ms; Checkpoint() does it at calm moments.
+    sqlite3_wal_autocheckpoint(db, 0);
+    if (!Exec(db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+              " WITHOUT ROWID")) {
+        return fail("cannot create the table");
+    }
+    impl->upsert = Prepare(db,
+                           "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+                           " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    impl->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
+    impl->removeAll = Prepare(db, "DELETE FROM prefs");
+    Statement select = Prepare(db, SelectAll);
+    if (!impl->upsert || !impl->remove || !impl->removeAll || !select) return fail("unreadable table");
+
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(select.get(), 0);
+        if (std::optional<Value> value = DecodeRow(select.get())) {
+            impl->values.emplace(std::move(key), std::move(*value));
+        } else {
+            LogError("prefs: ", path, ": the value under \"", key, "\" does not match its type; ignored");
+        }
+    }
+    if (rc != SQLITE_DONE) return fail("unreadable table");
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return impl;
+}
+
+template <class T>
+T PreferencesStore::Impl::Get(std::string_view key, T defaultValue) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    if (const T* value = std::get_if<T>(&it->second)) return *value;
+    if (!typeWarnings.contains(key)) {
+        typeWarnings.emplace(key);
+        LogWarning("prefs: \"", key, "\" holds ", TypeName(it->second), ", read as ", TypeName(Value(T{})),
+                   "; the default is used");
+    }
+    return defaultValue;
+}
+
+template <class WriteFile, class UpdateMirror>
+void PreferencesStore::Impl::Change(std::string_view what, WriteFile&& writeFile, UpdateMirror&& updateMirror) {
+    if (unsaved && SaveAll()) LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
+    const bool saved = !unsaved && writeFile();
+    // The game carries on with the value either way; SaveAll() catches the file up later.
+    updateMirror();
+    if (!saved && !unsaved) {
+        unsaved = true;
+        LogError("prefs: could not store ", what, " in ", path, " (", ErrorText(db.get()),
+                 "); the value is kept for this run and saved again with the next write");
+    }
+}
+
+void PreferencesStore::Impl::Put(std::string_view key, Value value) {
+    Change(
+        Concat("\"", key, "\""),
+        [&] {
+            BindKey(upsert.get(), key);
+            BindValue(upsert.get(), value);
+            return Run(upsert.get());
+        },
+        [&] {
+            if (const auto it = values.find(key); it != values.end()) {
+                it->second = std::move(value);
+            } else {
+                values.emplace(std::string(key), std::move(value));
+            }
+        });
+}
+
+void PreferencesStore::Impl::Erase(std::string_view key) {
+    Change(
+        Concat("the removal of \"", key, "\""),
+        [&] {
+            BindKey(remove.get(), key);
+            return Run(remove.get());
+        },
+        [&] {
+            if (const auto it = values.find(key); it != values.end()) values.erase(it);
+        });
+}
+
+void PreferencesStore::Impl::EraseAll() {
+    Change(
+        "the removal of every key", [&] { return Run(removeAll.get()); }, [&] { values.clear(); });
+}
+
+// Rewrites the table from the mirror in one transaction.
+bool PreferencesStore::Impl::SaveAll() {
+    sqlite3* raw = db.get();
+    if (!raw || !Exec(raw, "BEGIN IMMEDIATE")) return false;
+    bool ok = Run(removeAll.get());
+    for (auto it = values.begin(); ok && it != values.end(); ++it) {
+        BindKey(upsert.get(), it->first);
+        BindValue(upsert.get(), it->second);
+        ok = Run(upsert.get());
+    }
+    if (ok && Exec(raw, "COMMIT")) {
+        unsaved = false;
+        return true;
+    }
+    Exec(raw, "ROLLBACK");
+    return false;
+}
+
+void PreferencesStore::Impl::Checkpoint() {
+    if (unsaved && SaveAll()) LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
+    if (!persistent) return;
+    // Only this connection uses the file, so a truncating checkpoint normally never waits.
+    int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_BUSY) rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) LogWarning("prefs: checkpoint of ", path, " failed: ", ErrorText(db.get()));
+}
+
+PreferencesStore::PreferencesStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+PreferencesStore::~PreferencesStore() {
+    impl_->Checkpoint();
+    if (impl_->unsaved) {
+        LogError("prefs: ", impl_->path, " is closed with ", impl_->values.size(),
+                 " value(s) that could not be saved");
+    }
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::InMemory() {
+    std::string reason;
+    int code = 0;
+    std::unique_ptr<Impl> impl = Impl::Connect(MemoryPath, reason, code);
+    if (!impl) {
+        // Only when SQLite cannot allocate: the mirror alone still serves, flagged as unsaved.
+        LogError("prefs: cannot create an in-memory store (", reason, ")");
+        impl = std::make_unique<Impl>();
+        impl->path = MemoryPath;
+        impl->unsaved = true;
+    }
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path) {
+    std::string reason;
+    int code = 0;
+    if (std::unique_ptr<Impl> impl = Impl::Connect(path, reason, code)) {
+        return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+    }
+
+    auto inMemory = [&](Mirror rows) {
+        std::unique_ptr<PreferencesStore> store = InMemory();
+        store->impl_->values = std::move(rows);
+        store->impl_->SaveAll();
+        return store;
+    };
+    const int primary = code & 0xff;
+    if (!Exists(path) || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        // Nothing to repair: no file (the folder is unusable), or another process holds it.
+        LogError("prefs: cannot use ", path, " (", reason,
+                 "); preferences are kept in memory for this run and will not be saved");
+        return inMemory({});
+    }
+
+    Mirror rows = Salvage(path);
+    const size_t salvaged = rows.size();
+    const std::string aside = MoveAside(path);
+    if (aside.empty()) {
+        LogError("prefs: ", path, " is unusable (", reason, ") and stays where it is; ", salvaged,
+                 " value(s) read from it are kept in memory for this run and will not be saved");
+        return inMemory(std::move(rows));
+    }
+    LogError("prefs: ", path, " is damaged (", reason, "); moved it to ", aside, " and started a fresh store with ",
+             salvaged, " value(s) read from it");
+
+    std::unique_ptr<Impl> fresh = Impl::Connect(path, reason, code);
+    if (!fresh) {
+        LogError("prefs: cannot create a fresh store at ", path, " (", reason,
+                 "); preferences are kept in memory for this run and will not be saved");
+        return inMemory(std::move(rows));
+    }
+    fresh->values = std::move(rows);
+    if (!fresh->SaveAll()) {
+        fresh->unsaved = true;
+        LogError("prefs: could not store the salvaged values in ", path, " (", ErrorText(fresh->db.get()),
+                 "); they are kept for this run and saved again with the next write");
+    }
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(fresh)));
+}
+
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) const { return impl_->Get(key, defaultValue); }
+
+float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const {
+    return impl_->Get(key, defaultValue);
+}
+
+std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return impl_->Get(key, std::string(defaultValue));
+}
+
+void PreferencesStore::SetInt(std::string_view key, int value) { impl_->Put(key, value); }
+
+void PreferencesStore::SetFloat(std::string_view key, float value) {
+    // SQLite would store NaN as NULL; a non-finite balance or timer is a bug upstream, not progress.
+    if (!std::isfinite(value)) {
+        LogError("prefs: refused to store ", value, " under \"", key, "\"; the previous value is kept");
+        return;
+    }
+    impl_->Put(key, value);
+}
+
+void PreferencesStore::SetString(std::string_view key, std::string_view value) {
+    impl_->Put(key, std::string(value));
+}
+
+bool PreferencesStore::HasKey(std::string_view key) const { return impl_->values.contains(key); }
+void PreferencesStore::DeleteKey(std::string_view key) { impl_->Erase(key); }
+void PreferencesStore::DeleteAll() { impl_->EraseAll(); }
+void PreferencesStore::Checkpoint() { impl_->Checkpoint(); }
+const std::string& PreferencesStore::Path() const { return impl_->path; }
+bool PreferencesStore::IsPersistent() const { return impl_->persistent; }
+
+namespace {
+std::unique_ptr<PreferencesStore>& Installed() {
+    static std::unique_ptr<PreferencesStore> store;
+    return store;
+}
+}  // namespace
+
+PreferencesStore& Prefs::Store() {
+    std::unique_ptr<PreferencesStore>& store = Installed();
+    if (!store) {
+        LogWarning("prefs: no store installed; using one in memory, nothing will be saved");
+        store = PreferencesStore::InMemory();
+    }
+    return *store;
+}
+
+void Prefs::Install(std::unique_ptr<PreferencesStore> store) { Installed() = std::move(store); }
+
+}  // namespace engine
