@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Color.h"
+
+// Shared helpers of the game: amount texts, continued tables, boolean preferences and colour
+// tests. All number text ignores the machine's locale.
+class GenericUtilities {
+public:
+    // Short amount text: "999", "1.5k", "12.34k", "123.4k", "2.5M", "123.5M"; below 1,000
+    // (negatives included) the whole number with thousands commas. Halves round away from zero.
+    static std::string KiloFormatNumber(int number);
+    // The integer when the value is within 0.05 of its nearest (half-to-even) integer, else one decimal.
+    static std::string GetSingleDigitSafeFormatString(float value);
+    // Exactly `decimals` decimals of the value as it reads in its shortest form, halves away from zero.
+    static std::string FormatFixed(float value, int decimals);
+
+    // Continued tables: inside, the entry itself; past the end, the last entry plus the last step
+    // per further index; a one-entry table is constant. A negative index reads entry 0; an empty
+    // table gives 0 (logged). Integers are continued in 64 bits and saturate at the int range.
+    static int GetContinousData(std::span<const int> dataArray, int index);
+    static float GetContinousData(std::span<const float> dataArray, int index);
+    // Cyclic: entry (index mod length); empty text for an empty table.
+    static std::string GetContinousData(std::span<const std::string> dataArray, int index);
+
+    // Booleans live in the preferences as integers, 1 for true.
+    static bool GetBool(std::string_view key);
+    static void SetBool(std::string_view key, bool value);
+
+    static bool IsNullOrEmpty(std::string_view input) { return input.empty(); }
+    static bool IsNullOrWhiteSpace(std::string_view input);
+    static std::string RemoveWhiteSpace(std::string_view input);
+
+    static bool IsApproximatelyWhite(const engine::Color& color) {
+        return color.r >= 0.97f && color.g >= 0.97f && color.b >= 0.97f;
+    }
+    static bool IsApproximatelyBlack(const engine::Color& color) {
+        return color.r <= 0.03f && color.g <= 0.03f && color.b <= 0.03f;
+    }
+
+    // floor(value) as an int, saturating at the int range; NaN gives 0 (logged).
+    static int FloorToInt(double value);
+};
