@@ -16,7 +16,8 @@ std::atomic<uint64_t> nextClipId{1};
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)), id_(nextClipId++) {
     if (sampleRate_ <= 0) {
-        LogError("Audio clip '", name_, "': sample rate ", sampleRate_, " is not positive; the clip is empty");
+        LogError("Audio clip '", name_, "': sample rate ", sampleRate_,
+                 " is not positive; the clip is empty");
         sampleRate_ = 44100;
         samples_.clear();
     }
@@ -27,7 +28,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
 AudioClip AudioClip::FromPcm16(std::string name, int sampleRate, std::span<const int16_t> samples) {
     std::vector<float> converted(samples.size());
     std::transform(samples.begin(), samples.end(), converted.begin(),
-                   [](int16_t s) { return static_cast<float>(s) / 32768.f; });
+                   [](int16_t s) { return static_cast<float>(s) / 32767.f; });
     return AudioClip(std::move(name), sampleRate, std::move(converted));
 }
 
@@ -37,8 +38,9 @@ float AudioClip::LengthSeconds() const {
 
 std::vector<int16_t> AudioClip::ToPcm16() const {
     std::vector<int16_t> out(samples_.size());
-    std::transform(samples_.begin(), samples_.end(), out.begin(),
-                   [](float s) { return static_cast<int16_t>(std::lround(std::clamp(s * 32767.f, -32768.f, 32767.f))); });
+    std::transform(samples_.begin(), samples_.end(), out.begin(), [](float s) {
+        return static_cast<int16_t>(std::lround(std::clamp(s * 32767.f, -32768.f, 32767.f)));
+    });
     return out;
 }
 

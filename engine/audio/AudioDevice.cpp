@@ -28,7 +28,9 @@ struct AudioDevice::Impl {
     std::vector<AudioSource*> sources;
 };
 
-AudioDevice::AudioDevice(bool forceSilent) : impl_(std::make_unique<Impl>()) { Open(forceSilent); }
+AudioDevice::AudioDevice(bool forceSilent) : impl_(std::make_unique<Impl>()) {
+    Open(forceSilent);
+}
 
 AudioDevice::AudioDevice(Loopback, int sampleRate) : impl_(std::make_unique<Impl>()) {
     if (sampleRate <= 0) {
@@ -39,8 +41,8 @@ AudioDevice::AudioDevice(Loopback, int sampleRate) : impl_(std::make_unique<Impl
         FallBackToSilence("the OpenAL library has no loopback extension");
         return;
     }
-    auto openLoopback =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     impl_->renderSamples =
@@ -58,8 +60,15 @@ AudioDevice::AudioDevice(Loopback, int sampleRate) : impl_(std::make_unique<Impl
         FallBackToSilence(Concat("the loopback device cannot render mono float at ", sampleRate, " Hz"));
         return;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_MONO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
     if (CreateContext(attributes, "loopback")) {
         mode_ = Mode::Loopback;
         sampleRate_ = sampleRate;
@@ -119,7 +128,8 @@ void AudioDevice::FallBackToSilence(std::string_view reason) {
 
 AudioDevice::~AudioDevice() {
     if (!impl_->sources.empty()) {
-        LogError("Audio: ", impl_->sources.size(), " audio sources outlived their device; they are now silent");
+        LogError("Audio: ", impl_->sources.size(),
+                 " audio sources outlived their device; they are now silent");
         // Detaching edits the list, so work from a copy.
         const std::vector<AudioSource*> sources = impl_->sources;
         for (AudioSource* source : sources) source->DetachFromDevice();
@@ -159,7 +169,8 @@ std::vector<float> AudioDevice::Render(size_t frames) {
     // The renderer takes a signed count; render large requests in pieces.
     constexpr size_t Chunk = 1 << 16;
     for (size_t done = 0; done < frames; done += Chunk)
-        impl_->renderSamples(impl_->device, out.data() + done, static_cast<ALCsizei>(std::min(Chunk, frames - done)));
+        impl_->renderSamples(impl_->device, out.data() + done,
+                             static_cast<ALCsizei>(std::min(Chunk, frames - done)));
     return out;
 }
 
@@ -183,10 +194,16 @@ unsigned AudioDevice::BufferFor(const AudioClip& clip) {
     return buffer;
 }
 
-size_t AudioDevice::BufferCount() const { return impl_->buffers.size(); }
+size_t AudioDevice::BufferCount() const {
+    return impl_->buffers.size();
+}
 
-void AudioDevice::Attach(AudioSource* source) { impl_->sources.push_back(source); }
+void AudioDevice::Attach(AudioSource* source) {
+    impl_->sources.push_back(source);
+}
 
-void AudioDevice::Detach(AudioSource* source) { std::erase(impl_->sources, source); }
+void AudioDevice::Detach(AudioSource* source) {
+    std::erase(impl_->sources, source);
+}
 
 }  // namespace engine

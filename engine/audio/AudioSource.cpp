@@ -41,7 +41,9 @@ void AudioSource::DetachFromDevice() {
     device_ = nullptr;
 }
 
-bool AudioSource::Ready() const { return device_ && source_ != 0 && device_->MakeCurrent(); }
+bool AudioSource::Ready() const {
+    return device_ && source_ != 0 && device_->MakeCurrent();
+}
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
@@ -51,7 +53,9 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
 }
 
-float AudioSource::ClipLength() const { return clip_ ? clip_->LengthSeconds() : 0.f; }
+float AudioSource::ClipLength() const {
+    return clip_ ? clip_->LengthSeconds() : 0.f;
+}
 
 void AudioSource::SetVolume(float volume) {
     if (!std::isfinite(volume)) {

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-AudioSourcePool::AudioSourcePool(AudioDevice& device, size_t capacity) : device_(device), capacity_(capacity) {
+AudioSourcePool::AudioSourcePool(AudioDevice& device, size_t capacity)
+    : device_(device), capacity_(capacity) {
     slots_.reserve(capacity_);
 }
 
@@ -40,7 +41,8 @@ AudioSource* AudioSourcePool::Acquire() {
 }
 
 void AudioSourcePool::Release(AudioSource* source) {
-    const auto it = std::find_if(slots_.begin(), slots_.end(), [source](const Slot& s) { return s.source.get() == source; });
+    const auto it = std::find_if(slots_.begin(), slots_.end(),
+                                 [source](const Slot& s) { return s.source.get() == source; });
     if (it == slots_.end()) {
         LogError("Audio: a source that is not from this pool was released to it");
         return;
@@ -69,7 +71,8 @@ void AudioSourcePool::StopAll() {
 }
 
 size_t AudioSourcePool::HeldCount() const {
-    return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.held; }));
+    return static_cast<size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.held; }));
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/audio/ClipLibrary.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
@@ -26,7 +25,8 @@ bool ClipLibrary::LoadFromFile(const std::string& path) {
 
 bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view source) {
     if (!document.is_object() || !document.contains("clips") || !document["clips"].is_array()) {
-        LogError("Sound clips: '", source, "' must be an object with a \"clips\" array; no sounds are loaded");
+        LogError("Sound clips: '", source,
+                 "' must be an object with a \"clips\" array; no sounds are loaded");
         return false;
     }
     int sampleRate = ClipSynth::DefaultSampleRate;
@@ -34,8 +34,9 @@ bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view 
         if (it->is_number_integer() && it->get<long long>() >= 8000 && it->get<long long>() <= 192000) {
             sampleRate = it->get<int>();
         } else {
-            LogError("Sound clips: '", source, "': \"sampleRate\" must be a whole number from 8000 to 192000, not ",
-                     it->dump(), "; using ", sampleRate);
+            LogError("Sound clips: '", source,
+                     "': \"sampleRate\" must be a whole number from 8000 to 192000, not ", it->dump(),
+                     "; using ", sampleRate);
         }
     }
 
@@ -60,7 +61,8 @@ bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view 
             LogError("Sound clips: '", source, "': ", label, " repeats an earlier name; entry skipped");
             continue;
         }
-        loaded.emplace(params.name, std::make_shared<const AudioClip>(ClipSynth::Synthesize(params, sampleRate)));
+        loaded.emplace(params.name,
+                       std::make_shared<const AudioClip>(ClipSynth::Synthesize(params, sampleRate)));
     }
     clips_ = std::move(loaded);
     LogInfo("Sound clips: ", clips_.size(), " of ", entries.size(), " synthesised from '", source, "'");

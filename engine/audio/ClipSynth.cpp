@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <random>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -31,9 +30,9 @@ constexpr std::array<WaveformName, 5> WaveformNames{{{"sine", ClipSynth::Wavefor
                                                      {"triangle", ClipSynth::Waveform::Triangle},
                                                      {"noise", ClipSynth::Waveform::Noise}}};
 
-constexpr std::array<const char*, 13> ClipFields{"name",    "waveform", "frequency", "endFrequency", "duration",
-                                                 "attack",  "decay",    "sustain",   "release",      "volume",
-                                                 "duty",    "lowpass",  "seed"};
+constexpr std::array<const char*, 13> ClipFields{
+    "name",    "waveform", "frequency", "endFrequency", "duration", "attack", "decay",
+    "sustain", "release",  "volume",    "duty",         "lowpass",  "seed"};
 constexpr std::array<const char*, 3> ExtraClipFields{"notes", "vibrato", "comment"};
 constexpr std::array<const char*, 5> NoteFields{"frequency", "endFrequency", "duration", "volume", "gap"};
 
@@ -57,11 +56,13 @@ bool ReadNumber(const json& object, const char* key, double min, double max, dou
 }
 
 // A frequency is a number in Hz or a note name such as "C5".
-bool ReadFrequency(const json& object, const char* key, double& out, std::string& error, std::string_view where) {
+bool ReadFrequency(const json& object, const char* key, double& out, std::string& error,
+                   std::string_view where) {
     const auto it = object.find(key);
     if (it == object.end()) return true;
     if (it->is_string()) {
-        if (ClipSynth::NoteFrequency(it->get<std::string>(), out) && out >= MinFrequency && out <= MaxFrequency)
+        if (ClipSynth::NoteFrequency(it->get<std::string>(), out) && out >= MinFrequency &&
+            out <= MaxFrequency)
             return true;
         error = Concat(where, "'", key, "' is not a note name (such as \"C5\" or \"F#4\"): ", it->dump());
         return false;
@@ -87,7 +88,8 @@ bool ReadNote(const json& object, ClipSynth::Note& note, std::string& error, std
 
 void WarnUnknownFields(const json& object, std::string_view clipName, std::string_view where, bool isNote) {
     for (const auto& [key, value] : object.items()) {
-        const bool known = isNote ? Contains(NoteFields, key) : Contains(ClipFields, key) || Contains(ExtraClipFields, key);
+        const bool known =
+            isNote ? Contains(NoteFields, key) : Contains(ClipFields, key) || Contains(ExtraClipFields, key);
         if (!known) LogWarning("Audio clip '", clipName, "': ", where, "unknown field '", key, "' ignored");
     }
 }
@@ -106,15 +108,37 @@ double PolyBlep(double phase, double increment) {
     return 0.0;
 }
 
-double Envelope(const ClipSynth::Params& p, double t, double held, double release) {
+// Level at sample k of a note held for `held` samples and silent from sample `end` on; exactly zero
+// at both ends, so a clip never clicks on or off.
+double Envelope(const ClipSynth::Params& p, double rate, size_t k, size_t held, size_t end) {
     const double attack = std::max(p.attack, MinEdgeSeconds);
     const auto heldLevel = [&](double time) {
         if (time < attack) return time / attack;
         if (time < attack + p.decay) return 1.0 - (1.0 - p.sustain) * (time - attack) / p.decay;
         return p.sustain;
     };
-    if (t < held) return heldLevel(t);
-    return heldLevel(held) * std::max(0.0, 1.0 - (t - held) / release);
+    if (k < held) return heldLevel(k / rate);
+    if (k >= end) return 0.0;
+    return heldLevel(held / rate) * static_cast<double>(end - k) / static_cast<double>(end - held);
+}
+
+struct NoteSpan {
+    size_t first;  // sample where the note starts
+    size_t held;   // samples held before the release
+    size_t end;    // samples until silence, release included
+};
+
+std::vector<NoteSpan> NoteSpans(const ClipSynth::Params& p, double rate) {
+    const double release = std::max(p.release, MinEdgeSeconds);
+    std::vector<NoteSpan> spans;
+    double start = 0.0;
+    for (const ClipSynth::Note& note : p.notes) {
+        const auto held = static_cast<size_t>(std::llround(note.duration * rate));
+        spans.push_back({static_cast<size_t>(std::llround(start * rate)), held,
+                         held + std::max<size_t>(2, static_cast<size_t>(std::llround(release * rate)))});
+        start += note.duration + note.gap;
+    }
+    return spans;
 }
 
 }  // namespace
@@ -160,9 +184,9 @@ bool ClipSynth::Parse(const json& json, Params& out, std::string& error) {
         p.name = it->get<std::string>();
     }
     if (const auto it = json.find("waveform"); it != json.end()) {
-        const auto match = std::find_if(WaveformNames.begin(), WaveformNames.end(), [&](const WaveformName& w) {
-            return it->is_string() && it->get<std::string>() == w.name;
-        });
+        const auto match = std::find_if(
+            WaveformNames.begin(), WaveformNames.end(),
+            [&](const WaveformName& w) { return it->is_string() && it->get<std::string>() == w.name; });
         if (match == WaveformNames.end()) {
             error = Concat("'waveform' must be one of sine, square, saw, triangle, noise, not ", it->dump());
             return false;
@@ -221,7 +245,8 @@ bool ClipSynth::Parse(const json& json, Params& out, std::string& error) {
     WarnUnknownFields(json, p.name, "", false);
 
     if (LengthSeconds(p) > MaxLengthSeconds) {
-        error = Concat("the clip would last ", LengthSeconds(p), " s; at most ", MaxLengthSeconds, " s are allowed");
+        error = Concat("the clip would last ", LengthSeconds(p), " s; at most ", MaxLengthSeconds,
+                       " s are allowed");
         return false;
     }
     out = std::move(p);
@@ -241,42 +266,51 @@ double ClipSynth::LengthSeconds(const Params& params) {
 
 AudioClip ClipSynth::Synthesize(const Params& p, int sampleRate) {
     const double rate = sampleRate > 0 ? sampleRate : DefaultSampleRate;
-    const double release = std::max(p.release, MinEdgeSeconds);
-    // The last sample sits exactly at the end of the last release, where every envelope is zero.
-    const auto totalSamples = static_cast<size_t>(std::ceil(LengthSeconds(p) * rate)) + 1;
+    const std::vector<NoteSpan> spans = NoteSpans(p, rate);
+    size_t totalSamples = 0;
+    for (const NoteSpan& span : spans) totalSamples = std::max(totalSamples, span.first + span.end + 1);
     std::vector<double> mix(totalSamples, 0.0);
     std::mt19937 noise(p.seed);
     std::uniform_real_distribution<double> noiseValue(-1.0, 1.0);
-    const double lowpassAlpha = p.lowpass > 0.0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * p.lowpass / rate) : 1.0;
+    const double lowpassAlpha =
+        p.lowpass > 0.0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * p.lowpass / rate) : 1.0;
 
-    double start = 0.0;
-    for (const Note& note : p.notes) {
-        const double length = note.duration + release;
-        const auto first = static_cast<size_t>(std::ceil(start * rate));
+    for (size_t n = 0; n < p.notes.size(); ++n) {
+        const Note& note = p.notes[n];
+        const NoteSpan& span = spans[n];
         const double endFrequency = note.endFrequency > 0.0 ? note.endFrequency : note.frequency;
         double phase = 0.0;
         double held = noiseValue(noise);
         double filtered = 0.0;
-        for (size_t i = first; i < totalSamples; ++i) {
-            const double t = static_cast<double>(i) / rate - start;
-            if (t > length) break;
+        for (size_t k = 0; k <= span.end; ++k) {
+            const double t = k / rate;
             // Exponential sweep: equal steps in pitch rather than in Hz.
-            double frequency = note.frequency * std::pow(endFrequency / note.frequency, std::clamp(t / length, 0.0, 1.0));
+            double frequency =
+                note.frequency * std::pow(endFrequency / note.frequency, static_cast<double>(k) / span.end);
             if (p.vibratoDepth > 0.0 && p.vibratoRate > 0.0)
-                frequency *= std::pow(2.0, p.vibratoDepth * std::sin(2.0 * std::numbers::pi * p.vibratoRate * t) / 12.0);
+                frequency *= std::pow(
+                    2.0, p.vibratoDepth * std::sin(2.0 * std::numbers::pi * p.vibratoRate * t) / 12.0);
             const double increment = std::min(frequency / rate, 1.0);
             double value = 0.0;
             switch (p.waveform) {
-                case Waveform::Sine: value = std::sin(2.0 * std::numbers::pi * phase); break;
+                case Waveform::Sine:
+                    value = std::sin(2.0 * std::numbers::pi * phase);
+                    break;
                 case Waveform::Square: {
                     value = phase < p.duty ? 1.0 : -1.0;
                     value += PolyBlep(phase, increment);
                     value -= PolyBlep(std::fmod(phase + 1.0 - p.duty, 1.0), increment);
                     break;
                 }
-                case Waveform::Saw: value = 2.0 * phase - 1.0 - PolyBlep(phase, increment); break;
-                case Waveform::Triangle: value = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-                case Waveform::Noise: value = held; break;
+                case Waveform::Saw:
+                    value = 2.0 * phase - 1.0 - PolyBlep(phase, increment);
+                    break;
+                case Waveform::Triangle:
+                    value = 1.0 - 4.0 * std::fabs(phase - 0.5);
+                    break;
+                case Waveform::Noise:
+                    value = held;
+                    break;
             }
             phase += increment;
             if (phase >= 1.0) {
@@ -284,14 +318,16 @@ AudioClip ClipSynth::Synthesize(const Params& p, int sampleRate) {
                 held = noiseValue(noise);
             }
             filtered += lowpassAlpha * (value - filtered);
-            mix[i] += filtered * Envelope(p, t, note.duration, release) * note.volume;
+            mix[span.first + k] += filtered * Envelope(p, rate, k, span.held, span.end) * note.volume;
         }
-        start += note.duration + note.gap;
     }
 
+    // Overlapping notes can add up past full scale; scale the whole clip down rather than clip it.
+    double peak = 1.0;
+    for (double s : mix) peak = std::max(peak, std::fabs(s));
     std::vector<float> samples(totalSamples);
     std::transform(mix.begin(), mix.end(), samples.begin(),
-                   [&](double s) { return static_cast<float>(std::clamp(s * p.volume, -1.0, 1.0)); });
+                   [&](double s) { return static_cast<float>(s * p.volume / peak); });
     return AudioClip(p.name, static_cast<int>(rate), std::move(samples));
 }
 

@@ -2,10 +2,9 @@
 // Makes sound clips from a few parameters (oscillator, pitch sweep, envelope, notes), so the game
 // ships its sounds as text instead of recordings.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/AudioClip.h"
 
@@ -20,7 +19,7 @@ public:
         double endFrequency = 0.0;  // Hz at the end of the note's sound (release included); 0 = no sweep
         double duration = 0.1;      // seconds the note is held before its release
         double volume = 1.0;
-        double gap = 0.0;           // silence after the held part before the next note starts
+        double gap = 0.0;  // silence after the held part before the next note starts
     };
 
     struct Params {
