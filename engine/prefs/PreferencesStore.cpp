@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -236,6 +237,7 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     if (!QueryText(db, "PRAGMA integrity_check", check)) return fail("cannot read");
     if (check != "ok") {
         code = SQLITE_CORRUPT;
+        std::replace(check.begin(), check.end(), '\n', ' ');
         reason = "integrity check failed: " + check;
         return nullptr;
     }
