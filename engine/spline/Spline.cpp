@@ -42,6 +42,18 @@ void SetFrame(const Vec3& forward, const Vec3& up, const Vec3& ownerUp, SplineSa
 // Centripetal knot spacing: the square root of the chord.
 float KnotSpan(const Vec3& a, const Vec3& b) { return std::sqrt(glm::length(b - a)); }
 
+bool Apart(const Vec3& a, const Vec3& b) { return glm::length(b - a) > math::Epsilon; }
+
+// Stands in for the missing neighbour beyond `end`: the point after `inner` mirrored across the
+// plane half-way between `end` and `inner`, so the end segment bends as much as the one next to
+// it (an arc stays an arc) and a straight line stays straight. With nothing beyond, `inner`
+// mirrored through `end`.
+Vec3 PhantomPoint(const Vec3& end, const Vec3& inner, const Vec3* beyond) {
+    if (beyond == nullptr || !Apart(*beyond, inner)) return 2.f * end - inner;
+    const Vec3 normal = math::Normalize(inner - end);
+    return *beyond - 2.f * glm::dot(*beyond - 0.5f * (end + inner), normal) * normal;
+}
+
 }  // namespace
 
 bool Spline::IsValidPoint(const SplinePoint& point, const char* action) {
@@ -137,16 +149,14 @@ void Spline::BuildSegments() const {
 
     if (n < 2) return;
     t.segments.resize(n - 1);
-    auto apart = [](const Vec3& a, const Vec3& b) { return glm::length(b - a) > math::Epsilon; };
     for (size_t i = 0; i + 1 < n; ++i) {
         const Vec3& p1 = pos[i];
         const Vec3& p2 = pos[i + 1];
-        // A missing or coincident neighbour is replaced by the mirror image of the far end, which
-        // keeps the end of the curve straight.
-        const Vec3 p0 = i > 0 && apart(pos[i - 1], p1) ? pos[i - 1] : 2.f * p1 - p2;
-        const Vec3 p3 = i + 2 < n && apart(pos[i + 2], p2) ? pos[i + 2] : 2.f * p2 - p1;
+        // A missing or coincident neighbour gets a phantom.
+        const Vec3 p0 = i > 0 && Apart(pos[i - 1], p1) ? pos[i - 1] : PhantomPoint(p1, p2, i + 2 < n ? &pos[i + 2] : nullptr);
+        const Vec3 p3 = i + 2 < n && Apart(pos[i + 2], p2) ? pos[i + 2] : PhantomPoint(p2, p1, i > 0 ? &pos[i - 1] : nullptr);
         Vec3 m1{0.f}, m2{0.f};
-        if (apart(p1, p2)) {
+        if (Apart(p1, p2)) {
             const float d01 = KnotSpan(p0, p1), d12 = KnotSpan(p1, p2), d23 = KnotSpan(p2, p3);
             m1 = (p2 - p1) + d12 * ((p1 - p0) / d01 - (p2 - p0) / (d01 + d12));
             m2 = (p2 - p1) + d12 * ((p3 - p2) / d23 - (p3 - p1) / (d12 + d23));

@@ -5,8 +5,9 @@
 //
 // The curve is a centripetal Catmull-Rom spline: it passes through every point, needs no hand-set
 // tangents, and unlike the uniform kind it neither overshoots nor loops when neighbouring points are
-// unevenly spaced (a stretched last point next to short segments). End segments use a mirrored
-// phantom point, so a two-point spline is a straight line travelled at constant speed.
+// unevenly spaced (a stretched last point next to short segments). The missing neighbour at each
+// end is a phantom mirrored from the inside, so an end segment bends like the one next to it (arcs
+// stay round) and a two-point spline is a straight line travelled at constant speed.
 //
 // Fractions t in [0, 1] split evenly across the segments (segment i covers [i, i + 1] / segments).
 // Arc length is tabulated when the spline is built; edits and a new transform take effect at the
@@ -24,7 +25,7 @@ class Spline {
 public:
     enum class Direction { Forward, Backward };
 
-    // Table resolution; a quarter circle drawn with four points is measured to 1e-6.
+    // Arc-length table resolution: distances come out within about 1e-5 of the length.
     static constexpr int SamplesPerSegment = 64;
 
     Spline() = default;
