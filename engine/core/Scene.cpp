@@ -169,8 +169,10 @@ void Scene::FreeObject(GameObject& object) {
     const size_t slot = object.sceneSlot_;
     if (slot < objects_.size() && objects_[slot].get() == &object) {
         std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
-        objects_[slot] = std::move(objects_.back());
-        objects_[slot]->sceneSlot_ = slot;
+        if (slot + 1 != objects_.size()) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->sceneSlot_ = slot;
+        }
         objects_.pop_back();
         doomed.reset();
     }
@@ -262,7 +264,8 @@ void Scene::ForEachUpdating(uint8_t want, Fn&& fn) {
     const size_t count = updating_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updating_[i];
-        if (!c || !(c->wants_ & want) || !c->started_ || !c->enabledCalled_ || c->enabledTick_ == tickIndex_)
+        if (!c || !(c->wants_ & want) || !c->started_ || !c->enabledCalled_ || c->destroyed_ ||
+            c->enabledTick_ == tickIndex_)
             continue;
         fn(*c);
     }

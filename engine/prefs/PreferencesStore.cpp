@@ -245,6 +245,9 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     if (!QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables)) return fail("cannot read");
     if (tables != "0" && !Prepare(db, SelectAll)) return fail("unreadable table");
 
+    // Small pages for a small store: each commit appends one page to the log, so a commit writes a
+    // quarter of what the default size costs, and checkpoints shrink alike. Only new files take it.
+    Exec(db, "PRAGMA page_size=1024");
     std::string mode;
     if (!QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail("cannot configure");
     if (impl->persistent && mode != "wal") LogWarning("prefs: ", path, " runs in journal mode ", mode, ", not wal");

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+// Records its hooks into a shared journal as "<tag>.<hook>".
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>* j, std::string t, int o) : journal(j), tag(std::move(t)), order(o) {}
+    std::vector<std::string>* journal;
+    std::string tag;
+    int order;
+    int ExecutionOrder() const override { return order; }
+
+protected:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* hook) {
+        if (journal) journal->push_back(tag + "." + hook);
+    }
+};
+
+class SceneTest : public ::testing::Test {
+public:
+    void SetUp() override { Time::Reset(); }
+    void Frame() {
+        Time::Advance(1.f / 60.f);
+        scene.Tick();
+    }
+    Recorder* AddRecorder(GameObject* go, std::string tag, int order = 0) {
+        return go->AddComponent<Recorder>(&journal, std::move(tag), order);
+    }
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
+    Scene scene;
+};
+
+TEST_F(SceneTest, DeferredDestroy_ObjectReadableUntilFrameEnd_HandleEmptyAfter) {
+    GameObject* go = scene.CreateGameObject("Doomed");
+    GameObject* child = scene.CreateGameObject("Child", &go->transform());
+    Handle<GameObject> handle(go);
+    Handle<GameObject> childHandle(child);
+    scene.Destroy(go);
+    scene.Destroy(go);  // twice is harmless
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(handle->IsDestroyed());
+    EXPECT_FALSE(handle.Alive());
+    EXPECT_EQ(child->transform().Parent(), &go->transform()) << "parent must stay readable until frame end";
+    scene.FlushDestroyed();
+    EXPECT_FALSE(handle) << "handle must read empty once the frame has ended";
+    EXPECT_FALSE(childHandle) << "children go with their parent";
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, StartRunsNextFrameBeforeFirstUpdate_AndAwakeAtCreation) {
+    GameObject* go = scene.CreateGameObject("A");
+    AddRecorder(go, "a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(SceneTest, CreationBatch_RunsEveryAwakeBeforeAnyStartOrEnable) {
+    scene.BeginCreationBatch();
+    GameObject* a = scene.CreateGameObject("A");
+    AddRecorder(a, "a");
+    GameObject* b = scene.CreateGameObject("B", &a->transform());
+    AddRecorder(b, "b");
+    EXPECT_TRUE(journal.empty()) << "no hook may run while the batch is open";
+    scene.EndCreationBatch();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable", "a.Start",
+                                                 "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(SceneTest, UpdateOrder_ByExecutionOrderThenCreation) {
+    AddRecorder(scene.CreateGameObject("late"), "late", 10);
+    AddRecorder(scene.CreateGameObject("first"), "first", -5);
+    AddRecorder(scene.CreateGameObject("second"), "second", 0);
+    AddRecorder(scene.CreateGameObject("third"), "third", 0);
+    Frame();
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.Update", "second.Update", "third.Update", "late.Update"}));
+}
+
+TEST_F(SceneTest, ObjectCreatedDuringUpdate_FirstUpdatesNextFrame) {
+    class Spawner : public Component {
+    public:
+        SceneTest* test = nullptr;
+        bool spawned = false;
+
+    protected:
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            test->AddRecorder(scene().CreateGameObject("spawned"), "s");
+        }
+    };
+    auto* spawner = scene.CreateGameObject("spawner")->AddComponent<Spawner>();
+    spawner->test = this;
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update"}));
+}
+
+TEST_F(SceneTest, Deactivation_PropagatesToChildrenAndSkipsUpdates) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C", &parent->transform());
+    AddRecorder(child, "c");
+    Frame();
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+    parent->SetActive(true);
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Update"}));
+}
+
+TEST_F(SceneTest, InactiveObject_AwakesOnFirstActivation) {
+    GameObject* go = scene.CreateGameObject("Dormant");
+    go->SetActive(false);
+    AddRecorder(go, "d");
+    EXPECT_TRUE(journal.empty());
+    go->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"d.Awake", "d.OnEnable"}));
+}
+
+TEST_F(SceneTest, DestroyRunsDisableThenDestroyHooks) {
+    GameObject* go = scene.CreateGameObject("X");
+    AddRecorder(go, "x");
+    Frame();
+    journal.clear();
+    scene.Destroy(go);
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"x.OnDisable", "x.OnDestroy"}));
+}
+
+TEST_F(SceneTest, ComponentLookup_SelfParentsChildren) {
+    GameObject* root = scene.CreateGameObject("Root");
+    GameObject* mid = scene.CreateGameObject("Mid", &root->transform());
+    GameObject* leafA = scene.CreateGameObject("LeafA", &mid->transform());
+    GameObject* leafB = scene.CreateGameObject("LeafB", &mid->transform());
+    auto* top = AddRecorder(root, "root");
+    auto* a = AddRecorder(leafA, "a");
+    auto* b = AddRecorder(leafB, "b");
+    EXPECT_EQ(leafB->GetComponentInParent<Recorder>(), b);
+    EXPECT_EQ(mid->GetComponentInParent<Recorder>(), top);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{top, a, b}));
+    leafA->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{top, b}));
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 3u);
+    EXPECT_EQ(scene.Find("Root/Mid/LeafB"), leafB);
+}
+
+TEST_F(SceneTest, Transform_WorldPoseFollowsParentAndSetParentKeepsWorld) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C");
+    parent->transform().SetPosition({10.f, 0.f, 0.f});
+    parent->transform().SetRotation(math::Euler(0.f, 90.f, 0.f));
+    child->transform().SetPosition({10.f, 0.f, 5.f});
+    child->transform().SetParent(&parent->transform(), true);
+    const Vec3 world = child->transform().Position();
+    EXPECT_NEAR(world.x, 10.f, 1e-4f);
+    EXPECT_NEAR(world.z, 5.f, 1e-4f);
+    // Forward (z) turned 90 degrees about up points right (x), so the child sits at local -x.
+    EXPECT_NEAR(child->transform().LocalPosition().x, -5.f, 1e-4f);
+    parent->transform().SetPosition({0.f, 0.f, 0.f});
+    EXPECT_NEAR(child->transform().Position().z, 5.f, 1e-4f);
+    EXPECT_NEAR(child->transform().Position().x, 0.f, 1e-4f);
+    const uint64_t before = child->transform().Version();
+    parent->transform().SetLocalScale({2.f, 2.f, 2.f});
+    EXPECT_NE(child->transform().Version(), before) << "a parent's change must reach the child's version";
+}
+
+TEST_F(SceneTest, Transform_RefusesCycles) {
+    GameObject* a = scene.CreateGameObject("A");
+    GameObject* b = scene.CreateGameObject("B", &a->transform());
+    b->transform().SetParent(&a->transform());
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->transform().Parent(), nullptr);
+}
+
+TEST_F(SceneTest, FixedSteps_FiftyPerSecondOfGameTime_NoneAtTimeScaleZero) {
+    class Counter : public Component {
+    public:
+        int steps = 0;
+
+    protected:
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* counter = scene.CreateGameObject("c")->AddComponent<Counter>();
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_NEAR(counter->steps, 50, 1);
+    Time::SetTimeScale(0.f);
+    const int before = counter->steps;
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(counter->steps, before);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+class Spring : public Component {
+public:
+    float stiffness = 1.f;
+    int coils = 3;
+    Color tint;
+    std::vector<float> steps;
+    Handle<GameObject> anchor;
+    Handle<Spring> partner;
+    bool awokeWithAnchor = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("stiffness", stiffness);
+        v("coils", coils);
+        v("tint", tint);
+        v("steps", steps);
+        v("anchor", anchor);
+        v("partner", partner);
+    }
+
+protected:
+    void Awake() override { awokeWithAnchor = static_cast<bool>(anchor); }
+};
+
+class TemplateLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        Log::SetQuiet(true);
+        ClassRegistry::Instance().RegisterComponent<Spring>("test.Spring");
+        errorSink = Log::AddSink([this](LogLevel level, std::string_view message) {
+            if (level == LogLevel::Error) errors.emplace_back(message);
+        });
+        library.Add("pieces/Coil", json::parse(R"({
+            "name": "Coil",
+            "components": [{"type": "test.Spring", "stiffness": 2.5, "anchor": "Tip"}],
+            "children": [{"name": "Tip", "position": [0, 1, 0]}]
+        })"));
+    }
+    void TearDown() override {
+        Log::RemoveSink(errorSink);
+        Log::SetQuiet(false);
+    }
+    Scene scene;
+    TemplateLibrary library{"/nonexistent"};
+    std::vector<std::string> errors;
+    uint64_t errorSink = 0;
+};
+
+TEST_F(TemplateLibraryTest, FieldsAndReferencesAreSetBeforeAwake) {
+    GameObject* coil = library.Instantiate("pieces/Coil", scene);
+    ASSERT_NE(coil, nullptr);
+    auto* spring = coil->GetComponent<Spring>();
+    ASSERT_NE(spring, nullptr);
+    EXPECT_FLOAT_EQ(spring->stiffness, 2.5f);
+    EXPECT_EQ(spring->anchor.Get(), &coil->transform().Find("Tip")->gameObject());
+    EXPECT_TRUE(spring->awokeWithAnchor) << "Awake must see resolved references";
+}
+
+TEST_F(TemplateLibraryTest, NestedTemplateWithOverridesAndCrossReferences) {
+    library.Add("Level", json::parse(R"({
+        "name": "Level",
+        "children": [
+            {"template": "pieces/Coil", "name": "A", "position": [1, 0, 0],
+             "overrides": {"": {"test.Spring": {"coils": 7, "tint": "#FF0000"}}, "Tip": {"active": false}}},
+            {"template": "pieces/Coil", "name": "B"},
+            {"name": "Link", "components": [{"type": "test.Spring", "partner": "A", "anchor": "B/Tip"}]}
+        ]
+    })"));
+    GameObject* level = library.Instantiate("Level", scene);
+    ASSERT_NE(level, nullptr);
+    GameObject* a = scene.Find("Level/A");
+    GameObject* b = scene.Find("Level/B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetComponent<Spring>()->coils, 7);
+    EXPECT_EQ(a->GetComponent<Spring>()->tint, Color(1.f, 0.f, 0.f, 1.f));
+    EXPECT_FLOAT_EQ(a->transform().Position().x, 1.f);
+    EXPECT_FALSE(a->transform().Find("Tip")->gameObject().ActiveSelf());
+    EXPECT_EQ(b->GetComponent<Spring>()->coils, 3) << "overrides must not leak into other instances";
+    EXPECT_EQ(b->GetComponent<Spring>()->anchor.Get(), &b->transform().Find("Tip")->gameObject())
+        << "a nested template's references are relative to its own root";
+    auto* link = scene.Find("Level/Link")->GetComponent<Spring>();
+    EXPECT_EQ(link->partner.Get(), a->GetComponent<Spring>());
+    EXPECT_EQ(link->anchor.Get(), &b->transform().Find("Tip")->gameObject());
+}
+
+struct BadCase {
+    const char* name;
+    const char* document;
+    const char* expectedInMessage;
+};
+
+class TemplateBadInputTest : public TemplateLibraryTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(TemplateBadInputTest, FailsWithOneClearMessageAndLeavesNothing) {
+    const BadCase& c = GetParam();
+    library.Add("bad", json::parse(c.document));
+    EXPECT_EQ(library.Instantiate("bad", scene), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 0u) << "a failed template must leave no objects";
+    ASSERT_FALSE(errors.empty());
+    bool found = false;
+    for (const auto& e : errors) found = found || e.find(c.expectedInMessage) != std::string::npos;
+    EXPECT_TRUE(found) << "no message mentions '" << c.expectedInMessage << "'; first: " << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateBadInputTest,
+    ::testing::Values(
+        BadCase{"UnknownClass", R"({"name":"R","components":[{"type":"test.Nope"}]})", "unknown component class"},
+        BadCase{"UnknownField", R"({"name":"R","children":[{"name":"K","components":[{"type":"test.Spring","springy":1}]}]})",
+                "object \"R/K\": component test.Spring: field \"springy\": unknown field"},
+        BadCase{"MistypedField", R"({"name":"R","components":[{"type":"test.Spring","coils":"many"}]})",
+                "field \"coils\": expected an integer"},
+        BadCase{"DanglingReference", R"({"name":"R","components":[{"type":"test.Spring","anchor":"Missing"}]})",
+                "reference \"Missing\" names no object"},
+        BadCase{"MissingNestedTemplate", R"({"name":"R","children":[{"template":"pieces/Nothing"}]})",
+                "nested template \"pieces/Nothing\""},
+        BadCase{"SelfInclusion", R"({"name":"R","children":[{"template":"bad"}]})", "nest too deeply"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplateLibraryTest, MissingFileIsReportedWithItsPath) {
+    EXPECT_EQ(library.Instantiate("levels/Absent", scene), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("/nonexistent/levels/Absent.json"), std::string::npos) << errors.front();
+}
+
+}  // namespace
