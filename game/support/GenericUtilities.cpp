@@ -4,9 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Text.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/PreferencesStore.h"
 
 namespace {
@@ -50,6 +54,17 @@ bool ReportEmptyTable(std::span<const T> dataArray) {
 
 // Stored levels come from the preferences file; one read back negative reads the first entry.
 size_t ClampedIndex(int index) { return index < 0 ? 0 : static_cast<size_t>(index); }
+
+// Replaces one component of a transform vector through its getter and setter.
+template <engine::Vec3 (engine::Transform::*Get)() const, void (engine::Transform::*Set)(const engine::Vec3&)>
+void SetAxis(engine::Transform& transform, int axis, float value) {
+    engine::Vec3 vector = (transform.*Get)();
+    vector[axis] = value;
+    (transform.*Set)(vector);
+}
+constexpr auto SetWorldPosition = SetAxis<&engine::Transform::Position, &engine::Transform::SetPosition>;
+constexpr auto SetLocalPosition = SetAxis<&engine::Transform::LocalPosition, &engine::Transform::SetLocalPosition>;
+constexpr auto SetLocalScale = SetAxis<&engine::Transform::LocalScale, &engine::Transform::SetLocalScale>;
 
 }  // namespace
 
@@ -137,6 +152,29 @@ std::string GenericUtilities::RemoveWhiteSpace(std::string_view input) {
     for (char c : input)
         if (!IsWhiteSpace(c)) out += c;
     return out;
+}
+
+void GenericUtilities::SetPositionX(engine::Transform& transform, float value) { SetWorldPosition(transform, 0, value); }
+void GenericUtilities::SetPositionY(engine::Transform& transform, float value) { SetWorldPosition(transform, 1, value); }
+void GenericUtilities::SetPositionZ(engine::Transform& transform, float value) { SetWorldPosition(transform, 2, value); }
+void GenericUtilities::SetLocalPositionX(engine::Transform& transform, float value) {
+    SetLocalPosition(transform, 0, value);
+}
+void GenericUtilities::SetLocalPositionY(engine::Transform& transform, float value) {
+    SetLocalPosition(transform, 1, value);
+}
+void GenericUtilities::SetLocalPositionZ(engine::Transform& transform, float value) {
+    SetLocalPosition(transform, 2, value);
+}
+void GenericUtilities::SetLocalScaleX(engine::Transform& transform, float value) { SetLocalScale(transform, 0, value); }
+void GenericUtilities::SetLocalScaleY(engine::Transform& transform, float value) { SetLocalScale(transform, 1, value); }
+void GenericUtilities::SetLocalScaleZ(engine::Transform& transform, float value) { SetLocalScale(transform, 2, value); }
+
+void GenericUtilities::DestroyAllChildren(engine::Transform& transform) {
+    engine::Scene& scene = transform.gameObject().scene();
+    // A copy: disable hooks run by the destruction may reparent objects while we walk.
+    const std::vector<engine::Transform*> children = transform.Children();
+    for (engine::Transform* child : children) scene.Destroy(&child->gameObject());
 }
 
 int GenericUtilities::FloorToInt(double value) {

@@ -6,8 +6,12 @@
 
 #include "engine/core/Color.h"
 
-// Shared helpers of the game: amount texts, continued tables, boolean preferences and colour
-// tests. All number text ignores the machine's locale.
+namespace engine {
+class Transform;
+}
+
+// Shared helpers of the game: amount texts, continued tables, boolean preferences, single-axis
+// transform setters and colour tests. All number text ignores the machine's locale.
 class GenericUtilities {
 public:
     // Short amount text: "999", "1.5k", "12.34k", "123.4k", "2.5M", "123.5M"; below 1,000
@@ -33,6 +37,19 @@ public:
     static bool IsNullOrEmpty(std::string_view input) { return input.empty(); }
     static bool IsNullOrWhiteSpace(std::string_view input);
     static std::string RemoveWhiteSpace(std::string_view input);
+
+    // Each replaces one component and keeps the other two.
+    static void SetPositionX(engine::Transform& transform, float value);
+    static void SetPositionY(engine::Transform& transform, float value);
+    static void SetPositionZ(engine::Transform& transform, float value);
+    static void SetLocalPositionX(engine::Transform& transform, float value);
+    static void SetLocalPositionY(engine::Transform& transform, float value);
+    static void SetLocalPositionZ(engine::Transform& transform, float value);
+    static void SetLocalScaleX(engine::Transform& transform, float value);
+    static void SetLocalScaleY(engine::Transform& transform, float value);
+    static void SetLocalScaleZ(engine::Transform& transform, float value);
+    // Every child object goes at the end of the frame.
+    static void DestroyAllChildren(engine::Transform& transform);
 
     static bool IsApproximatelyWhite(const engine::Color& color) {
         return color.r >= 0.97f && color.g >= 0.97f && color.b >= 0.97f;
