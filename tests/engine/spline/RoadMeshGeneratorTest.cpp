@@ -80,13 +80,13 @@ TEST_P(RoadMeshCounts, MatchRowsAndSubdivisions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RoadMeshCounts,
-    testing::Values(CountCase{"OneBand", {}, 0.f, 11 * 5, {80}},
+    testing::Values(CountCase{"OneBand", {}, 0.f, 11u * 5u, {80}},
                     CountCase{"CurbsAndSurface",
                               {{-1.f, -0.8f, 1, 1}, {-0.8f, 0.8f, 4, 0}, {0.8f, 1.f, 1, 1}},
                               0.f,
-                              11 * (2 + 5 + 2),
+                              11u * (2u + 5u + 2u),
                               {80, 40}},
-                    CountCase{"WithSideWalls", {}, 0.5f, 11 * 5 + 2 * 11 * 2, {80, 0, 40}}),
+                    CountCase{"WithSideWalls", {}, 0.5f, 11u * 5u + 2u * 11u * 2u, {80, 0, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoadMesh, RowsSpanTheRoadWidthAtEachPoint) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,6 @@ using engine::SplinePoint;
 using engine::SplineSample;
 using engine::Vec3;
 namespace math = engine::math;
-
-constexpr float Pi = std::numbers::pi_v<float>;
 
 // Keeps expected error lines off standard error and counts them.
 class QuietLog {
