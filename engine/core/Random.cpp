@@ -23,7 +23,9 @@ constexpr uint64_t UnitSteps = uint64_t(1) << 24;
 
 Random::Random(uint64_t seed) : engine_(seed) {}
 
-void Random::Seed(uint64_t seed) { engine_.seed(seed); }
+void Random::Seed(uint64_t seed) {
+    engine_.seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -40,9 +42,13 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return std::clamp(static_cast<float>(v), lo, hi);
 }
 
-float Random::Value() { return static_cast<float>(Below(engine_, UnitSteps + 1)) / static_cast<float>(UnitSteps); }
+float Random::Value() {
+    return static_cast<float>(Below(engine_, UnitSteps + 1)) / static_cast<float>(UnitSteps);
+}
 
-float Random::Sign() { return (engine_() >> 63) ? 1.f : -1.f; }
+float Random::Sign() {
+    return (engine_() >> 63) ? 1.f : -1.f;
+}
 
 bool Random::Chance(float probability) {
     // 53-bit draw in [0, 1): probability 0 never passes, 1 always does.

@@ -42,10 +42,13 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 constexpr const char* MemoryPath = ":memory:";
 constexpr const char* SelectAll = "SELECT key, type, value FROM prefs";
+// The log grows by a page per commit until Checkpoint(); past this many commits (about 20 MB)
+// the store checkpoints by itself rather than fill the disk of a game that never calls it.
+constexpr int CommitsBeforeForcedCheckpoint = 20000;
 
-Statement Prepare(sqlite3* db, const char* sql) {
+Statement Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    sqlite3_prepare_v3(db, sql, -1, flags, &stmt, nullptr);
     return Statement(stmt);
 }
 
@@ -63,7 +66,9 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_DONE;
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // Runs a prepared statement to completion and leaves it ready for the next call.
 bool Run(sqlite3_stmt* stmt) {
@@ -101,7 +106,8 @@ std::optional<Value> DecodeRow(sqlite3_stmt* stmt) {
         case IntType: {
             if (storage != SQLITE_INTEGER) return std::nullopt;
             const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return std::nullopt;
             return Value(static_cast<int>(v));
         }
         case FloatType:
@@ -110,7 +116,8 @@ std::optional<Value> DecodeRow(sqlite3_stmt* stmt) {
         case StringType:
             if (storage != SQLITE_TEXT) return std::nullopt;
             return Value(ColumnText(stmt, 2));
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -119,7 +126,9 @@ const char* TypeName(const Value& value) {
     return names[value.index()];
 }
 
-std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorText(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // Reads whatever rows still decode from a store that failed its checks. A damaged page stops a
 // scan, so the table is walked from both ends to reach the rows on either side of it.
@@ -139,7 +148,8 @@ Mirror Salvage(const std::string& path) {
             if (!stmt) continue;
             opened = true;
             while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
-                if (std::optional<Value> value = DecodeRow(stmt.get())) rows.try_emplace(ColumnText(stmt.get(), 0), *value);
+                if (std::optional<Value> value = DecodeRow(stmt.get()))
+                    rows.try_emplace(ColumnText(stmt.get(), 0), *value);
             }
         }
         if (opened) break;
@@ -196,6 +206,7 @@ struct PreferencesStore::Impl {
     // Set when a write could not be committed: the mirror then runs ahead of the file, and the
     // next write or checkpoint rewrites the whole table from it.
     bool unsaved = false;
+    int commitsSinceCheckpoint = 0;
     mutable KeySet typeWarnings;
 
     // Opens and checks a store; null with `reason` set when it is unusable.
@@ -210,12 +221,14 @@ struct PreferencesStore::Impl {
     void Checkpoint();
 
 private:
+    // `action` and `key` only name the change in the log.
     template <class WriteFile, class UpdateMirror>
-    void Change(std::string_view what, WriteFile&& writeFile, UpdateMirror&& updateMirror);
+    void Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
+                UpdateMirror&& updateMirror);
 };
 
-std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const std::string& path, std::string& reason,
-                                                                       int& code) {
+std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const std::string& path,
+                                                                        std::string& reason, int& code) {
     sqlite3* raw = nullptr;
     code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto impl = std::make_unique<Impl>();
@@ -242,7 +255,8 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
         return nullptr;
     }
     std::string tables;
-    if (!QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables)) return fail("cannot read");
+    if (!QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables))
+        return fail("cannot read");
     if (tables != "0" && !Prepare(db, SelectAll)) return fail("unreadable table");
 
     // Small pages for a small store: each commit appends one page to the log, so a commit writes a
@@ -250,7 +264,8 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     Exec(db, "PRAGMA page_size=1024");
     std::string mode;
     if (!QueryText(db, "PRAGMA journal_mode=WAL", mode)) return fail("cannot configure");
-    if (impl->persistent && mode != "wal") LogWarning("prefs: ", path, " runs in journal mode ", mode, ", not wal");
+    if (impl->persistent && mode != "wal")
+        LogWarning("prefs: ", path, " runs in journal mode ", mode, ", not wal");
     if (!Exec(db, "PRAGMA synchronous=NORMAL")) return fail("cannot configure");
     // Automatic checkpoints stall one commit in a thousand by 10-20 ms; Checkpoint() does it at calm moments.
     sqlite3_wal_autocheckpoint(db, 0);
@@ -261,9 +276,10 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     }
     impl->upsert = Prepare(db,
                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-                           " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    impl->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
-    impl->removeAll = Prepare(db, "DELETE FROM prefs");
+                           " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           SQLITE_PREPARE_PERSISTENT);
+    impl->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1", SQLITE_PREPARE_PERSISTENT);
+    impl->removeAll = Prepare(db, "DELETE FROM prefs", SQLITE_PREPARE_PERSISTENT);
     Statement select = Prepare(db, SelectAll);
     if (!impl->upsert || !impl->remove || !impl->removeAll || !select) return fail("unreadable table");
 
@@ -296,21 +312,29 @@ T PreferencesStore::Impl::Get(std::string_view key, T defaultValue) const {
 }
 
 template <class WriteFile, class UpdateMirror>
-void PreferencesStore::Impl::Change(std::string_view what, WriteFile&& writeFile, UpdateMirror&& updateMirror) {
-    if (unsaved && SaveAll()) LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
+void PreferencesStore::Impl::Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
+                                    UpdateMirror&& updateMirror) {
+    if (unsaved && SaveAll())
+        LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
     const bool saved = !unsaved && writeFile();
     // The game carries on with the value either way; SaveAll() catches the file up later.
     updateMirror();
+    if (saved && ++commitsSinceCheckpoint >= CommitsBeforeForcedCheckpoint) {
+        LogWarning("prefs: ", commitsSinceCheckpoint, " writes to ", path,
+                   " without a checkpoint; checkpointing now");
+        Checkpoint();
+    }
     if (!saved && !unsaved) {
         unsaved = true;
-        LogError("prefs: could not store ", what, " in ", path, " (", ErrorText(db.get()),
+        const std::string quoted = key.empty() ? std::string() : Concat(" \"", key, "\"");
+        LogError("prefs: could not ", action, quoted, " in ", path, " (", ErrorText(db.get()),
                  "); the value is kept for this run and saved again with the next write");
     }
 }
 
 void PreferencesStore::Impl::Put(std::string_view key, Value value) {
     Change(
-        Concat("\"", key, "\""),
+        "store", key,
         [&] {
             BindKey(upsert.get(), key);
             BindValue(upsert.get(), value);
@@ -327,7 +351,7 @@ void PreferencesStore::Impl::Put(std::string_view key, Value value) {
 
 void PreferencesStore::Impl::Erase(std::string_view key) {
     Change(
-        Concat("the removal of \"", key, "\""),
+        "remove", key,
         [&] {
             BindKey(remove.get(), key);
             return Run(remove.get());
@@ -339,7 +363,7 @@ void PreferencesStore::Impl::Erase(std::string_view key) {
 
 void PreferencesStore::Impl::EraseAll() {
     Change(
-        "the removal of every key", [&] { return Run(removeAll.get()); }, [&] { values.clear(); });
+        "remove every key", {}, [&] { return Run(removeAll.get()); }, [&] { values.clear(); });
 }
 
 // Rewrites the table from the mirror in one transaction.
@@ -361,11 +385,14 @@ bool PreferencesStore::Impl::SaveAll() {
 }
 
 void PreferencesStore::Impl::Checkpoint() {
-    if (unsaved && SaveAll()) LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
+    commitsSinceCheckpoint = 0;
+    if (unsaved && SaveAll())
+        LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
     if (!persistent) return;
     // Only this connection uses the file, so a truncating checkpoint normally never waits.
     int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc == SQLITE_BUSY) rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_BUSY)
+        rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) LogWarning("prefs: checkpoint of ", path, " failed: ", ErrorText(db.get()));
 }
 
@@ -422,8 +449,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
                  " value(s) read from it are kept in memory for this run and will not be saved");
         return inMemory(std::move(rows));
     }
-    LogError("prefs: ", path, " is damaged (", reason, "); moved it to ", aside, " and started a fresh store with ",
-             salvaged, " value(s) read from it");
+    LogError("prefs: ", path, " is damaged (", reason, "); moved it to ", aside,
+             " and started a fresh store with ", salvaged, " value(s) read from it");
 
     std::unique_ptr<Impl> fresh = Impl::Connect(path, reason, code);
     if (!fresh) {
@@ -440,7 +467,9 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
     return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(fresh)));
 }
 
-int PreferencesStore::GetInt(std::string_view key, int defaultValue) const { return impl_->Get(key, defaultValue); }
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+    return impl_->Get(key, defaultValue);
+}
 
 float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const {
     return impl_->Get(key, defaultValue);
@@ -450,7 +479,9 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
     return impl_->Get(key, std::string(defaultValue));
 }
 
-void PreferencesStore::SetInt(std::string_view key, int value) { impl_->Put(key, value); }
+void PreferencesStore::SetInt(std::string_view key, int value) {
+    impl_->Put(key, value);
+}
 
 void PreferencesStore::SetFloat(std::string_view key, float value) {
     // SQLite would store NaN as NULL; a non-finite balance or timer is a bug upstream, not progress.
@@ -465,12 +496,24 @@ void PreferencesStore::SetString(std::string_view key, std::string_view value) {
     impl_->Put(key, std::string(value));
 }
 
-bool PreferencesStore::HasKey(std::string_view key) const { return impl_->values.contains(key); }
-void PreferencesStore::DeleteKey(std::string_view key) { impl_->Erase(key); }
-void PreferencesStore::DeleteAll() { impl_->EraseAll(); }
-void PreferencesStore::Checkpoint() { impl_->Checkpoint(); }
-const std::string& PreferencesStore::Path() const { return impl_->path; }
-bool PreferencesStore::IsPersistent() const { return impl_->persistent; }
+bool PreferencesStore::HasKey(std::string_view key) const {
+    return impl_->values.contains(key);
+}
+void PreferencesStore::DeleteKey(std::string_view key) {
+    impl_->Erase(key);
+}
+void PreferencesStore::DeleteAll() {
+    impl_->EraseAll();
+}
+void PreferencesStore::Checkpoint() {
+    impl_->Checkpoint();
+}
+const std::string& PreferencesStore::Path() const {
+    return impl_->path;
+}
+bool PreferencesStore::IsPersistent() const {
+    return impl_->persistent;
+}
 
 namespace {
 std::unique_ptr<PreferencesStore>& Installed() {
@@ -488,6 +531,8 @@ PreferencesStore& Prefs::Store() {
     return *store;
 }
 
-void Prefs::Install(std::unique_ptr<PreferencesStore> store) { Installed() = std::move(store); }
+void Prefs::Install(std::unique_ptr<PreferencesStore> store) {
+    Installed() = std::move(store);
+}
 
 }  // namespace engine

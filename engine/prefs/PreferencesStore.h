@@ -1,5 +1,11 @@
 #pragma once
 // The key-value preferences store: typed values, write-through to SQLite, every write committed.
+//
+// Reads are served from a copy of the table kept in step with the commits (a hash lookup, not a
+// query). A typed read of a key that holds another type gives the default and warns once; a
+// write of another type replaces the value and its type. Non-finite floats are refused. A write
+// that cannot be committed (disk full, file locked) is logged once and kept for the run; the
+// next write or checkpoint stores everything again. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,8 +15,9 @@ namespace engine {
 class PreferencesStore {
 public:
     // Opens (or creates) the store at `path`. A file that cannot be opened or fails its
-    // integrity check is renamed aside with a logged error and a fresh store is used. Never null:
-    // if even that fails, the store lives in memory for this run and says so in the log.
+    // integrity check is renamed aside to "<path>.damaged-<timestamp>" with a logged error and a
+    // fresh store is used, holding every value that could still be read from the old one. Never
+    // null: if even that fails, the store lives in memory for this run and says so in the log.
     static std::unique_ptr<PreferencesStore> Open(const std::string& path);
     // A store that lives in memory only (tests, a data directory that cannot be written).
     static std::unique_ptr<PreferencesStore> InMemory();
@@ -29,7 +36,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Folds the write-ahead log into the main file; called at calm moments (level change, pause, quit).
+    // Folds the write-ahead log into the main file; called at calm moments (level change, pause,
+    // quit). Commits never trigger one, except after very many writes with no checkpoint.
     void Checkpoint();
     const std::string& Path() const;
     bool IsPersistent() const;
@@ -47,8 +55,12 @@ public:
     static PreferencesStore& Store();
     static void Install(std::unique_ptr<PreferencesStore> store);
 
-    static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
-    static float GetFloat(std::string_view key, float defaultValue = 0.f) { return Store().GetFloat(key, defaultValue); }
+    static int GetInt(std::string_view key, int defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
+    static float GetFloat(std::string_view key, float defaultValue = 0.f) {
+        return Store().GetFloat(key, defaultValue);
+    }
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Store().GetString(key, defaultValue);
     }

@@ -1,10 +1,10 @@
-#include "engine/core/ObjectPool.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 namespace {
@@ -65,8 +65,8 @@ TEST_F(ObjectPoolTest, GetCreatesOnlyWhenEmptyAndReusesWhatWasReleased) {
     pool.Release(b);
     pool.Release(a);
     EXPECT_EQ(pool.Get(), a) << "the last released comes back first";
-    EXPECT_EQ(events, (Events{"create 0", "get 0", "create 1", "get 1", "release 0", "get 0", "release 1", "release 0",
-                         "get 0"}));
+    EXPECT_EQ(events, (Events{"create 0", "get 0", "create 1", "get 1", "release 0", "get 0", "release 1",
+                              "release 0", "get 0"}));
 }
 
 TEST_F(ObjectPoolTest, ItemsReleasedBeyondTheMaximumAreDestroyed) {
@@ -162,10 +162,9 @@ TEST_F(ObjectPoolTest, PrewarmFillsThePoolUpToItsMaximum) {
 
 TEST(ObjectPoolOwningTest, PoolOfUniquePointersOwnsWhatItHolds) {
     int destroyed = 0;
-    ObjectPool<std::unique_ptr<int>> pool(
-        {.create = [] { return std::make_unique<int>(7); },
-         .onDestroy = [&](std::unique_ptr<int>& p) { destroyed += *p; }},
-        true, 1, 1);
+    ObjectPool<std::unique_ptr<int>> pool({.create = [] { return std::make_unique<int>(7); },
+                                           .onDestroy = [&](std::unique_ptr<int>& p) { destroyed += *p; }},
+                                          true, 1, 1);
     std::unique_ptr<int> a = pool.Get();
     std::unique_ptr<int> b = pool.Get();
     int* raw = a.get();

@@ -1,11 +1,11 @@
-#include "engine/prefs/DataDirectory.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include "engine/prefs/DataDirectory.h"
 
 namespace engine {
 namespace {

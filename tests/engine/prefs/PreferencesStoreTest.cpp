@@ -1,5 +1,3 @@
-#include "engine/prefs/PreferencesStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferencesStore.h"
 
 namespace engine {
 namespace {
@@ -131,7 +130,8 @@ struct ValueCase {
     StoredValue value;
 };
 
-class PreferencesStoreValueTest : public PreferencesStoreTest, public ::testing::WithParamInterface<ValueCase> {
+class PreferencesStoreValueTest : public PreferencesStoreTest,
+                                  public ::testing::WithParamInterface<ValueCase> {
 protected:
     static void Set(PreferencesStore& store, const std::string& key, const StoredValue& value) {
         std::visit(
@@ -162,7 +162,8 @@ protected:
         if (const std::string* s = std::get_if<std::string>(&value)) {
             EXPECT_EQ(store.GetString(key, "seven"), *s);
         } else {
-            EXPECT_EQ(store.GetString(key, "seven"), "seven") << "a string read of another type gives the default";
+            EXPECT_EQ(store.GetString(key, "seven"), "seven")
+                << "a string read of another type gives the default";
         }
     }
 };
@@ -277,6 +278,20 @@ TEST_F(PreferencesStoreTest, CheckpointEmptiesTheWriteAheadLog) {
     EXPECT_EQ(store->GetInt("counter"), 100);
 }
 
+TEST_F(PreferencesStoreTest, LogIsCheckpointedWhenNobodyDoesItForTooLong) {
+    const fs::path wal = StorePath() + "-wal";
+    auto store = OpenStore();
+    LogCapture log;
+    uintmax_t largest = 0;
+    for (int i = 0; i < 25000; ++i) {
+        store->SetInt("counter", i);
+        if (i % 1000 == 0) largest = std::max(largest, fs::file_size(wal));
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_LT(fs::file_size(wal), largest) << "the log was emptied once on the way";
+    EXPECT_EQ(store->GetInt("counter"), 24999);
+}
+
 TEST_F(PreferencesStoreTest, TypeMismatchReadWarnsOncePerKey) {
     auto store = OpenStore();
     store->SetFloat("MainWallet", 3.f);
@@ -295,7 +310,8 @@ struct DamageCase {
     std::function<void(const fs::path&)> damage;
 };
 
-class PreferencesStoreDamageTest : public PreferencesStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+class PreferencesStoreDamageTest : public PreferencesStoreTest,
+                                   public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(PreferencesStoreDamageTest, IsMovedAsideReportedAndReplaced) {
     {
@@ -342,7 +358,8 @@ const DamageCase damageCases[] = {
      [](const fs::path& path) {
          // Keep the 100-byte file header, so SQLite takes it for a database, and wreck the rest of page 1.
          std::string bytes = ReadFile(path);
-         for (size_t i = 100; i < std::min<size_t>(bytes.size(), 4096); ++i) bytes[i] = static_cast<char>(0xA5);
+         for (size_t i = 100; i < std::min<size_t>(bytes.size(), 4096); ++i)
+             bytes[i] = static_cast<char>(0xA5);
          WriteFile(path, bytes);
      }},
 };
@@ -359,7 +376,8 @@ TEST_F(PreferencesStoreTest, PartlyDamagedStoreKeepsEveryRowThatStillReads) {
     }
     // Overwrite one page in the middle of the file.
     std::string bytes = ReadFile(StorePath());
-    const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const size_t pageSize =
+        (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
     const size_t pages = bytes.size() / pageSize;
     ASSERT_GT(pages, 20u);
     for (size_t i = 0; i < pageSize; ++i) bytes[(pages / 2) * pageSize + i] = static_cast<char>(i * 31);
@@ -423,8 +441,9 @@ TEST_F(PreferencesStoreTest, StoreHeldByAnotherProcessIsLeftAlone) {
     }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     {
         LogCapture log;
         auto store = OpenStore();
