@@ -35,9 +35,13 @@ const PresetInfo* Find(HapticPreset preset) {
     return nullptr;
 }
 
-const char* OrUnknown(const char* name) { return name ? name : "?"; }
+const char* OrUnknown(const char* name) {
+    return name ? name : "?";
+}
 
-Uint16 Motor(float strength) { return static_cast<Uint16>(strength * 65535.f + 0.5f); }
+Uint16 Motor(float strength) {
+    return static_cast<Uint16>(strength * 65535.f + 0.5f);
+}
 
 }  // namespace
 
@@ -49,7 +53,9 @@ struct Haptics::Device {
 
 Haptics::Haptics() : device_(std::make_unique<Device>()) {}
 
-Haptics::~Haptics() { CloseDevice(); }
+Haptics::~Haptics() {
+    CloseDevice();
+}
 
 bool Haptics::OpenDevice() {
     CloseDevice();
@@ -88,7 +94,9 @@ void Haptics::CloseDevice() {
     *device_ = Device{};
 }
 
-bool Haptics::HasDevice() const { return device_->controller || device_->haptic; }
+bool Haptics::HasDevice() const {
+    return device_->controller || device_->haptic;
+}
 
 bool Haptics::Play(HapticPreset preset) {
     if (!enabled_) return false;
@@ -100,7 +108,8 @@ bool Haptics::Play(HapticPreset preset) {
     LogDebug("Haptics: ", info->name);
     const Pattern& p = info->pattern;
     if (device_->controller) {
-        SDL_GameControllerRumble(device_->controller, Motor(p.lowFrequency), Motor(p.highFrequency), p.durationMs);
+        SDL_GameControllerRumble(device_->controller, Motor(p.lowFrequency), Motor(p.highFrequency),
+                                 p.durationMs);
     } else if (device_->haptic) {
         SDL_HapticRumblePlay(device_->haptic, std::max(p.lowFrequency, p.highFrequency), p.durationMs);
     }

@@ -15,7 +15,9 @@ using nlohmann::json;
 
 constexpr char ArraySeparator = '_';
 
-std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::string ShortestText(double value) {
     char buf[32];
@@ -25,12 +27,18 @@ std::string ShortestText(double value) {
 
 std::string ScalarText(const json& value) {
     switch (value.type()) {
-        case json::value_t::string: return value.get<std::string>();
-        case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-        case json::value_t::number_integer: return ToString(value.get<int64_t>());
-        case json::value_t::number_unsigned: return ToString(value.get<uint64_t>());
-        case json::value_t::number_float: return ShortestText(value.get<double>());
-        default: return Dump(value);
+        case json::value_t::string:
+            return value.get<std::string>();
+        case json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
+        case json::value_t::number_integer:
+            return ToString(value.get<int64_t>());
+        case json::value_t::number_unsigned:
+            return ToString(value.get<uint64_t>());
+        case json::value_t::number_float:
+            return ShortestText(value.get<double>());
+        default:
+            return Dump(value);
     }
 }
 
@@ -147,15 +155,17 @@ const json* RemoteConfigService::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : &it->second;
 }
 
-bool RemoteConfigService::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool RemoteConfigService::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void RemoteConfigService::WarnMismatch(std::string_view key, const json& value, std::string_view type,
                                        std::string_view defaultText) const {
     // A getter polled every frame must not flood the log.
     std::string id = Concat(key, '\n', type);
     if (!warned_.insert(std::move(id)).second) return;
-    LogWarning("Remote config: value ", Dump(value), " of \"", key, "\" is not a valid ", type, "; using the default ",
-               defaultText);
+    LogWarning("Remote config: value ", Dump(value), " of \"", key, "\" is not a valid ", type,
+               "; using the default ", defaultText);
 }
 
 std::string RemoteConfigService::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -186,7 +196,8 @@ int32_t RemoteConfigService::GetInt(std::string_view key, int32_t defaultValue) 
     const json* value = Find(key);
     if (!value) return defaultValue;
     const std::optional<int64_t> number = AsInteger(*value);
-    if (number && *number >= std::numeric_limits<int32_t>::min() && *number <= std::numeric_limits<int32_t>::max())
+    if (number && *number >= std::numeric_limits<int32_t>::min() &&
+        *number <= std::numeric_limits<int32_t>::max())
         return static_cast<int32_t>(*number);
     WarnMismatch(key, *value, "32-bit integer", ToString(defaultValue));
     return defaultValue;
