@@ -13,6 +13,7 @@
 // Arc length is tabulated when the spline is built; edits and a new transform take effect at the
 // next query, and Rebuild() does that work at once.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -98,6 +99,22 @@ TEST(AnimationCurveJson, TangentsAreReadAndWrittenBack) {
     const AnimationCurve again = AnimationCurve::FromJson(written);
     for (float t = -1.f; t <= 4.f; t += 0.125f) EXPECT_EQ(again.Evaluate(t), curve.Evaluate(t)) << "at " << t;
     EXPECT_TRUE(AnimationCurve::FromJson(json::array()).Keys().empty());
+}
+
+struct CurveSettings {
+    AnimationCurve swing = AnimationCurve::Linear();
+    template <class V>
+    void Reflect(V& v) {
+        v("swing", swing);
+    }
+};
+
+TEST(AnimationCurveJson, LoadsAsAReflectedField) {
+    CurveSettings settings;
+    engine::JsonReadContext context("settings.json");
+    ASSERT_TRUE(engine::ReadReflected(json::parse(R"({"swing": [[0, 1], [2, 3]]})"), settings, context));
+    EXPECT_FALSE(context.HasErrors());
+    EXPECT_NEAR(settings.swing.Evaluate(1.f), 2.f, 1e-5f);
 }
 
 struct BadJsonCase {

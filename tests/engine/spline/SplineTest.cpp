@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -377,6 +378,19 @@ TEST(SplineWorld, PointsReadAndWriteThroughTheOwnersTransform) {
     // Moving the owner moves the curve, not the local points.
     spline.SetWorldTransform(math::TRS({0, 1, 0}, math::Identity, math::One));
     ExpectNear(spline.Evaluate(1.0).position, {0, 1, 15}, 1e-4f, "after the owner moved");
+}
+
+TEST(SplineWorld, PointsLoadFromJsonThroughTheirReflectedFields) {
+    const auto json = nlohmann::json::parse(
+        R"([{"position": [0, 0, 0], "size": 4, "up": [0, 1, 0]}, {"position": [0, 0, 12], "size": 6, "up": [0, 0, 0]}])");
+    std::vector<SplinePoint> points;
+    engine::JsonReadContext context("road.json");
+    ASSERT_TRUE(engine::ReadJsonValue(json, points, context, "points")) << context.Errors().front();
+    const Spline spline(points);
+    EXPECT_EQ(spline.PointCount(), 2);
+    EXPECT_NEAR(spline.Length(), 12.f, 1e-4f);
+    EXPECT_FLOAT_EQ(spline.Evaluate(1.0).size, 6.f);
+    ExpectNear(spline.Evaluate(1.0).up, math::Up, 1e-5f, "a zero up is the owner's up");
 }
 
 TEST(SplineWorld, RebuildAnswersWithTheLatestEdits) {
