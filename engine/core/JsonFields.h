@@ -113,9 +113,10 @@ template <class T>
 struct IsStdArray : std::false_type {};
 template <class T, size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
+// Types that read themselves; they get the field's place for messages and keep their value on error.
 template <class T>
-concept HasFromJson = requires(const nlohmann::json& j) {
-    { T::FromJson(j) } -> std::same_as<T>;
+concept HasFromJson = requires(const nlohmann::json& j, std::string_view where, const T& fallback) {
+    { T::FromJson(j, where, fallback) } -> std::same_as<T>;
 };
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t count, JsonReadContext& ctx, std::string_view field);
@@ -233,7 +234,7 @@ bool ReadJsonValue(const nlohmann::json& j, T& out, JsonReadContext& ctx, std::s
         for (size_t i = 0; i < out.size(); ++i) ok = ReadJsonValue(j[i], out[i], ctx, Concat(field, "[", i, "]")) && ok;
         return ok;
     } else if constexpr (detail::HasFromJson<T>) {
-        out = T::FromJson(j);
+        out = T::FromJson(j, ctx.Where(field), out);
         return true;
     } else if constexpr (Reflectable<T>) {
         if (!j.is_object()) {

@@ -248,8 +248,10 @@ void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& ove
             const ClassInfo* info = ClassRegistry::Instance().Find(key);
             Component* c = nullptr;
             if (info)
-                for (const auto& owned : target->Components())
-                    if (std::type_index(typeid(*owned)) == info->type) c = owned.get();
+                for (const auto& owned : target->Components()) {
+                    Component& candidate = *owned;
+                    if (std::type_index(typeid(candidate)) == info->type) c = &candidate;
+                }
             if (!c) {
                 ctx.Error("overrides", Concat("the object has no component \"", key, "\""));
                 ctx.component.clear();
