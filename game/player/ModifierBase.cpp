@@ -1,7 +1,5 @@
 #include "game/player/ModifierBase.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 
 namespace TavikGames::Utilities::ModifierValue {
@@ -11,13 +9,9 @@ ModifierBase::ModifierBase(Operation operation, std::optional<float> operationVa
     if (operationValue) ChangeOperationValue(*operationValue);
 }
 
-void ModifierBase::ChangeOperationValue(float operationValue) {
-    if (!std::isfinite(operationValue)) {
-        engine::LogError("ModifierBase: refused non-finite operation value ", operationValue, ", keeping ",
-                         operationValue_);
-        return;
-    }
-    operationValue_ = operationValue;
+void ModifierBase::RefuseOperationValue(float operationValue) const {
+    engine::LogError("ModifierBase: refused non-finite operation value ", operationValue, ", keeping ",
+                     operationValue_);
 }
 
 }  // namespace TavikGames::Utilities::ModifierValue

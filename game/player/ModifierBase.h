@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <optional>
 
 #include "game/player/Operation.h"
@@ -18,7 +19,10 @@ public:
     bool KillFlag() const { return killFlag_; }
 
     // A non-finite value is refused (logged) so one bad factor cannot poison the owner for good.
-    void ChangeOperationValue(float operationValue);
+    void ChangeOperationValue(float operationValue) {
+        if (std::isfinite(operationValue)) operationValue_ = operationValue;
+        else RefuseOperationValue(operationValue);
+    }
     void ResetOperationValue() { operationValue_ = NeutralValue(operationType_); }
     void Kill() { killFlag_ = true; }
 
@@ -38,6 +42,8 @@ protected:
     ModifierBase(Operation operation, std::optional<float> operationValue);
 
 private:
+    void RefuseOperationValue(float operationValue) const;
+
     Operation operationType_;
     float operationValue_;
     bool killFlag_ = false;

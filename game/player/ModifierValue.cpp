@@ -22,10 +22,21 @@ ModifierValue::ModifierValue(float initialValue)
 int ModifierValue::FinalValueAsInt() const { return GenericUtilities::FloorToInt(finalValue_); }
 
 void ModifierValue::Update() {
-    for (const auto& modifier : modifiers_) modifier->OnUpdate();
-    for (size_t i = modifiers_.size(); i-- > 0;)
-        if (modifiers_[i]->KillFlag()) modifiers_.erase(modifiers_.begin() + static_cast<std::ptrdiff_t>(i));
-    UpdateFinalValue();
+    // One pass: a modifier's tick only decides its own death, so ticking, dropping the dead and
+    // applying the survivors in order gives what separate walks would, at a third of the reads.
+    float value = baseValue_;
+    size_t kept = 0;
+    const size_t count = modifiers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        ModifierBase& modifier = *modifiers_[i];
+        modifier.OnUpdate();
+        if (modifier.KillFlag()) continue;
+        value = modifier.ApplyModifier(value);
+        if (kept != i) modifiers_[kept] = std::move(modifiers_[i]);
+        ++kept;
+    }
+    if (kept != count) modifiers_.erase(modifiers_.begin() + static_cast<std::ptrdiff_t>(kept), modifiers_.end());
+    SetFinalValue(value);
 }
 
 void ModifierValue::SetBaseValue(float baseValue) {
@@ -45,6 +56,10 @@ void ModifierValue::KillAllModifiers() {
 void ModifierValue::UpdateFinalValue() {
     float value = baseValue_;
     for (const auto& modifier : modifiers_) value = modifier->ApplyModifier(value);
+    SetFinalValue(value);
+}
+
+void ModifierValue::SetFinalValue(float value) {
     if (engine::math::Approximately(value, finalValue_)) return;
     finalValue_ = value;
     OnValueChanged.Raise(value);

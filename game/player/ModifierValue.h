@@ -50,6 +50,8 @@ public:
     engine::Event<float> OnValueChanged;
 
 private:
+    // Stores and announces a freshly computed value unless it is approximately the old one.
+    void SetFinalValue(float value);
     template <class T, class... Args>
     std::shared_ptr<T> CreateModifierInternal(Args&&... args) {
         auto modifier = std::make_shared<T>(std::forward<Args>(args)...);

@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "game/economy/CurrencyAnimation.h"
+#include "game/economy/IconPlacement.h"
+#include "game/economy/IncomeData.h"
+#include "game/economy/TransactionData.h"
+
+// One currency balance, kept in the preferences store (or in memory), that publishes every
+// effective change as a transaction. The balance never goes below zero, and a change it cannot
+// hold (not finite) is refused: the balance stays and no transaction is raised.
+class PlayerWallet {
+public:
+    using IncomeData = ::IncomeData;
+    using TransactionData = ::TransactionData;
+    using CurrencyAnimation = ::CurrencyAnimation;
+    using IconPlacement = ::IconPlacement;
+    // Screen pixels (x, y, depth) of a world point, or nothing while there is no camera to project with.
+    using WorldToScreenFunction = std::function<std::optional<engine::Vec3>(const engine::Vec3&)>;
+
+    PlayerWallet(std::string dataPrefKey, int initialAmount, int iconIndex, bool isDataSaved);
+    PlayerWallet(const PlayerWallet&) = delete;
+    PlayerWallet& operator=(const PlayerWallet&) = delete;
+
+    // Read from the store on every call when persisted; the initial amount while the key is absent.
+    float CurrencyAmount() const;
+    float IncomeMultiplier() const { return incomeMultiplier_; }
+    // A non-finite multiplier is refused (logged).
+    void SetIncomeMultiplier(float multiplier);
+    float GetFinalAmount(const IncomeData& incomeData) const;
+
+    void AddCurrency(const IncomeData& incomeData);
+    void AddCurrencyWithBlast(const IncomeData& incomeData, const engine::Vec3& worldPosition);
+    void AddCurrencyWithBlast(const IncomeData& incomeData, const engine::Vec2& screenPosition);
+    void AddCurrencyWithSimpleAnim(const IncomeData& incomeData, const engine::Vec3& worldPosition);
+    void AddCurrencyWithSimpleAnim(const IncomeData& incomeData, const engine::Vec2& screenPosition);
+    // True when the price was taken (a price of 0 takes nothing and succeeds).
+    bool TryPurchase(int price, std::string_view sourceID);
+    bool HaveEnoughBalance(int price) const;
+    void SetExactCurrency(float amount);
+    void ResetCurrencyAmount() { SetExactCurrency(0.f); }
+
+    // "<sprite=N> 1.5k" / "1.5k <sprite=N>"; a raw value is multiplied by the income multiplier and floored.
+    std::string CreateTextWithIcon(int value, bool isRawValue, IconPlacement iconPlacement, bool useKiloFormat) const;
+    // "+18.0 <sprite=N>": always a leading plus, exactly one decimal.
+    std::string CreateTextWithIcon(float value, bool isRawValue, IconPlacement iconPlacement) const;
+
+    // The world-position variants project through this; without it their transactions carry no position.
+    void SetWorldToScreen(WorldToScreenFunction worldToScreen) { worldToScreen_ = std::move(worldToScreen); }
+
+    // Raised after each effective change, with the wallet and the transaction.
+    engine::Event<PlayerWallet&, const TransactionData&> OnCurrencyChanged;
+
+private:
+    // False when the balance could not take the change; it is then untouched.
+    bool ChangeCurrency(float changeAmount, std::string_view sourceID, CurrencyAnimation animation,
+                        std::optional<engine::Vec2> screenPosition);
+    void SetCurrencyAmount(float amount);
+    std::optional<engine::Vec2> ScreenPositionOf(const engine::Vec3& worldPosition) const;
+    std::string IconTag() const;
+
+    std::string dataPrefKey_;
+    int initialAmount_;
+    int iconIndex_;
+    bool isDataSaved_;
+    float incomeMultiplier_ = 1.f;
+    mutable float currencyAmount_;
+    WorldToScreenFunction worldToScreen_;
+};
