@@ -37,10 +37,7 @@ public:
     // Loopback only: mixes and returns the next `frames` mono samples of every playing source.
     std::vector<float> Render(size_t frames);
 
-    // Used by AudioSource. MakeCurrent selects this device's context for the calls that follow
-    // (false when silent); BufferFor uploads a clip once and returns its buffer (0 on failure).
-    bool MakeCurrent();
-    unsigned BufferFor(const AudioClip& clip);
+    // Clips uploaded so far; each is uploaded once however many sources play it.
     size_t BufferCount() const;
 
 private:
@@ -52,6 +49,10 @@ private:
     void Open(bool forceSilent);
     bool CreateContext(const int* attributes, std::string_view what);
     void FallBackToSilence(std::string_view reason);
+    // MakeCurrent selects this device's context for the calls that follow (false when silent);
+    // BufferFor uploads a clip once and returns its buffer (0 on failure).
+    bool MakeCurrent();
+    unsigned BufferFor(const AudioClip& clip);
     void Attach(AudioSource* source);
     void Detach(AudioSource* source);
 

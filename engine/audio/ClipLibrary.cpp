@@ -35,8 +35,7 @@ bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view 
             sampleRate = it->get<int>();
         } else {
             LogError("Sound clips: '", source,
-                     "': \"sampleRate\" must be a whole number from 8000 to 192000, not ", it->dump(),
-                     "; using ", sampleRate);
+                     "': \"sampleRate\" must be a whole number from 8000 to 192000; using ", sampleRate);
         }
     }
 

@@ -41,6 +41,11 @@ bool Contains(const std::array<const char*, N>& names, std::string_view key) {
     return std::any_of(names.begin(), names.end(), [key](const char* n) { return key == n; });
 }
 
+// Text of a value for an error message; bytes that are not UTF-8 are replaced instead of throwing.
+std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // Reads an optional number in [min, max] into `out`; false with `error` set when it is there but wrong.
 bool ReadNumber(const json& object, const char* key, double min, double max, double& out, std::string& error,
                 std::string_view where = {}) {
@@ -48,7 +53,7 @@ bool ReadNumber(const json& object, const char* key, double min, double max, dou
     if (it == object.end()) return true;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min ||
         it->get<double>() > max) {
-        error = Concat(where, "'", key, "' must be a number from ", min, " to ", max, ", not ", it->dump());
+        error = Concat(where, "'", key, "' must be a number from ", min, " to ", max, ", not ", Dump(*it));
         return false;
     }
     out = it->get<double>();
@@ -64,7 +69,7 @@ bool ReadFrequency(const json& object, const char* key, double& out, std::string
         if (ClipSynth::NoteFrequency(it->get<std::string>(), out) && out >= MinFrequency &&
             out <= MaxFrequency)
             return true;
-        error = Concat(where, "'", key, "' is not a note name (such as \"C5\" or \"F#4\"): ", it->dump());
+        error = Concat(where, "'", key, "' is not a note name (such as \"C5\" or \"F#4\"): ", Dump(*it));
         return false;
     }
     return ReadNumber(object, key, MinFrequency, MaxFrequency, out, error, where);
@@ -157,14 +162,13 @@ bool ClipSynth::NoteFrequency(std::string_view name, double& frequency) {
         --semitone;
         ++i;
     }
-    int octave = 0;
     bool negative = false;
     if (i < name.size() && name[i] == '-') {
         negative = true;
         ++i;
     }
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return false;
-    octave = (negative ? -1 : 1) * (name[i] - '0');
+    const int octave = (negative ? -1 : 1) * (name[i] - '0');
     const int midi = (octave + 1) * 12 + semitone;
     frequency = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
     return true;
@@ -172,7 +176,7 @@ bool ClipSynth::NoteFrequency(std::string_view name, double& frequency) {
 
 bool ClipSynth::Parse(const json& json, Params& out, std::string& error) {
     if (!json.is_object()) {
-        error = Concat("a clip must be a JSON object, not ", json.dump());
+        error = Concat("a clip must be a JSON object, not ", Dump(json));
         return false;
     }
     Params p;
@@ -188,7 +192,7 @@ bool ClipSynth::Parse(const json& json, Params& out, std::string& error) {
             WaveformNames.begin(), WaveformNames.end(),
             [&](const WaveformName& w) { return it->is_string() && it->get<std::string>() == w.name; });
         if (match == WaveformNames.end()) {
-            error = Concat("'waveform' must be one of sine, square, saw, triangle, noise, not ", it->dump());
+            error = Concat("'waveform' must be one of sine, square, saw, triangle, noise, not ", Dump(*it));
             return false;
         }
         p.waveform = match->waveform;
@@ -207,7 +211,7 @@ bool ClipSynth::Parse(const json& json, Params& out, std::string& error) {
 
     if (const auto it = json.find("vibrato"); it != json.end()) {
         if (!it->is_object()) {
-            error = Concat("'vibrato' must be an object with 'rate' and 'depth', not ", it->dump());
+            error = Concat("'vibrato' must be an object with 'rate' and 'depth', not ", Dump(*it));
             return false;
         }
         if (!ReadNumber(*it, "rate", 0.0, 50.0, p.vibratoRate, error, "vibrato ") ||
@@ -279,14 +283,16 @@ AudioClip ClipSynth::Synthesize(const Params& p, int sampleRate) {
         const Note& note = p.notes[n];
         const NoteSpan& span = spans[n];
         const double endFrequency = note.endFrequency > 0.0 ? note.endFrequency : note.frequency;
+        // Exponential sweep: equal steps in pitch rather than in Hz, one factor per sample.
+        const double sweepStep = std::pow(endFrequency / note.frequency, 1.0 / span.end);
+        double sweptFrequency = note.frequency;
         double phase = 0.0;
         double held = noiseValue(noise);
         double filtered = 0.0;
         for (size_t k = 0; k <= span.end; ++k) {
             const double t = k / rate;
-            // Exponential sweep: equal steps in pitch rather than in Hz.
-            double frequency =
-                note.frequency * std::pow(endFrequency / note.frequency, static_cast<double>(k) / span.end);
+            double frequency = sweptFrequency;
+            sweptFrequency *= sweepStep;
             if (p.vibratoDepth > 0.0 && p.vibratoRate > 0.0)
                 frequency *= std::pow(
                     2.0, p.vibratoDepth * std::sin(2.0 * std::numbers::pi * p.vibratoRate * t) / 12.0);

@@ -103,10 +103,13 @@ TEST(AudioDevice, BadArgumentsAreRefused) {
 TEST(AudioDevice, ClipIsUploadedOnce) {
     auto device = AudioDevice::CreateLoopback(44100);
     const auto clip = MakeTone(440, 0.1);
-    const unsigned first = device->BufferFor(*clip);
-    EXPECT_NE(first, 0u);
-    EXPECT_EQ(device->BufferFor(*clip), first);
-    EXPECT_NE(device->BufferFor(*MakeTone(440, 0.1)), first);
+    AudioSource a(*device);
+    AudioSource b(*device);
+    a.SetClip(clip);
+    b.SetClip(clip);
+    a.SetClip(clip);
+    EXPECT_EQ(device->BufferCount(), 1u);
+    b.SetClip(MakeTone(440, 0.1));  // equal samples, but another clip
     EXPECT_EQ(device->BufferCount(), 2u);
 }
 

@@ -167,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"frequency":440,"duration":0.1,"notes":[{"frequency":440,"duration":0.1}]})", "not both"},
         BadCase{R"({"frequency":440,"duration":9,"release":2})", "at most"}));
 
+// A document built in memory may hold text that is not UTF-8; the error message must still be made.
+TEST(ClipSynth, NonUtf8TextInAnErrorDoesNotThrow) {
+    const json j = {{"waveform", "\xff"}, {"frequency", 440}, {"duration", 0.1}};
+    ClipSynth::Params p;
+    std::string error;
+    EXPECT_FALSE(ClipSynth::Parse(j, p, error));
+    EXPECT_NE(error.find("waveform"), std::string::npos);
+}
+
 TEST(ClipSynth, UnknownFieldIsAWarningNotAnError) {
     LogCapture log;
     ClipSynth::Params p;
