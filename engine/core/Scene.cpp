@@ -308,6 +308,7 @@ void Scene::RunLateUpdate() {
 
 void Scene::Tick() {
     ++tickIndex_;
+    for (auto& [type, system] : systems_) system->OnFrameStart();
     RunStarts();
     RunFixedSteps();
     RunUpdate();

@@ -1,6 +1,7 @@
 #pragma once
 // Owns the scene's objects and services and runs one frame's phases in a fixed order:
-// starts, fixed steps (with physics), Update, tweens and timers, LateUpdate, deferred destroys.
+// systems' frame start (UI routing), starts, fixed steps (with physics), Update, tweens and timers,
+// LateUpdate, deferred destroys.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -15,6 +15,8 @@ public:
 
     // Lower runs first within a phase.
     virtual int SystemOrder() const { return 0; }
+    // First thing in a frame, after input was gathered and before any start or update (UI routing).
+    virtual void OnFrameStart() {}
     // After the components' FixedUpdate of each fixed step (physics steps and reports contacts here).
     virtual void OnFixedStep(float) {}
     // After the components' Update (tweens and timers).

@@ -1,0 +1,192 @@
+#include "engine/app/Application.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/RemoteConfigService.h"
+#include "engine/platform/StoreReview.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr double TargetFrameSeconds = 1.0 / 60.0;
+
+uint64_t NowMicros() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+bool LoadLayerTable(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        LogWarning("Layers: ", path, " not found; only the default layer names exist");
+        return false;
+    }
+    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
+    if (document.is_discarded()) {
+        LogError(path, ": not valid JSON; only the default layer names exist");
+        return false;
+    }
+    return Layers::Load(document, path);
+}
+
+}  // namespace
+
+Application::Application(AppOptions options) : options_(std::move(options)) { current_ = this; }
+
+Application::~Application() {
+    Shutdown();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool Application::Initialize() {
+    dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory() : options_.dataDir;
+    if (!EnsureDirectory(dataDir_)) {
+        LogError("Data directory ", dataDir_, " cannot be created; progress will not be saved this run");
+    } else if (!Log::OpenFile(dataDir_ + "/game.log")) {
+        LogWarning("Cannot write the log file in ", dataDir_);
+    }
+    Prefs::Install(PreferencesStore::Open(Concat(dataDir_, "/", PreferencesFileName)));
+
+    const uint64_t seed = options_.seed.value_or(NowMicros());
+    Random::Global().Seed(seed);
+    LogInfo("Random seed ", seed);
+
+    LoadLayerTable(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
+
+    auto remote = std::make_unique<RemoteConfigService>();
+    const std::string remotePath =
+        options_.remoteConfig.empty() ? dataDir_ + "/remote-config.json" : options_.remoteConfig;
+    remote->Load(remotePath);
+    PlatformServices::Install(std::move(remote));
+
+    auto analytics = std::make_unique<AnalyticsService>();
+    if (!analytics->Open(dataDir_ + "/analytics.jsonl")) LogWarning("Analytics will be kept in memory only");
+    PlatformServices::Install(std::move(analytics));
+
+    PlatformServices::Install(std::make_unique<AudioDevice>(options_.headless));
+    auto clips = std::make_unique<ClipLibrary>();
+    clips->LoadFromFile(std::string(RUNNER_CONTENT_DIR) + "/audio/clips.json");
+    PlatformServices::Install(std::move(clips));
+
+    if (options_.headless) {
+        renderer_ = std::make_unique<NullRenderer>();
+        ScriptedInput::SetScreen(options_.width, options_.height, Input::DefaultDpi);
+    } else {
+        WindowSettings settings;
+        settings.width = options_.width;
+        settings.height = options_.height;
+        std::string why;
+        window_ = Window::Create(settings, &why);
+        if (!window_) {
+            error_ = Concat("Cannot open a window (", why, "). Run with --headless to play without one.");
+            return false;
+        }
+        renderer_ = GlRenderer::Create(*window_);
+        if (!renderer_) {
+            error_ = "The graphics driver lacks OpenGL 3.3 core support. Run with --headless to play without it.";
+            return false;
+        }
+        PlatformServices::Haptic().OpenDevice();
+    }
+
+    Time::Reset();
+    scene_ = std::make_unique<Scene>();
+    Scene::SetActive(scene_.get());
+    lastTicks_ = NowMicros();
+    initialized_ = true;
+    return true;
+}
+
+void Application::RequestQuit(int exitCode) {
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+}
+
+void Application::RunFrame() {
+    if (window_) {
+        window_->PollEvents();
+        if (window_->CloseRequested()) RequestQuit(0);
+    }
+    OnBeforeInput.Raise();
+    Input::BeginFrame();
+
+    float dt = options_.fixedStep;
+    if (window_) {
+        const uint64_t now = NowMicros();
+        dt = static_cast<float>((now - lastTicks_) * 1e-6);
+        lastTicks_ = now;
+    }
+    Time::Advance(dt);
+    scene_->Tick();
+    PlatformServices::Review().Update();
+
+    renderer_->BeginFrame();
+    renderer_->Render(*scene_);
+    ++framesRun_;
+    const bool lastFrame = options_.frames >= 0 && framesRun_ >= static_cast<uint64_t>(options_.frames);
+    if (lastFrame && !options_.screenshot.empty()) {
+        if (renderer_->CaptureScreenshot(options_.screenshot))
+            LogInfo("Screenshot written to ", options_.screenshot);
+        else
+            exitCode_ = 1;
+    }
+    renderer_->EndFrame();
+    if (window_) {
+        window_->Swap();
+        if (!window_->VsyncActive()) {
+            // Without vsync, hold the frame to about 60 per second.
+            const double spent = (NowMicros() - lastTicks_) * 1e-6;
+            if (spent < TargetFrameSeconds)
+                std::this_thread::sleep_for(std::chrono::duration<double>(TargetFrameSeconds - spent));
+        }
+    }
+    Input::EndFrame();
+    if (lastFrame) RequestQuit(exitCode_);
+}
+
+int Application::Run() {
+    if (!initialized_ && !Initialize()) {
+        LogError(error_);
+        return 2;
+    }
+    while (!quitRequested_) RunFrame();
+    Shutdown();
+    return exitCode_;
+}
+
+void Application::Shutdown() {
+    if (shutDown_ || !initialized_) return;
+    shutDown_ = true;
+    OnQuit.Raise();
+    scene_->NotifyApplicationQuit();
+    Prefs::Checkpoint();
+    scene_.reset();
+    renderer_.reset();
+    window_.reset();
+    PlatformServices::Shutdown();
+    Log::CloseFile();
+}
+
+}  // namespace engine

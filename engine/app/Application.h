@@ -1,0 +1,71 @@
+#pragma once
+// The frame loop, windowed or headless: window events -> per-frame hooks (bots feed input here) ->
+// input edges -> clock -> scene frame -> services -> draw -> swap.
+#include <memory>
+#include <string>
+
+#include "engine/app/AppOptions.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Renderer;
+class Window;
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The running application, if any.
+    static Application* Current() { return current_; }
+
+    // Log file, data directory, preferences, randomness, layers, services, window and renderer.
+    // False with a message for the user (`Error()`) when the game cannot start.
+    bool Initialize();
+    const std::string& Error() const { return error_; }
+
+    // Runs frames until quit is asked, the window closes or --frames is reached; returns the exit code.
+    int Run();
+    // One frame (tests step the whole application with it).
+    void RunFrame();
+
+    void RequestQuit(int exitCode = 0);
+    bool QuitRequested() const { return quitRequested_; }
+
+    Scene& scene() { return *scene_; }
+    const AppOptions& Options() const { return options_; }
+    const std::string& DataDirectory() const { return dataDir_; }
+    Window* window() { return window_.get(); }
+    Renderer& renderer() { return *renderer_; }
+    bool IsHeadless() const { return !window_; }
+    uint64_t FramesRun() const { return framesRun_; }
+
+    // Raised each frame before input edges are taken: the place to feed scripted input.
+    Event<> OnBeforeInput;
+    // Raised once when the loop ends, before the scene is torn down.
+    Event<> OnQuit;
+
+private:
+    void Shutdown();
+
+    AppOptions options_;
+    std::string error_;
+    std::string dataDir_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Scene> scene_;
+    uint64_t framesRun_ = 0;
+    uint64_t lastTicks_ = 0;
+    int exitCode_ = 0;
+    bool quitRequested_ = false;
+    bool initialized_ = false;
+    bool shutDown_ = false;
+
+    static inline Application* current_ = nullptr;
+};
+
+}  // namespace engine
