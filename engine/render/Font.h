@@ -1,0 +1,77 @@
+#pragma once
+// A TrueType font with a glyph atlas for drawing text: metrics and kerning for layout, and a
+// distance-field atlas (R8, built on first use) so text stays sharp at any size.
+//
+// Glyph metrics are in pixels for a font size of 1 pixel (scale them by the size you draw at), with
+// y up from the baseline.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Font {
+public:
+    struct Glyph {
+        uint32_t codepoint = 0;
+        float advance = 0.f;    // pen movement
+        Vec2 quadMin{0.f};      // quad of the atlas cell relative to the pen on the baseline
+        Vec2 quadMax{0.f};
+        Vec2 uvMin{0.f};        // in the atlas
+        Vec2 uvMax{0.f};
+        bool visible = false;   // false for spaces
+    };
+
+    static constexpr const char* BoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* RegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // Loads a font file. A file that cannot be read or parsed is logged with its path and gives the
+    // other DejaVu face, then a tiny built-in block font, so text never disappears. Cached by path.
+    static std::shared_ptr<Font> Load(const std::string& path);
+    static std::shared_ptr<Font> Bold() { return Load(BoldPath); }
+    static std::shared_ptr<Font> Regular() { return Load(RegularPath); }
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The path the glyphs really come from ("" for the built-in font).
+    const std::string& SourcePath() const { return sourcePath_; }
+    bool IsBuiltIn() const { return sourcePath_.empty(); }
+
+    float Ascent() const { return ascent_; }    // above the baseline, positive
+    float Descent() const { return descent_; }  // below the baseline, negative
+    float LineHeight() const { return ascent_ - descent_ + lineGap_; }
+
+    // Glyph of a code point; a missing one falls back to '?' (then to an empty advance).
+    const Glyph& GetGlyph(uint32_t codepoint) const;
+    bool HasGlyph(uint32_t codepoint) const;
+    float Kerning(uint32_t left, uint32_t right) const;
+    // Width of one line of UTF-8 text at `pixelSize` (newlines are not special here).
+    float MeasureWidth(std::string_view text, float pixelSize) const;
+
+    // The atlas texture; builds it on first call.
+    const std::shared_ptr<Texture>& Atlas() const;
+
+    struct Impl;
+
+private:
+    Font();
+    void BuildAtlas() const;
+
+    std::unique_ptr<Impl> impl_;
+    std::string sourcePath_;
+    float ascent_ = 0.8f;
+    float descent_ = -0.2f;
+    float lineGap_ = 0.f;
+    mutable std::unordered_map<uint32_t, Glyph> glyphs_;
+    mutable std::shared_ptr<Texture> atlas_;
+};
+
+}  // namespace engine

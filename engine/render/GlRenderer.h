@@ -1,0 +1,32 @@
+#pragma once
+// OpenGL 3.3 core renderer (through libepoxy) for a Window: gradient sky, lit and fogged meshes in
+// instanced batches, dynamic world geometry, then the screen overlay.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Window;
+
+class GlRenderer final : public Renderer {
+public:
+    // nullptr (logged) when the context lacks what the renderer needs or a shader fails to build.
+    static std::unique_ptr<GlRenderer> Create(Window& window);
+    ~GlRenderer() override;
+
+    void BeginFrame() override;
+    void Render(Scene& scene) override;
+    void EndFrame() override;
+    bool CaptureScreenshot(const std::string& path) override;
+    int DrawCallCount() const override;
+
+    struct State;
+
+private:
+    explicit GlRenderer(Window& window);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the render module's components with the class registry: engine.Camera, engine.MeshRenderer.
+namespace engine {
+
+class ClassRegistry;
+
+void RegisterRenderClasses(ClassRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, std::string name)
+    : width_(width), height_(height), format_(format), name_(std::move(name)) {}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, std::vector<uint8_t> pixels,
+                                         std::string name) {
+    if (width < 1 || height < 1 || width > MaxSize || height > MaxSize) {
+        LogError("Texture '", name, "': size ", width, "x", height, " is out of range 1..", MaxSize, "; made 1x1");
+        width = height = 1;
+        pixels.clear();
+    }
+    std::shared_ptr<Texture> texture(new Texture(width, height, format, std::move(name)));
+    const size_t expected = size_t(width) * size_t(height) * size_t(texture->BytesPerPixel());
+    if (!pixels.empty() && pixels.size() != expected) {
+        LogError("Texture '", texture->name_, "': ", pixels.size(), " bytes of pixels for ", expected, "; cleared");
+        pixels.clear();
+    }
+    if (pixels.empty()) pixels.assign(expected, 0);
+    texture->pixels_ = std::move(pixels);
+    return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = [] {
+        auto t = Create(1, 1, TextureFormat::RGBA8, {255, 255, 255, 255}, "white");
+        t->mipmaps = false;
+        return t;
+    }();
+    return white;
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(BytesPerPixel());
+    if (format_ == TextureFormat::R8) {
+        pixels_[i] = ToByte(c.a);
+        return;
+    }
+    pixels_[i] = ToByte(c.r);
+    pixels_[i + 1] = ToByte(c.g);
+    pixels_[i + 2] = ToByte(c.b);
+    pixels_[i + 3] = ToByte(c.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(BytesPerPixel());
+    if (format_ == TextureFormat::R8) return {1.f, 1.f, 1.f, pixels_[i] / 255.f};
+    return {pixels_[i] / 255.f, pixels_[i + 1] / 255.f, pixels_[i + 2] / 255.f, pixels_[i + 3] / 255.f};
+}
+
+bool Texture::SetPixels(std::vector<uint8_t> pixels) {
+    if (pixels.size() != pixels_.size()) {
+        LogError("Texture '", name_, "': ", pixels.size(), " bytes of pixels for ", pixels_.size(), "; ignored");
+        return false;
+    }
+    pixels_ = std::move(pixels);
+    Apply();
+    return true;
+}
+
+}  // namespace engine

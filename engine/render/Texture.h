@@ -1,0 +1,70 @@
+#pragma once
+// An image made on the CPU (generated icons, the glyph atlas, gradients) that renderers may upload.
+// Pixels are rows from the BOTTOM row up (as uv v = 0 at the bottom), tightly packed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/GpuResource.h"
+
+namespace engine {
+
+enum class TextureFormat : uint8_t {
+    RGBA8,  // 4 bytes a pixel, straight (not premultiplied) alpha
+    R8      // 1 byte a pixel, drawn as white with that alpha (glyphs, masks)
+};
+enum class TextureFilter : uint8_t { Linear, Nearest };
+enum class TextureWrap : uint8_t { Repeat, Clamp };
+
+class Texture {
+public:
+    static constexpr int MaxSize = 8192;
+
+    // A texture of the given size; missing pixels read as zero. A size outside 1..MaxSize is
+    // logged and made 1x1; pixels of the wrong length are logged and dropped.
+    static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format,
+                                           std::vector<uint8_t> pixels = {}, std::string name = {});
+    // A 1x1 opaque white texture shared by everyone.
+    static const std::shared_ptr<Texture>& White();
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TextureFormat Format() const { return format_; }
+    int BytesPerPixel() const { return format_ == TextureFormat::RGBA8 ? 4 : 1; }
+    const std::string& Name() const { return name_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+    // Replaces every pixel; the length must be width * height * BytesPerPixel.
+    bool SetPixels(std::vector<uint8_t> pixels);
+    // Marks the pixels as changed after SetPixel calls, so the next draw uploads them again.
+    void Apply() { ++version_; }
+    uint64_t Version() const { return version_; }
+
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    bool mipmaps = true;
+    // The R8 channel holds a signed distance (0.5 on the edge) rather than coverage: text atlases.
+    bool distanceField = false;
+
+    // Owned by the GPU renderer that uploaded it.
+    mutable std::shared_ptr<GpuResource> gpu;
+
+private:
+    Texture(int width, int height, TextureFormat format, std::string name);
+
+    int width_;
+    int height_;
+    TextureFormat format_;
+    std::string name_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKQUOTE: return Key::Backquote;
+    case SDLK_MINUS: return Key::Minus;
+    case SDLK_EQUALS: return Key::Equals;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    default: return Key::Unknown;
+    }
+}
+
+void SetContextAttributes(int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
+    const auto fail = [error](std::string message) -> std::unique_ptr<Window> {
+        message += ". Run with --headless to play without a window.";
+        LogError(message);
+        if (error) *error = std::move(message);
+        return nullptr;
+    };
+    // Before SDL starts: a mouse then drives the same finger path as a phone's touch screen.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(Concat("Cannot start the video system: ", SDL_GetError()));
+
+    std::unique_ptr<Window> window(new Window());
+    Uint32 flags = SDL_WINDOW_OPENGL | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    for (int samples : {settings.msaaSamples, 0}) {
+        SetContextAttributes(samples);
+        window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           settings.width, settings.height, flags);
+        if (window->window_) window->context_ = SDL_GL_CreateContext(window->window_);
+        if (window->context_ || samples == 0) break;
+        if (window->window_) SDL_DestroyWindow(window->window_);
+        window->window_ = nullptr;
+    }
+    if (!window->window_) return fail(Concat("Cannot open a window: ", SDL_GetError()));
+    if (!window->context_) return fail(Concat("Cannot create an OpenGL 3.3 core context: ", SDL_GetError()));
+    SDL_GL_MakeCurrent(window->window_, window->context_);
+    if (epoxy_gl_version() < 33)
+        return fail(Concat("The OpenGL context is version ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
+                           "; 3.3 core is needed"));
+    window->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    window->RefreshSize();
+    LogInfo("Window ", window->pixelWidth_, "x", window->pixelHeight_, " pixels, OpenGL ",
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0, pointsW = 0, pointsH = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GetWindowSize(window_, &pointsW, &pointsH);
+    pixelWidth_ = std::max(w, 1);
+    pixelHeight_ = std::max(h, 1);
+    float ddpi = 0.f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    // Unknown density stays 0: Input reads that as its default.
+    dpi_ = display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && pointsW > 0
+               ? ddpi * float(pixelWidth_) / float(pointsW)
+               : 0.f;
+    Input::SetScreen(pixelWidth_, pixelHeight_, dpi_);
+}
+
+void Window::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (eventHook && eventHook(e)) continue;
+        InputEvent input;
+        switch (e.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                RefreshSize();
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            input.type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
+                         : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
+                                                  : InputEvent::Type::TouchMove;
+            // Finger numbers restart per device; the device goes into the high bits.
+            input.fingerId = int64_t((uint64_t(e.tfinger.touchId) << 24) ^ uint64_t(e.tfinger.fingerId));
+            input.position = Vec2(e.tfinger.x * float(pixelWidth_), (1.f - e.tfinger.y) * float(pixelHeight_));
+            Input::Push(input);
+            break;
+        case SDL_MOUSEMOTION: {
+            // Presses come through the finger path; motion without a press moves the hover point.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            int pointsW = 1, pointsH = 1;
+            SDL_GetWindowSize(window_, &pointsW, &pointsH);
+            input.type = InputEvent::Type::Hover;
+            input.position = Vec2(float(e.motion.x) * float(pixelWidth_) / float(std::max(pointsW, 1)),
+                                  float(pixelHeight_) - float(e.motion.y) * float(pixelHeight_) / float(std::max(pointsH, 1)));
+            Input::Push(input);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            input.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            input.key = MapKey(e.key.keysym.sym);
+            if (input.key != Key::Unknown) Input::Push(input);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine

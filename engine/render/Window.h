@@ -1,0 +1,63 @@
+#pragma once
+// The application window with its OpenGL 3.3 core context (SDL2): portrait phone shape by default,
+// resizable, high-DPI aware, vsync where available. PollEvents() feeds Input (mouse as finger 0).
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Runner";
+    int width = 540;   // window size in screen points
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+    bool hidden = false;
+    int msaaSamples = 4;  // 0 for none; falls back to none when the driver refuses
+};
+
+class Window {
+public:
+    // nullptr when no window or GL context can be made; `error` then says why (for the user).
+    static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains the system's events: touches, mouse, keys, resizes, close. Call once a frame before
+    // Input::BeginFrame().
+    void PollEvents();
+    void Swap();
+
+    int PixelWidth() const { return pixelWidth_; }
+    int PixelHeight() const { return pixelHeight_; }
+    float Dpi() const { return dpi_; }
+    bool CloseRequested() const { return closeRequested_; }
+    void RequestClose() { closeRequested_ = true; }
+    bool VsyncActive() const { return vsync_; }
+
+    // For engine layers that talk to SDL themselves (the debug console's ImGui backend).
+    SDL_Window* NativeWindow() const { return window_; }
+    void* GlContext() const { return context_; }
+    // Sees every event before Input does; returning true swallows it.
+    std::function<bool(const SDL_Event&)> eventHook;
+
+private:
+    Window() = default;
+    void RefreshSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    float dpi_ = 0.f;
+    bool closeRequested_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace engine
