@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/render/PropertyId.h"
+
+// Shader property identifiers the game animates, resolved once.
+class ShaderPropertyID {
+public:
+    // "_MainTex": the main texture.
+    static engine::PropertyId _MainTex() {
+        static const engine::PropertyId id("_MainTex");
+        return id;
+    }
+    // "_DoubleColorMap": scale and offset of the two-colour map (belts, speed bands).
+    static engine::PropertyId _DoubleColorMap() {
+        static const engine::PropertyId id("_DoubleColorMap");
+        return id;
+    }
+};
