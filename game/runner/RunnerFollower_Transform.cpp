@@ -1,0 +1,12 @@
+#include "game/runner/RunnerFollower_Transform.h"
+
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+
+void RunnerFollower_Transform::OnTeleportToPosition(const engine::Vec3& position, const engine::Quat& rotation) {
+    transform().SetPositionAndRotation(position, rotation);
+}
+
+void RunnerFollower_Transform::PostMovementUpdate() {
+    transform().SetPosition(transform().Position() + currentVelocity_ * engine::Time::DeltaTime());
+}
