@@ -1,0 +1,78 @@
+#include "game/core/LevelManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/runner/RunnerLevel.h"
+
+int LevelManager::LinearLevelIndex() const { return engine::Prefs::GetInt(PlayerPrefKeys::LinearLevelIndex, 0); }
+
+void LevelManager::SetLinearLevelIndex(int linearLevelIndex) {
+    engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, linearLevelIndex);
+}
+
+void LevelManager::Initialize() {
+    _sessionInitialLinearLevelIndex = LinearLevelIndex();
+    isInitialized_ = true;
+}
+
+const LevelData* LevelManager::GetCurrentLevelData(int linearLevelIndex) const {
+    if (enableTestLevel) return &testLevel;
+    const int n = static_cast<int>(levelDatas.size());
+    if (n == 0) {
+        engine::LogError("LevelManager: the level list is empty; no level can be played");
+        return nullptr;
+    }
+    if (linearLevelIndex < 0) {
+        engine::LogError("LevelManager: linear level index ", linearLevelIndex, " is negative; playing the first level");
+        linearLevelIndex = 0;
+    }
+    if (linearLevelIndex < n) return &levelDatas[static_cast<size_t>(linearLevelIndex)];
+    // The skip count is a remote value: below 0 it would pick a level before the first.
+    const int configured = GameConfigs::Instance ? GameConfigs::Instance->LevelSkipCountAtRepeat : 0;
+    const int skip = std::clamp(configured, 0, n - 1);
+    const int repeating = n - skip;
+    return &levelDatas[static_cast<size_t>(linearLevelIndex - ((linearLevelIndex - skip) / repeating) * repeating)];
+}
+
+void LevelManager::CreateLevel(int linearLevelIndex) {
+    UnloadLevel();
+    const LevelData* data = GetCurrentLevelData(linearLevelIndex);
+    if (!data) return;
+    currentLevelData_ = *data;
+
+    engine::GameObject* instance = engine::TemplateLibrary::Default().Instantiate(
+        data->LevelTemplate, scene(), &transform(), engine::TemplateLibrary::Pose{});
+    if (!instance) {
+        engine::LogError("LevelManager: level ", data->ID, " (template \"", data->LevelTemplate.name,
+                         "\") could not be built");
+        return;
+    }
+    instance->transform().SetLocalScale(engine::Vec3(1.f));
+    auto* level = instance->GetComponent<RunnerLevel>();
+    if (!level) {
+        engine::LogError("LevelManager: the root of level template \"", data->LevelTemplate.name,
+                         "\" carries no RunnerLevel");
+        scene().DestroyImmediate(instance);
+        return;
+    }
+    level->Initialize();
+    currentRunnerLevelInstance_ = level;
+    OnRunnerLevelCreated.Raise(level);
+}
+
+void LevelManager::UnloadLevel() {
+    RunnerLevel* level = currentRunnerLevelInstance_.Get();
+    if (level) {
+        OnBeforeRunnerLevelDestroyed.Raise(level);
+        scene().Destroy(&level->gameObject());
+    }
+    currentRunnerLevelInstance_.Reset();
+    currentLevelData_.reset();
+}
