@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/render/RendererComponent.h"
 
 namespace {
 
@@ -175,6 +177,17 @@ void GenericUtilities::DestroyAllChildren(engine::Transform& transform) {
     // A copy: disable hooks run by the destruction may reparent objects while we walk.
     const std::vector<engine::Transform*> children = transform.Children();
     for (engine::Transform* child : children) scene.Destroy(&child->gameObject());
+}
+
+engine::Bounds GenericUtilities::CalculateCumulativeRendererBounds(const engine::GameObject& object) {
+    std::optional<engine::Bounds> total;
+    for (const engine::RendererComponent* renderer : object.GetComponentsInChildren<engine::RendererComponent>()) {
+        if (!renderer->IsActiveAndEnabled()) continue;
+        const engine::Bounds bounds = renderer->WorldBounds();
+        if (total) total->Encapsulate(bounds);
+        else total = bounds;
+    }
+    return total.value_or(engine::Bounds());
 }
 
 int GenericUtilities::FloorToInt(double value) {

@@ -4,14 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
 // Shared helpers of the game: amount texts, continued tables, boolean preferences, single-axis
-// transform setters and colour tests. All number text ignores the machine's locale.
+// transform setters, renderer bounds and colour tests. All number text ignores the machine's locale.
 class GenericUtilities {
 public:
     // Short amount text: "999", "1.5k", "12.34k", "123.4k", "2.5M", "123.5M"; below 1,000
@@ -50,6 +52,15 @@ public:
     static void SetLocalScaleZ(engine::Transform& transform, float value);
     // Every child object goes at the end of the frame.
     static void DestroyAllChildren(engine::Transform& transform);
+
+    // The box around every active, enabled renderer on the object and its descendants; a zero box
+    // at the origin when there is none.
+    static engine::Bounds CalculateCumulativeRendererBounds(const engine::GameObject& object);
+    // Inside the box's x and z range, whatever the height.
+    static bool Contains2D(const engine::Bounds& bounds, const engine::Vec3& point) {
+        const engine::Vec3 min = bounds.Min(), max = bounds.Max();
+        return min.x <= point.x && point.x <= max.x && min.z <= point.z && point.z <= max.z;
+    }
 
     static bool IsApproximatelyWhite(const engine::Color& color) {
         return color.r >= 0.97f && color.g >= 0.97f && color.b >= 0.97f;

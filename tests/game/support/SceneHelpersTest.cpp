@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RendererComponent.h"
 #include "game/support/GenericUtilities.h"
 #include "game/support/SceneObjectExtensionMethods.h"
 
@@ -96,6 +97,52 @@ TEST(TryGetComponentInParent, FindsOnSelfOrNearestAncestor) {
     engine::GameObject* stray = scene.CreateGameObject("Stray");
     EXPECT_FALSE(SceneObjectExtensionMethods::TryGetComponentInParent(*stray, found));
     EXPECT_EQ(found, nullptr);
+}
+
+// Draws nothing; answers a fixed world box.
+struct BoxRenderer : engine::RendererComponent {
+    explicit BoxRenderer(engine::Bounds box) : box(box) {}
+    void Submit(engine::RenderQueue&) override {}
+    engine::Bounds WorldBounds() const override { return box; }
+    engine::Bounds box;
+};
+
+TEST(CalculateCumulativeRendererBounds, EnclosesEveryActiveRendererBelowTheObject) {
+    engine::Scene scene;
+    engine::GameObject* root = scene.CreateGameObject("Root");
+    root->AddComponent<BoxRenderer>(engine::Bounds::FromMinMax({0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}));
+    engine::GameObject* child = scene.CreateGameObject("Child", &root->transform());
+    child->AddComponent<BoxRenderer>(engine::Bounds::FromMinMax({-3.f, 2.f, 0.5f}, {-2.f, 5.f, 4.f}));
+    engine::GameObject* hidden = scene.CreateGameObject("Hidden", &root->transform());
+    hidden->AddComponent<BoxRenderer>(engine::Bounds::FromMinMax({50.f, 50.f, 50.f}, {60.f, 60.f, 60.f}));
+    hidden->SetActive(false);
+    scene.CreateGameObject("Disabled", &root->transform())
+        ->AddComponent<BoxRenderer>(engine::Bounds::FromMinMax({-90.f, 0.f, 0.f}, {-80.f, 1.f, 1.f}))
+        ->SetEnabled(false);
+
+    const engine::Bounds total = GenericUtilities::CalculateCumulativeRendererBounds(*root);
+    ExpectVec3(total.Min(), {-3.f, 0.f, 0.f}, "min");
+    ExpectVec3(total.Max(), {1.f, 5.f, 4.f}, "max");
+    EXPECT_EQ(GenericUtilities::CalculateCumulativeRendererBounds(*child).Min(), (Vec3{-3.f, 2.f, 0.5f}));
+}
+
+TEST(CalculateCumulativeRendererBounds, NoRendererGivesAZeroBoxAtTheOrigin) {
+    engine::Scene scene;
+    engine::GameObject* empty = scene.CreateGameObject("Empty");
+    empty->transform().SetPosition({4.f, 5.f, 6.f});
+    const engine::Bounds total = GenericUtilities::CalculateCumulativeRendererBounds(*empty);
+    EXPECT_EQ(total.center, Vec3(0.f));
+    EXPECT_EQ(total.extents, Vec3(0.f));
+}
+
+TEST(Contains2D, IgnoresHeight) {
+    const engine::Bounds box = engine::Bounds::FromMinMax({-1.f, 0.f, 2.f}, {1.f, 1.f, 4.f});
+    const std::pair<Vec3, bool> cases[] = {
+        {{0.f, 100.f, 3.f}, true}, {{-1.f, -50.f, 2.f}, true}, {{1.f, 0.f, 4.f}, true},
+        {{1.01f, 0.f, 3.f}, false}, {{0.f, 0.f, 1.99f}, false},
+    };
+    for (const auto& [point, inside] : cases)
+        EXPECT_EQ(GenericUtilities::Contains2D(box, point), inside) << point.x << ", " << point.y << ", " << point.z;
 }
 
 }  // namespace
