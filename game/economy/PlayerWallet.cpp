@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Camera.h"
 #include "game/support/GenericUtilities.h"
 
 namespace {
@@ -111,11 +112,11 @@ bool PlayerWallet::ChangeCurrency(float changeAmount, std::string_view sourceID,
     return true;
 }
 
-std::optional<engine::Vec2> PlayerWallet::ScreenPositionOf(const engine::Vec3& worldPosition) const {
-    if (!worldToScreen_) return std::nullopt;
-    const std::optional<engine::Vec3> screen = worldToScreen_(worldPosition);
-    if (!screen) return std::nullopt;
-    return engine::Vec2{screen->x, screen->y};
+std::optional<engine::Vec2> PlayerWallet::ScreenPositionOf(const engine::Vec3& worldPosition) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    const engine::Vec3 screen = camera->WorldToScreenPoint(worldPosition);
+    return engine::Vec2{screen.x, screen.y};
 }
 
 std::string PlayerWallet::IconTag() const { return engine::Concat("<sprite=", iconIndex_, ">"); }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +19,6 @@ public:
     using TransactionData = ::TransactionData;
     using CurrencyAnimation = ::CurrencyAnimation;
     using IconPlacement = ::IconPlacement;
-    // Screen pixels (x, y, depth) of a world point, or nothing while there is no camera to project with.
-    using WorldToScreenFunction = std::function<std::optional<engine::Vec3>(const engine::Vec3&)>;
 
     PlayerWallet(std::string dataPrefKey, int initialAmount, int iconIndex, bool isDataSaved);
     PlayerWallet(const PlayerWallet&) = delete;
@@ -35,6 +32,8 @@ public:
     float GetFinalAmount(const IncomeData& incomeData) const;
 
     void AddCurrency(const IncomeData& incomeData);
+    // The world-position variants project through the main camera; with no camera the transaction
+    // carries no screen position.
     void AddCurrencyWithBlast(const IncomeData& incomeData, const engine::Vec3& worldPosition);
     void AddCurrencyWithBlast(const IncomeData& incomeData, const engine::Vec2& screenPosition);
     void AddCurrencyWithSimpleAnim(const IncomeData& incomeData, const engine::Vec3& worldPosition);
@@ -50,9 +49,6 @@ public:
     // "+18.0 <sprite=N>": always a leading plus, exactly one decimal.
     std::string CreateTextWithIcon(float value, bool isRawValue, IconPlacement iconPlacement) const;
 
-    // The world-position variants project through this; without it their transactions carry no position.
-    void SetWorldToScreen(WorldToScreenFunction worldToScreen) { worldToScreen_ = std::move(worldToScreen); }
-
     // Raised after each effective change, with the wallet and the transaction.
     engine::Event<PlayerWallet&, const TransactionData&> OnCurrencyChanged;
 
@@ -61,7 +57,7 @@ private:
     bool ChangeCurrency(float changeAmount, std::string_view sourceID, CurrencyAnimation animation,
                         std::optional<engine::Vec2> screenPosition);
     void SetCurrencyAmount(float amount);
-    std::optional<engine::Vec2> ScreenPositionOf(const engine::Vec3& worldPosition) const;
+    static std::optional<engine::Vec2> ScreenPositionOf(const engine::Vec3& worldPosition);
     std::string IconTag() const;
 
     std::string dataPrefKey_;
@@ -70,5 +66,4 @@ private:
     bool isDataSaved_;
     float incomeMultiplier_ = 1.f;
     mutable float currencyAmount_;
-    WorldToScreenFunction worldToScreen_;
 };

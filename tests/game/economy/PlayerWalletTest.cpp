@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -158,23 +161,27 @@ TEST_F(PlayerWalletTest, TransactionsCarrySourceAnimationAndScreenPosition) {
 TEST_F(PlayerWalletTest, WorldPositionsAreProjectedOnlyWhenACameraIsThere) {
     PlayerWallet& wallet = MakeWallet();
     const IncomeData income("breakable_reward", 1.f, true);
-    wallet.AddCurrencyWithSimpleAnim(income, engine::Vec3{1.f, 2.f, 3.f});  // no projection installed
+    const engine::Vec3 world{1.f, 2.f, 10.f};
+    engine::Scene scene;
+    engine::Scene::SetActive(&scene);
+    wallet.AddCurrencyWithSimpleAnim(income, world);  // no camera yet
 
-    bool cameraPresent = true;
-    wallet.SetWorldToScreen([&](const engine::Vec3& world) -> std::optional<engine::Vec3> {
-        if (!cameraPresent) return std::nullopt;
-        return engine::Vec3{world.x * 100.f, world.y * 100.f, 42.f};
-    });
-    wallet.AddCurrencyWithBlast(income, engine::Vec3{1.f, 2.f, 3.f});
-    cameraPresent = false;
-    wallet.AddCurrencyWithSimpleAnim(income, engine::Vec3{1.f, 2.f, 3.f});
+    engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
+    wallet.AddCurrencyWithBlast(income, world);
+    cameraObject->SetActive(false);
+    wallet.AddCurrencyWithSimpleAnim(income, world);
+    engine::Scene::SetActive(nullptr);
 
     ASSERT_EQ(transactions.size(), 3u);
     EXPECT_FALSE(transactions[0].ScreenPosition);
     EXPECT_EQ(transactions[0].CurrencyAnimation, CurrencyAnimation::Text);
-    EXPECT_EQ(transactions[1].ScreenPosition, (engine::Vec2{100.f, 200.f})) << "depth is dropped";
+    const engine::Vec3 expected = camera->WorldToScreenPoint(world);
+    ASSERT_TRUE(transactions[1].ScreenPosition);
+    EXPECT_EQ(*transactions[1].ScreenPosition, (engine::Vec2{expected.x, expected.y})) << "depth is dropped";
     EXPECT_EQ(transactions[1].CurrencyAnimation, CurrencyAnimation::Blast);
-    EXPECT_FALSE(transactions[2].ScreenPosition);
+    EXPECT_FALSE(transactions[2].ScreenPosition) << "a disabled camera projects nothing";
 }
 
 TEST_F(PlayerWalletTest, PersistedBalanceLivesUnderItsKey) {
