@@ -1,8 +1,10 @@
 #pragma once
 // OpenGL 3.3 core renderer (through libepoxy) for a Window: gradient sky, lit and fogged meshes in
 // instanced batches, dynamic world geometry, then the screen overlay.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -21,6 +23,8 @@ public:
     void EndFrame() override;
     bool CaptureScreenshot(const std::string& path) override;
     int DrawCallCount() const override;
+    // The frame drawn so far as RGBA rows from the top; call before the swap. False if unreadable.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
     struct State;
 

@@ -13,12 +13,12 @@ public:
     explicit SceneRenderSettings(Scene& scene) : SceneSystem(scene) {}
 
     // Hemisphere ambient: surfaces facing up get the sky colour, facing down the ground colour.
-    Color ambientSkyColor = Color::FromRgb(0xB8D4F0);
-    Color ambientGroundColor = Color::FromRgb(0x7A7068);
+    Color ambientSkyColor = Color::FromRgb(0x8C9CB4);
+    Color ambientGroundColor = Color::FromRgb(0x5C5450);
     // The one directional light: the direction its light travels, from above and in front.
     Vec3 lightDirection = math::Normalize(Vec3(-0.35f, -0.8f, 0.5f));
     Color lightColor = Color::FromRgb(0xFFF4E0);
-    float lightIntensity = 0.85f;
+    float lightIntensity = 0.62f;
 
     // Linear fog between the start and end distances from the camera.
     bool fog = true;

@@ -1,0 +1,148 @@
+#include "engine/render/GlResourceCache.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+struct GlTexture final : GpuResource {
+    std::weak_ptr<int> owner;
+    GLuint name = 0;
+    uint64_t version = 0;
+    ~GlTexture() override {
+        if (!owner.expired()) glDeleteTextures(1, &name);
+    }
+};
+
+struct GlMesh final : GpuResource {
+    std::weak_ptr<int> owner;
+    GLuint vbo = 0, ibo = 0;
+    GlResourceCache::MeshBuffers buffers;
+    uint64_t version = 0;
+    ~GlMesh() override {
+        if (owner.expired()) return;
+        glDeleteVertexArrays(1, &buffers.vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
+template <class T>
+T* OwnedBy(const std::shared_ptr<GpuResource>& gpu, const std::shared_ptr<int>& token) {
+    auto* resource = dynamic_cast<T*>(gpu.get());
+    return resource && resource->owner.lock() == token ? resource : nullptr;
+}
+
+void Upload(GlTexture& gl, const Texture& t) {
+    glBindTexture(GL_TEXTURE_2D, gl.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool r8 = t.Format() == TextureFormat::R8;
+    glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t.Width(), t.Height(), 0, r8 ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, t.Pixels().data());
+    if (r8) {
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+    const bool nearest = t.filter == TextureFilter::Nearest;
+    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    t.mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (nearest ? GL_NEAREST : GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gl.version = t.Version();
+}
+
+void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
+    const MeshData& d = mesh.Data();
+    std::vector<PackedVertex> vertices(d.positions.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        PackedVertex& v = vertices[i];
+        const Vec3& p = d.positions[i];
+        const Vec3& n = d.normals[i];
+        const Vec2 uv = d.uvs.empty() ? Vec2(0.f) : d.uvs[i];
+        const Vec4 c = d.colors.empty() ? Vec4(1.f) : glm::clamp(d.colors[i], Vec4(0.f), Vec4(1.f));
+        v = PackedVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y},
+                         {uint8_t(c.x * 255.f + 0.5f), uint8_t(c.y * 255.f + 0.5f), uint8_t(c.z * 255.f + 0.5f),
+                          uint8_t(c.w * 255.f + 0.5f)}};
+    }
+    std::vector<uint32_t> indices;
+    gl.buffers.submeshes.clear();
+    for (const auto& sub : d.submeshes) {
+        gl.buffers.submeshes.emplace_back(uint32_t(indices.size()), uint32_t(sub.size()));
+        indices.insert(indices.end(), sub.begin(), sub.end());
+    }
+    glBindVertexArray(gl.buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PackedVertex)), vertices.data(), GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(PackedVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    // Per-instance attributes; their offsets are set for each batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 4; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gl.version = mesh.Version();
+}
+
+}  // namespace
+
+GlResourceCache::GlResourceCache() : token_(std::make_shared<int>(0)) { glGenBuffers(1, &instanceBuffer_); }
+
+GlResourceCache::~GlResourceCache() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    token_.reset();
+}
+
+uint32_t GlResourceCache::TextureName(const Texture* texture) {
+    if (!texture) texture = Texture::White().get();
+    auto* gl = OwnedBy<GlTexture>(texture->gpu, token_);
+    if (!gl) {
+        auto made = std::make_shared<GlTexture>();
+        made->owner = token_;
+        glGenTextures(1, &made->name);
+        gl = made.get();
+        texture->gpu = std::move(made);
+    }
+    if (gl->version != texture->Version()) Upload(*gl, *texture);
+    return gl->name;
+}
+
+const GlResourceCache::MeshBuffers& GlResourceCache::Buffers(const Mesh& mesh) {
+    auto* gl = OwnedBy<GlMesh>(mesh.gpu, token_);
+    if (!gl) {
+        auto made = std::make_shared<GlMesh>();
+        made->owner = token_;
+        glGenVertexArrays(1, &made->buffers.vao);
+        glGenBuffers(1, &made->vbo);
+        glGenBuffers(1, &made->ibo);
+        gl = made.get();
+        mesh.gpu = std::move(made);
+    }
+    if (gl->version != mesh.Version()) Upload(*gl, mesh, instanceBuffer_);
+    return gl->buffers;
+}
+
+}  // namespace engine
