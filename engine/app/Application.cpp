@@ -147,10 +147,7 @@ void Application::RunFrame() {
     ++framesRun_;
     const bool lastFrame = options_.frames >= 0 && framesRun_ >= static_cast<uint64_t>(options_.frames);
     if (lastFrame && !options_.screenshot.empty()) {
-        if (renderer_->CaptureScreenshot(options_.screenshot))
-            LogInfo("Screenshot written to ", options_.screenshot);
-        else
-            exitCode_ = 1;
+        if (!renderer_->CaptureScreenshot(options_.screenshot)) exitCode_ = 1;
     }
     renderer_->EndFrame();
     if (window_) {
