@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -58,6 +59,26 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return !out.empty();
 }
 
+uint32_t ReadBig(const std::vector<unsigned char>& d, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | d[at + size_t(i)];
+    return v;
+}
+
+// stb_truetype trusts the file's table offsets; a cut or damaged file must not send it reading past
+// the end, so every table has to lie inside the data.
+bool TableDirectoryIsSound(const std::vector<unsigned char>& d) {
+    if (d.size() < 12) return false;
+    const uint32_t tables = ReadBig(d, 4, 2);
+    if (12 + size_t(tables) * 16 > d.size()) return false;
+    for (uint32_t t = 0; t < tables; ++t) {
+        const size_t record = 12 + size_t(t) * 16;
+        const uint64_t offset = ReadBig(d, record + 8, 4), length = ReadBig(d, record + 12, 4);
+        if (offset + length > d.size()) return false;
+    }
+    return tables > 0;
+}
+
 // Rows of glyph cells packed left to right, top to bottom.
 struct ShelfPacker {
     int width;
@@ -76,13 +97,6 @@ struct ShelfPacker {
         return true;
     }
     int Height() const { return y + rowHeight; }
-};
-
-struct Bitmap {
-    uint32_t cp;
-    int w = 0, h = 0, xoff = 0, yoff = 0;  // yoff: top row below the baseline, y down
-    std::vector<uint8_t> pixels;            // rows top down
-    int atlasX = 0, atlasY = 0;             // top-left corner, y down
 };
 
 int NextPowerOfTwo(int v) {
@@ -111,7 +125,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
             LogError("Font: cannot read '", candidate, "'", candidate == candidates.back() ? "" : "; trying the next font");
             continue;
         }
-        const int offset = stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
+        const int offset = TableDirectoryIsSound(impl.data) ? stbtt_GetFontOffsetForIndex(impl.data.data(), 0) : -1;
         if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
             LogError("Font: '", candidate, "' is not a TrueType font");
             continue;
@@ -128,29 +142,24 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     }
     if (font->sourcePath_.empty()) {
         LogError("Font: no font file could be read for '", path, "'; using the built-in block font");
-        font->impl_->data.clear();
-        font->impl_->builtIn = true;
-        font->ascent_ = BuiltInBaseline / BuiltInEm;
-        font->descent_ = -2.f / BuiltInEm;
-        font->lineGap_ = 3.f / BuiltInEm;
-    }
-    // Metrics for the whole charset up front; the atlas waits until something draws.
-    for (uint32_t cp : Charset()) {
-        Glyph g;
-        g.codepoint = cp;
-        if (font->impl_->builtIn) {
-            if (cp > 126) continue;
-            char s[2] = {char(cp), 0};
-            g.advance = float(stb_easy_font_width(s)) / BuiltInEm;
-        } else {
-            if (cp != ' ' && stbtt_FindGlyphIndex(&font->impl_->info, int(cp)) == 0) continue;
-            int advance = 0, bearing = 0;
-            stbtt_GetCodepointHMetrics(&font->impl_->info, int(cp), &advance, &bearing);
-            g.advance = float(advance) * font->impl_->emScale;
-        }
-        font->glyphs_.emplace(cp, g);
+        font = BuiltIn();
+    } else {
+        font->Prepare();
     }
     cache.emplace(path, font);
+    return font;
+}
+
+std::shared_ptr<Font> Font::BuiltIn() {
+    static const std::shared_ptr<Font> font = [] {
+        std::shared_ptr<Font> f(new Font());
+        f->impl_->builtIn = true;
+        f->ascent_ = BuiltInBaseline / BuiltInEm;
+        f->descent_ = -2.f / BuiltInEm;
+        f->lineGap_ = 3.f / BuiltInEm;
+        f->Prepare();
+        return f;
+    }();
     return font;
 }
 
@@ -194,66 +203,114 @@ const std::shared_ptr<Texture>& Font::Atlas() const {
     return atlas_;
 }
 
-void Font::BuildAtlas() const {
-    std::vector<Bitmap> bitmaps;
-    const bool builtIn = impl_->builtIn;
-    const float size = builtIn ? BuiltInEm : BakeSize;
-    for (auto& [cp, glyph] : glyphs_) {
-        Bitmap b;
-        b.cp = cp;
-        if (builtIn) {
-            char s[2] = {char(cp), 0};
-            std::vector<char> buffer(4096);
-            const int quads = stb_easy_font_print(0.f, 0.f, s, nullptr, buffer.data(), int(buffer.size()));
-            if (quads == 0) continue;
-            b.w = stb_easy_font_width(s) + 2;
-            b.h = 12;
-            b.xoff = -1;
-            b.yoff = -int(BuiltInBaseline) - 1;
-            b.pixels.assign(size_t(b.w * b.h), 0);
-            for (int q = 0; q < quads; ++q) {
-                const float* v0 = reinterpret_cast<const float*>(buffer.data() + q * 64);
-                const float* v2 = reinterpret_cast<const float*>(buffer.data() + q * 64 + 32);
-                for (int y = int(v0[1]); y < int(v2[1]); ++y)
-                    for (int x = int(v0[0]); x < int(v2[0]); ++x)
-                        if (x + 1 >= 0 && x + 1 < b.w && y + 1 >= 0 && y + 1 < b.h) b.pixels[size_t((y + 1) * b.w + x + 1)] = 255;
-            }
-        } else {
-            const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, BakeSize);
-            unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, scale, int(cp), Padding, 128,
-                                                       128.f / float(Padding), &b.w, &b.h, &b.xoff, &b.yoff);
-            if (!sdf) continue;
-            b.pixels.assign(sdf, sdf + size_t(b.w) * size_t(b.h));
-            stbtt_FreeSDF(sdf, nullptr);
-        }
-        bitmaps.push_back(std::move(b));
+bool Font::Cell(uint32_t cp, int& w, int& h, int& xoff, int& yoff) const {
+    if (impl_->builtIn) {
+        char text[2] = {char(cp), 0};
+        std::vector<char> buffer(4096);
+        if (stb_easy_font_print(0.f, 0.f, text, nullptr, buffer.data(), int(buffer.size())) == 0) return false;
+        w = stb_easy_font_width(text) + 2;
+        h = 12;
+        xoff = -1;
+        yoff = -int(BuiltInBaseline) - 1;
+        return true;
     }
-    // Tall glyphs first packs the shelves tighter.
-    std::sort(bitmaps.begin(), bitmaps.end(), [](const Bitmap& a, const Bitmap& b) {
-        return a.h != b.h ? a.h > b.h : a.cp < b.cp;
-    });
-    const int width = builtIn ? 128 : AtlasWidth;
-    ShelfPacker packer{width};
-    for (Bitmap& b : bitmaps) packer.Place(b.w + 1, b.h + 1, b.atlasX, b.atlasY);
-    const int height = NextPowerOfTwo(std::max(packer.Height(), 1));
+    // The box stb_truetype's distance-field baker uses: the glyph's pixel box grown by the padding.
+    const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, BakeSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBoxSubpixel(&impl_->info, int(cp), scale, scale, 0.f, 0.f, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) return false;
+    w = x1 - x0 + 2 * Padding;
+    h = y1 - y0 + 2 * Padding;
+    xoff = x0 - Padding;
+    yoff = y0 - Padding;
+    return true;
+}
 
-    // Texture rows go bottom up: atlas row y (down) lands in texture row height - 1 - y.
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height), 0);
-    for (const Bitmap& b : bitmaps) {
-        for (int y = 0; y < b.h; ++y)
-            std::copy_n(b.pixels.begin() + y * b.w, b.w,
-                        pixels.begin() + std::ptrdiff_t(height - 1 - (b.atlasY + y)) * width + b.atlasX);
-        Glyph& g = glyphs_[b.cp];
-        g.visible = true;
-        g.quadMin = Vec2(float(b.xoff), -float(b.yoff + b.h)) / size;
-        g.quadMax = Vec2(float(b.xoff + b.w), -float(b.yoff)) / size;
-        g.uvMin = Vec2(float(b.atlasX) / float(width), float(height - (b.atlasY + b.h)) / float(height));
-        g.uvMax = Vec2(float(b.atlasX + b.w) / float(width), float(height - b.atlasY) / float(height));
+void Font::Prepare() {
+    // Metrics and atlas places for the whole charset up front; the atlas pixels wait until
+    // something draws, so headless runs lay text out without baking it.
+    struct Placed {
+        uint32_t cp;
+        int w, h, xoff, yoff;
+    };
+    std::vector<Placed> cells;
+    for (uint32_t cp : Charset()) {
+        Glyph g;
+        g.codepoint = cp;
+        if (impl_->builtIn) {
+            if (cp > 126) continue;
+            char text[2] = {char(cp), 0};
+            g.advance = float(stb_easy_font_width(text)) / BuiltInEm;
+        } else {
+            if (cp != ' ' && stbtt_FindGlyphIndex(&impl_->info, int(cp)) == 0) continue;
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &advance, &bearing);
+            g.advance = float(advance) * impl_->emScale;
+        }
+        glyphs_.emplace(cp, g);
+        Placed p{cp, 0, 0, 0, 0};
+        if (Cell(cp, p.w, p.h, p.xoff, p.yoff)) cells.push_back(p);
     }
-    atlas_ = Texture::Create(width, height, TextureFormat::R8, std::move(pixels),
-                             builtIn ? "built-in font atlas" : sourcePath_ + " atlas");
-    atlas_->distanceField = !builtIn;
-    atlas_->filter = builtIn ? TextureFilter::Nearest : TextureFilter::Linear;
+    // Tall cells first packs the shelves tighter.
+    std::sort(cells.begin(), cells.end(), [](const Placed& a, const Placed& b) { return a.h != b.h ? a.h > b.h : a.cp < b.cp; });
+    atlasWidth_ = impl_->builtIn ? 128 : AtlasWidth;
+    ShelfPacker packer{atlasWidth_};
+    std::vector<std::pair<int, int>> corners(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) packer.Place(cells[i].w + 1, cells[i].h + 1, corners[i].first, corners[i].second);
+    atlasHeight_ = NextPowerOfTwo(std::max(packer.Height(), 1));
+    const float size = impl_->builtIn ? BuiltInEm : BakeSize;
+    const float width = float(atlasWidth_), height = float(atlasHeight_);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Placed& c = cells[i];
+        const auto [x, y] = corners[i];  // top-left, rows counted downward
+        Glyph& g = glyphs_[c.cp];
+        g.visible = true;
+        g.quadMin = Vec2(float(c.xoff), -float(c.yoff + c.h)) / size;
+        g.quadMax = Vec2(float(c.xoff + c.w), -float(c.yoff)) / size;
+        // Texture rows go bottom up: atlas row y (down) is texture row height - 1 - y.
+        g.uvMin = Vec2(float(x) / width, (height - float(y + c.h)) / height);
+        g.uvMax = Vec2(float(x + c.w) / width, (height - float(y)) / height);
+        g.atlasX = x;
+        g.atlasY = y;
+        g.cellWidth = c.w;
+        g.cellHeight = c.h;
+    }
+}
+
+void Font::BuildAtlas() const {
+    std::vector<uint8_t> pixels(size_t(atlasWidth_) * size_t(atlasHeight_), 0);
+    const auto put = [&](const Glyph& g, int x, int y, uint8_t value) {
+        if (x < 0 || y < 0 || x >= g.cellWidth || y >= g.cellHeight) return;
+        pixels[size_t(atlasHeight_ - 1 - (g.atlasY + y)) * size_t(atlasWidth_) + size_t(g.atlasX + x)] = value;
+    };
+    for (const auto& [cp, g] : glyphs_) {
+        if (!g.visible) continue;
+        if (impl_->builtIn) {
+            char text[2] = {char(cp), 0};
+            std::vector<char> buffer(4096);
+            const int quads = stb_easy_font_print(0.f, 0.f, text, nullptr, buffer.data(), int(buffer.size()));
+            for (int q = 0; q < quads; ++q) {
+                float v0[3], v2[3];
+                std::memcpy(v0, buffer.data() + q * 64, sizeof v0);
+                std::memcpy(v2, buffer.data() + q * 64 + 32, sizeof v2);
+                for (int y = int(v0[1]); y < int(v2[1]); ++y)
+                    for (int x = int(v0[0]); x < int(v2[0]); ++x) put(g, x + 1, y + 1, 255);
+            }
+            continue;
+        }
+        const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, BakeSize);
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, scale, int(cp), Padding, 128, 128.f / float(Padding), &w,
+                                                   &h, &xoff, &yoff);
+        if (!sdf) continue;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) put(g, x, y, sdf[y * w + x]);
+        stbtt_FreeSDF(sdf, nullptr);
+    }
+    atlas_ = Texture::Create(atlasWidth_, atlasHeight_, TextureFormat::R8, std::move(pixels),
+                             impl_->builtIn ? "built-in font atlas" : sourcePath_ + " atlas");
+    atlas_->distanceField = !impl_->builtIn;
+    atlas_->filter = impl_->builtIn ? TextureFilter::Nearest : TextureFilter::Linear;
     atlas_->mipmaps = false;
 }
 

@@ -26,6 +26,8 @@ public:
         Vec2 uvMin{0.f};        // in the atlas
         Vec2 uvMax{0.f};
         bool visible = false;   // false for spaces
+        int atlasX = 0, atlasY = 0;         // cell's top-left corner in the atlas, rows counted down
+        int cellWidth = 0, cellHeight = 0;  // pixels
     };
 
     static constexpr const char* BoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -36,6 +38,8 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path);
     static std::shared_ptr<Font> Bold() { return Load(BoldPath); }
     static std::shared_ptr<Font> Regular() { return Load(RegularPath); }
+    // The tiny block font (ASCII only) that stands in when no font file can be read.
+    static std::shared_ptr<Font> BuiltIn();
 
     ~Font();
     Font(const Font&) = delete;
@@ -63,6 +67,9 @@ public:
 
 private:
     Font();
+    void Prepare();
+    // The atlas cell of a glyph at bake size: false for glyphs that draw nothing.
+    bool Cell(uint32_t codepoint, int& width, int& height, int& xoff, int& yoff) const;
     void BuildAtlas() const;
 
     std::unique_ptr<Impl> impl_;
@@ -70,7 +77,9 @@ private:
     float ascent_ = 0.8f;
     float descent_ = -0.2f;
     float lineGap_ = 0.f;
-    mutable std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    int atlasWidth_ = 1;
+    int atlasHeight_ = 1;
     mutable std::shared_ptr<Texture> atlas_;
 };
 

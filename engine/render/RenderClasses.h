@@ -1,5 +1,6 @@
 #pragma once
-// Registers the render module's components with the class registry: engine.Camera, engine.MeshRenderer.
+// Registers the render module's components with the class registry: engine.Camera, engine.MeshRenderer,
+// engine.Animator.
 namespace engine {
 
 class ClassRegistry;

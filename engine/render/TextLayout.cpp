@@ -80,7 +80,6 @@ void TextLayout::Layout(const Font& font, std::string_view text, const TextLayou
     out.lineWidths.clear();
     out.size = Vec2(0.f);
     const float px = std::max(settings.pixelSize, 0.f);
-    font.Atlas();  // glyph boxes and uvs come with the atlas
 
     std::vector<Line> lines;
     std::vector<Item> paragraph;
