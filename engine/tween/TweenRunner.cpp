@@ -62,7 +62,9 @@ void TweenRunner::SetCapacity(int tweens, int sequences) {
     sequenceCapacity_ = std::max(0, sequences);
     const size_t wanted = static_cast<size_t>(tweenCapacity_) + static_cast<size_t>(sequenceCapacity_);
     while (nodes_.size() < wanted) {
-        nodes_.emplace_back();
+        // Room for the usual identifiers ("<instance id>DoPositiveFeedbackWithSize"), so that
+        // naming a tween allocates nothing once the pool is warm.
+        nodes_.emplace_back().stringId.reserve(40);
         free_.push_back(static_cast<uint32_t>(nodes_.size() - 1));
     }
 }

@@ -13,6 +13,7 @@ struct EaseCase {
     const char* name;
     float quarter;
     float half;
+    friend void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const EaseCase kEases[] = {

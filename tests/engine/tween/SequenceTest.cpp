@@ -158,6 +158,7 @@ struct IdCompleteCase {
     CompleteCallbacks callbacks;
     int own;
     int inner;
+    friend void PrintTo(const IdCompleteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SequenceCompleteTest : public SequenceTest, public ::testing::WithParamInterface<IdCompleteCase> {};

@@ -20,6 +20,7 @@ struct LoopCase {
     int loops;
     std::vector<std::pair<float, float>> samples;  // (seconds since start, expected x)
     float finalValue;                              // after every loop has run (or at 10.25 s for endless)
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const LoopCase kLoops[] = {
@@ -181,6 +182,7 @@ struct CompleteCase {
     CompleteCallbacks callbacks;
     int expectedComplete;
     int expectedUpdates;
+    friend void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TweenCompleteTest : public testsupport::TweenFixture, public ::testing::WithParamInterface<CompleteCase> {};
