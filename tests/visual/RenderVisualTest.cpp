@@ -109,6 +109,11 @@ protected:
             renderer_->Render(*scene_);
             if (i + 1 == frames) {
                 ASSERT_TRUE(renderer_->ReadPixels(pixels_, width_, height_));
+                // Set to keep the pictures, e.g. as CI artefacts.
+                if (const char* dir = std::getenv("RENDER_SCREENSHOT_DIR")) {
+                    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+                    renderer_->CaptureScreenshot((std::filesystem::path(dir) / (std::string(test->name()) + ".png")).string());
+                }
             }
             renderer_->EndFrame();
             Input::EndFrame();
@@ -141,8 +146,6 @@ TEST_F(RenderVisualTest, SceneShowsSkyObjectsAndOverlay) {
     DrawFrames();
     ASSERT_EQ(width_, 540);
     ASSERT_EQ(height_, 960);
-    if (const char* dir = std::getenv("RENDER_SCREENSHOT_DIR"))
-        renderer_->CaptureScreenshot((std::filesystem::path(dir) / "scene.png").string());
 
     // Sky at the top: bluish, brighter in blue than red.
     const Rgb sky = At(Vec2(270.f, 940.f));
@@ -227,6 +230,81 @@ TEST_F(RenderVisualTest, WindowPumpFeedsFingerEventsToInput) {
     EXPECT_TRUE(Input::GetPointerUp());
     EXPECT_FLOAT_EQ(Input::PointerPosition().x, 270.f);
     Input::EndFrame();
+}
+
+// Submits a triangle in the world and a clipped overlay rectangle.
+class DynamicProbe final : public RendererComponent {
+public:
+    void Submit(RenderQueue& queue) override {
+        const Color c = Color::FromRgb(0xFF00FF);
+        const DynamicVertex tri[3] = {{Vec3(-1.f, 2.f, 0.f), c, {}}, {Vec3(0.f, 3.5f, 0.f), c, {}}, {Vec3(1.f, 2.f, 0.f), c, {}}};
+        queue.AddDynamic(tri, nullptr, BlendMode::Alpha);
+        OverlayQuad q = OverlayQuad::FromRect(Rect(300.f, 20.f, 200.f, 200.f), Color::FromRgb(0xFFFF00));
+        q.clipped = true;
+        q.clip = Rect(300.f, 20.f, 100.f, 100.f);
+        queue.AddOverlay(q);
+    }
+};
+
+TEST_F(RenderVisualTest, StripesDissolveDynamicAndClipping) {
+    auto* striped = AddShape("box", Vec3(-2.f, 1.f, 0.f), Color::White());
+    striped->size = Vec3(1.5f, 2.f, 0.2f);
+    striped->blobShadow = false;
+    auto stripes = Material::Create(ShaderKind::Stripes, Color::FromRgb(0xFFFFFF), "band");
+    stripes->SetColor("_StripeColor", Color::FromRgb(0x000000));
+    stripes->SetTextureScale("_DoubleColorMap", Vec2(1.f, 3.f));
+    stripes->SetFloat("_IgnoreDesaturation", 1.f);
+    striped->SetSharedMaterial(stripes);
+
+    auto* gone = AddShape("box", Vec3(2.f, 0.5f, 0.f), Color::FromRgb(0xFF0000));
+    gone->blobShadow = false;
+    gone->GetMaterial().shader = ShaderKind::Dissolve;
+    gone->GetMaterial().SetFloat("_DissolveValue", 1.f);
+    scene_->CreateGameObject("Dynamic")->AddComponent<DynamicProbe>();
+    DrawFrames();
+
+    // The striped panel shows both colours down its face.
+    int light = 0, dark = 0;
+    for (float y = 0.15f; y < 1.9f; y += 0.05f) {
+        const Rgb c = At(Vec2(camera_->WorldToScreenPoint(Vec3(-2.f, y, -0.1f))));
+        light += c.r > 150;
+        dark += c.r < 60;
+    }
+    EXPECT_GT(light, 5);
+    EXPECT_GT(dark, 5);
+
+    // A fully dissolved box leaves the ground visible.
+    const Rgb behind = At(Vec2(camera_->WorldToScreenPoint(Vec3(2.f, 0.5f, 0.f))));
+    EXPECT_LT(behind.r, 200);
+    EXPECT_GT(behind.g, behind.r);
+
+    const Rgb tri = At(Vec2(camera_->WorldToScreenPoint(Vec3(0.f, 2.5f, 0.f))));
+    EXPECT_GT(tri.r, 200);
+    EXPECT_LT(tri.g, 60);
+    EXPECT_GT(tri.b, 200);
+
+    const Rgb inside = At(Vec2(350.f, 70.f));
+    EXPECT_GT(inside.r, 240);
+    EXPECT_GT(inside.g, 240);
+    EXPECT_LT(inside.b, 20);
+    const Rgb outside = At(Vec2(450.f, 170.f));
+    EXPECT_FALSE(outside.r > 240 && outside.g > 240 && outside.b < 20) << "clipped away";
+}
+
+TEST(RenderWindowFailure, BadVideoDriverGivesOneClearMessage) {
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = saved ? saved : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    Log::SetQuiet(true);
+    std::string error;
+    auto window = Window::Create(WindowSettings{}, &error);
+    Log::SetQuiet(false);
+    if (saved)
+        setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
 }
 
 TEST_F(RenderVisualTest, ScreenSizeAndDensityComeFromTheWindow) {
