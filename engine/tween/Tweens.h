@@ -2,6 +2,14 @@
 // Ready-made tweens and the scene-wide tween calls. A tween on a transform runs in the
 // transform's scene and stops silently once the transform's object is destroyed; the others run
 // in the given scene, or the active one.
+//
+//   Tweens::Scale(t, 1.2f, 0.3f).SetEase(Ease::OutBack).SetLoops(2, LoopType::Yoyo).OnComplete(done);
+//   Sequence pop = Tweens::NewSequence();
+//   pop.Append(Tweens::Scale(t, 1.3f, 0.1f)).Join(Tweens::LocalMoveY(t, 1.f, 0.1f))
+//       .AppendInterval(0.2f).AppendCallback(done)
+//       .SetTarget(&t).SetLink(t.gameObject()).SetId("pop");
+//   Tweens::CompleteById("pop");  // ends at once: pop's OnComplete runs, `done` inside it does not
+//   Tweens::To<float>([&] { return alpha; }, [&](float a) { alpha = a; }, 1.f, 0.4f).SetTarget(group);
 #include <cstdint>
 #include <functional>
 #include <string_view>

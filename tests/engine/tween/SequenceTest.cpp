@@ -143,6 +143,15 @@ TEST_F(SequenceTest, IncrementalSequenceCarriesOnFromTheLastLoop) {
     EXPECT_FLOAT_EQ(a, 6.f);
 }
 
+TEST_F(SequenceTest, SequenceEaseShapesTheWholeTimeline) {
+    runner.NewSequence().Append(Of(a, 10.f, 0.5f)).Append(Of(b, 10.f, 0.5f)).SetEase(Ease::InQuad);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(a, 5.f) << "half the time is a quarter of the timeline";
+    EXPECT_FLOAT_EQ(b, 0.f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(b, 10.f);
+}
+
 TEST_F(SequenceTest, TinyEndlessSequenceLoopsDoNotSpin) {
     int calls = 0;
     runner.NewSequence().Append(Of(a, 1.f, 1e-6f)).AppendCallback([&] { ++calls; }).SetLoops(-1);

@@ -53,6 +53,17 @@ TEST_P(TweenLoopTest, ValuesAlongTheLoopsAndAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest, ::testing::ValuesIn(kLoops),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TweenTest, IncrementalRotationTurnsOnFromEachLoopEnd) {
+    Quat q = math::Identity;
+    runner.To<Quat>([&] { return q; }, [&](const Quat& v) { q = v; }, math::AngleAxis(90.f, math::Up), 0.5f)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Incremental);
+    Run(0.75f);
+    EXPECT_NEAR(math::SignedAngle(math::Forward, q * math::Forward, math::Up), 135.f, 1e-3f);
+    Run(0.75f);
+    EXPECT_NEAR(math::SignedAngle(math::Forward, q * math::Forward, math::Up), -90.f, 1e-3f) << "270 degrees";
+}
+
 TEST_F(TweenTest, ZeroLengthLoopsCompleteInOneFrameEvenWhenEndless) {
     int completed = 0;
     for (int loops : {1, 1000000000, -1}) {
