@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "game/core/GameClasses.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/runner/RoadManager.h"
+#include "game/runner/RunnerLevel.h"
+
+namespace {
+
+// Collects warnings and errors and keeps standard error quiet.
+class QuietLog {
+public:
+    QuietLog() {
+        engine::Log::SetQuiet(true);
+        token_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::Warning) lines.emplace_back(line);
+        });
+    }
+    ~QuietLog() {
+        engine::Log::RemoveSink(token_);
+        engine::Log::SetQuiet(false);
+    }
+    std::vector<std::string> lines;
+
+private:
+    uint64_t token_ = 0;
+};
+
+// A level manager with `count` levels (IDs 100, 101, ...) whose templates are small in-memory levels.
+struct LevelList {
+    engine::Scene scene;
+    GameConfigs configs;
+    LevelManager* manager;
+
+    explicit LevelList(int count = 10) {
+        engine::Prefs::Install(engine::PreferencesStore::InMemory());
+        GameConfigs::Instance = &configs;
+        static const bool registered = [] {
+            RegisterGameClasses(engine::ClassRegistry::Instance());
+            return true;
+        }();
+        (void)registered;
+        auto& library = engine::TemplateLibrary::Default();
+        library.Add("test/levels/Plain", {{"name", "Plain"},
+                                          {"components", {{{"type", "RunnerLevel"}, {"roadManager", "Roads"}}}},
+                                          {"children",
+                                           {{{"name", "Roads"},
+                                             {"components", {{{"type", "RoadManager"}}}},
+                                             {"children",
+                                              {{{"name", "Road"},
+                                                {"components",
+                                                 {{{"type", "GenericSplineRoad"},
+                                                   {"splinePoints",
+                                                    {{{"position", {0, 0, 0}}, {"size", 8}},
+                                                     {{"position", {0, 0, 20}}, {"size", 8}}}}}}}}}}}}}});
+        library.Add("test/levels/NoLevelRoot", {{"name", "Stray"}});
+        manager = scene.CreateGameObject("LevelManager")->AddComponent<LevelManager>();
+        for (int i = 0; i < count; ++i) manager->levelDatas.push_back({100 + i, {"test/levels/Plain"}});
+        manager->testLevel = {999, {"test/levels/Plain"}};
+    }
+    ~LevelList() { GameConfigs::Instance = nullptr; }
+
+    int LevelFor(int linearIndex) const {
+        const LevelData* data = manager->GetCurrentLevelData(linearIndex);
+        return data ? data->ID - 100 : -1;
+    }
+};
+
+TEST(LevelManager, RepetitionPastTheLastLevel) {
+    struct Case {
+        const char* name;
+        int levels, skip;
+        std::vector<std::pair<int, int>> indexToLevel;
+    };
+    const Case cases[] = {
+        {"inside the list", 10, 2, {{0, 0}, {5, 5}, {9, 9}}},
+        {"ten levels, skipping two", 10, 2, {{10, 2}, {11, 3}, {17, 9}, {18, 2}, {26, 2}, {1000, 8}}},
+        {"skipping none repeats the whole list", 10, 0, {{10, 0}, {19, 9}, {20, 0}}},
+        {"skipping all but the last", 10, 9, {{9, 9}, {10, 9}, {50, 9}}},
+        {"skipping the whole list acts as all but the last", 10, 10, {{9, 9}, {10, 9}, {11, 9}}},
+        {"skipping more than the list", 10, 25, {{10, 9}, {123, 9}}},
+        {"a negative skip acts as 0", 10, -1, {{10, 0}, {11, 1}, {20, 0}}},
+        {"a very negative skip acts as 0", 10, -1000, {{10, 0}}},
+        {"one level repeats forever", 1, 0, {{0, 0}, {1, 0}, {7, 0}}},
+    };
+    QuietLog log;
+    for (const Case& c : cases) {
+        LevelList list(c.levels);
+        list.configs.LevelSkipCountAtRepeat = c.skip;
+        for (const auto& [index, level] : c.indexToLevel)
+            EXPECT_EQ(list.LevelFor(index), level) << c.name << ": linear index " << index;
+    }
+}
+
+TEST(LevelManager, TestLevelPlaysForEveryIndexWhileTheIndexAdvances) {
+    LevelList list;
+    list.manager->enableTestLevel = true;
+    for (int index : {0, 3, 10, 57}) EXPECT_EQ(list.manager->GetCurrentLevelData(index)->ID, 999);
+    list.manager->Initialize();
+    list.manager->CreateLevel(list.manager->LinearLevelIndex());
+    list.manager->SetLinearLevelIndex(list.manager->LinearLevelIndex() + 1);
+    list.manager->CreateLevel(list.manager->LinearLevelIndex());
+    EXPECT_EQ(list.manager->CurrentLevelUniqueID(), 999);
+    EXPECT_EQ(list.manager->LinearLevelIndex(), 1);
+}
+
+TEST(LevelManager, FreshInstallationPlaysTheFirstLevel) {
+    LevelList list;
+    list.manager->Initialize();
+    EXPECT_EQ(list.manager->CurrentLevelUniqueID(), -1) << "before any level exists";
+    EXPECT_EQ(list.manager->CurrentLevelData(), nullptr);
+    EXPECT_EQ(list.manager->LinearLevelIndex(), 0);
+    EXPECT_EQ(list.manager->ReadableLinearLevelIndex(), 1);
+    list.manager->CreateLevel(list.manager->LinearLevelIndex());
+    EXPECT_EQ(list.manager->CurrentLevelUniqueID(), 100);
+}
+
+TEST(LevelManager, SessionIndexCountsFromTheStartOfTheSession) {
+    LevelList list;
+    engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, 7);  // the game restarts here
+    list.manager->Initialize();
+    EXPECT_EQ(list.manager->ReadableLinearLevelIndexForSession(), 1);
+    EXPECT_EQ(list.manager->ReadableLinearLevelIndex(), 8);
+    list.manager->SetLinearLevelIndex(list.manager->LinearLevelIndex() + 1);
+    EXPECT_EQ(list.manager->ReadableLinearLevelIndexForSession(), 2);
+    EXPECT_EQ(engine::Prefs::GetInt(PlayerPrefKeys::LinearLevelIndex), 8) << "written through at once";
+}
+
+TEST(LevelManager, CreatingALevelReplacesTheOldOne) {
+    LevelList list;
+    list.manager->Initialize();
+    std::vector<std::string> events;
+    list.manager->OnRunnerLevelCreated.Subscribe([&](RunnerLevel* level) {
+        events.push_back("created " + std::string(level->IsInitialized() ? "initialised" : "raw"));
+    });
+    list.manager->OnBeforeRunnerLevelDestroyed.Subscribe([&](RunnerLevel* level) {
+        events.push_back(level->gameObject().IsDestroyed() ? "destroyed early" : "before destroy");
+    });
+
+    list.manager->CreateLevel(0);
+    RunnerLevel* first = list.manager->CurrentRunnerLevelInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform().Parent(), &list.manager->transform());
+    EXPECT_EQ(first->transform().Position(), engine::Vec3(0.f));
+    EXPECT_NEAR(first->roadManager->TotalRoadLength(), 20.f, 1e-3f);
+
+    engine::Handle<RunnerLevel> old(first);
+    list.manager->CreateLevel(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"created initialised", "before destroy", "created initialised"}));
+    EXPECT_TRUE(old->IsDestroyed()) << "the old level goes at the end of the frame";
+    EXPECT_NE(list.manager->CurrentRunnerLevelInstance(), first);
+    EXPECT_EQ(list.manager->CurrentLevelUniqueID(), 101);
+    list.scene.FlushDestroyed();
+    EXPECT_FALSE(old);
+}
+
+TEST(LevelManager, UnloadingClearsTheCurrentLevel) {
+    LevelList list;
+    list.manager->Initialize();
+    int before = 0;
+    list.manager->OnBeforeRunnerLevelDestroyed.Subscribe([&](RunnerLevel*) { ++before; });
+    list.manager->UnloadLevel();
+    EXPECT_EQ(before, 0) << "nothing to unload";
+    list.manager->CreateLevel(3);
+    list.manager->UnloadLevel();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(list.manager->CurrentRunnerLevelInstance(), nullptr);
+    EXPECT_EQ(list.manager->CurrentLevelUniqueID(), -1);
+}
+
+TEST(LevelManager, BadListsAndTemplatesAreReportedNotFatal) {
+    QuietLog log;
+    {
+        LevelList list(0);
+        list.manager->CreateLevel(0);
+        EXPECT_EQ(list.manager->CurrentRunnerLevelInstance(), nullptr);
+        EXPECT_EQ(list.manager->GetCurrentLevelData(4), nullptr);
+    }
+    {
+        LevelList list(3);
+        EXPECT_EQ(list.LevelFor(-5), 0) << "a damaged stored index plays the first level";
+    }
+    {
+        LevelList list(2);
+        list.manager->levelDatas[0].LevelTemplate = {"test/levels/NoLevelRoot"};
+        list.manager->levelDatas[1].LevelTemplate = {"test/levels/Missing"};
+        list.manager->CreateLevel(0);
+        EXPECT_EQ(list.manager->CurrentRunnerLevelInstance(), nullptr);
+        EXPECT_EQ(list.manager->transform().ChildCount(), 0u) << "a root without RunnerLevel is removed";
+        list.manager->CreateLevel(1);
+        EXPECT_EQ(list.manager->CurrentRunnerLevelInstance(), nullptr);
+    }
+    EXPECT_GE(log.lines.size(), 5u);
+}
+
+TEST(LevelManager, IsASingleton) {
+    LevelList list;
+    EXPECT_EQ(LevelManager::Instance(), list.manager);
+    engine::GameObject* second = list.scene.CreateGameObject("Second");
+    second->AddComponent<LevelManager>();
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(LevelManager::Instance(), list.manager);
+}
+
+}  // namespace
