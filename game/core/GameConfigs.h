@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Color.h"
 #include "engine/core/Reflection.h"
 #include "game/core/DiscardRemoteConfigAttribute.h"
@@ -132,13 +130,6 @@ public:
     // Binds remote values (key = field name) when AutoRemoteConfig allows, then marks them applied.
     void ApplyRemoteConfig();
     void ApplyRemoteConfig(const engine::RemoteConfigService& service);
-
-    // Reads an asset file (absolute, or relative to the content directory). A missing or damaged
-    // file is an error naming it and gives the defaults; bad or unknown fields are reported by
-    // name and keep their defaults.
-    static GameConfigs LoadAsset(std::string_view path);
-    // A scene field of this type names the asset file, or holds the values inline as an object.
-    static GameConfigs FromJson(const nlohmann::json& json, std::string_view where, const GameConfigs& fallback);
 
     template <class V>
     void Reflect(V& v) {

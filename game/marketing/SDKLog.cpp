@@ -1,0 +1,40 @@
+#include "game/marketing/SDKLog.h"
+
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace TavikGames::Marketing {
+
+void SDKLog::SetLogLevel(LogLevel level, bool) { logLevel_ = level; }
+
+std::string SDKLog::Format(std::string_view levelText, std::string_view message) {
+    return engine::Concat("[Tavik-", levelText, "][", engine::Time::FrameCount(), "] | ", message, " ");
+}
+
+void SDKLog::Write(LogLevel level, const std::string& message) {
+    const int threshold = static_cast<int>(logLevel_);
+    switch (level) {
+        case LogLevel::Debug:
+            if (threshold > 7) engine::LogInfo(Format("DEBUG", message));
+            break;
+        case LogLevel::Info:
+            if (threshold > 3) engine::LogInfo(Format("INFO", message));
+            break;
+        case LogLevel::Warning:
+            if (threshold > 1) engine::LogWarning(Format("WARNING", message));
+            break;
+        case LogLevel::Error:
+            if (threshold > 0) engine::LogError(Format("ERROR", message));
+            break;
+        case LogLevel::None:
+            break;
+    }
+}
+
+void SDKLog::WriteException(const std::string& message) {
+    if (static_cast<int>(logLevel_) > 0) engine::LogError(message);
+}
+
+void SDKLog::WriteEditor(const std::string& message) { engine::LogInfo(Format("EDITOR", message)); }
+
+}  // namespace TavikGames::Marketing

@@ -1,0 +1,9 @@
+#include "game/ui/FadingNotificationCreator.h"
+
+#include "engine/render/Camera.h"
+
+void FadingNotificationCreator::Initialize() {
+    _camera = engine::Camera::MainOf(scene());
+    _lastNotificationTime = -MinNotificationInterval;
+    isInitialized_ = true;
+}
