@@ -1,7 +1,14 @@
 #include "game/core/GameClasses.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/marketing/AdsManager.h"
+#include "game/marketing/AnalyticsManager.h"
+#include "game/marketing/AppTrackingManager.h"
+#include "game/marketing/ManagerBase.h"
+#include "game/marketing/MarketingManager.h"
+#include "game/marketing/NativeManager.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
 #include "game/runner/GenericSplineRoad.h"
@@ -13,6 +20,10 @@
 #include "game/runner/RunnerLevel.h"
 #include "game/runner/RunnerLevelManagerBase.h"
 #include "game/runner/RunnerLevelObjectTransform.h"
+#include "game/support/AudioManager.h"
+#include "game/support/AudioSourceManager.h"
+#include "game/support/HapticManager.h"
+#include "game/ui/FadingNotificationCreator.h"
 
 void RegisterGameClasses(engine::ClassRegistry& registry) {
     // runner
@@ -28,4 +39,23 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<RunnerFollowerInput>("RunnerFollowerInput");
     registry.RegisterComponent<CameraController>("CameraController");
     registry.RegisterComponent<EnvironmentManager>("EnvironmentManager");
+
+    // core
+    registry.RegisterComponent<GameManager>("GameManager");
+    registry.RegisterComponent<AudioManager>("AudioManager");
+    registry.RegisterComponent<AudioSourceManager>("AudioSourceManager");
+    registry.RegisterComponent<HapticManager>("HapticManager");
+    registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
+
+    // marketing
+    registry.RegisterComponent<TavikGames::Marketing::MarketingManager>("TavikGames.Marketing.MarketingManager");
+    registry.RegisterAbstract<TavikGames::Marketing::ManagerBase>("TavikGames.Marketing.ManagerBase");
+    registry.RegisterComponent<TavikGames::Marketing::AnalyticsManager, TavikGames::Marketing::ManagerBase>(
+        "TavikGames.Marketing.AnalyticsManager");
+    registry.RegisterComponent<TavikGames::Marketing::AppTrackingManager, TavikGames::Marketing::ManagerBase>(
+        "TavikGames.Marketing.AppTrackingManager");
+    registry.RegisterComponent<TavikGames::Marketing::AdsManager, TavikGames::Marketing::ManagerBase>(
+        "TavikGames.Marketing.AdsManager");
+    registry.RegisterComponent<TavikGames::Marketing::NativeManager, TavikGames::Marketing::ManagerBase>(
+        "TavikGames.Marketing.NativeManager");
 }
