@@ -121,8 +121,11 @@ void Window::PollEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 RefreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) OnFocusChanged.Raise(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnFocusChanged.Raise(false);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

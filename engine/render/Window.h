@@ -1,9 +1,12 @@
 #pragma once
 // The application window with its OpenGL 3.3 core context (SDL2): portrait phone shape by default,
 // resizable, high-DPI aware, vsync where available. PollEvents() feeds Input (mouse as finger 0).
+// Destroy the renderer that draws into it first: the GL context goes with the window.
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/core/Event.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -46,6 +49,8 @@ public:
     void* GlContext() const { return context_; }
     // Sees every event before Input does; returning true swallows it.
     std::function<bool(const SDL_Event&)> eventHook;
+    // true when the window gains focus, false when it loses it (the application's pause).
+    Event<bool> OnFocusChanged;
 
 private:
     Window() = default;
