@@ -222,7 +222,7 @@ void Scene::FlushDestroyed() {
             if (GameObject* go = h.Get()) DestroyImmediate(go);
     }
     CompactUpdateList();
-    for (auto& [type, system] : systems_) system->OnFrameEnd();
+    ForEachSystem([](SceneSystem& system) { system.OnFrameEnd(); });
 }
 
 void Scene::Clear() {
@@ -259,6 +259,21 @@ void Scene::CompactUpdateList() {
 }
 
 template <class Fn>
+void Scene::ForEachSystem(Fn&& fn) {
+    // A hook may make a new system (the first tween from a timer); walk a snapshot of the list.
+    SceneSystem* snapshot[16];
+    std::vector<SceneSystem*> overflow;
+    SceneSystem** list = snapshot;
+    const size_t count = systems_.size();
+    if (count > std::size(snapshot)) {
+        overflow.resize(count);
+        list = overflow.data();
+    }
+    for (size_t i = 0; i < count; ++i) list[i] = systems_[i].second.get();
+    for (size_t i = 0; i < count; ++i) fn(*list[i]);
+}
+
+template <class Fn>
 void Scene::ForEachUpdating(uint8_t want, Fn&& fn) {
     // Components added during the pass wait in pendingUpdating_, so the list does not grow here.
     const size_t count = updating_.size();
@@ -291,24 +306,24 @@ void Scene::RunFixedSteps() {
         fixedAccumulator_ -= step;
         Time::FixedStepScope scope(static_cast<float>(step));
         ForEachUpdating(Component::WantsFixedUpdate, [](Component& c) { c.FixedUpdate(); });
-        for (auto& [type, system] : systems_) system->OnFixedStep(static_cast<float>(step));
+        ForEachSystem([step](SceneSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 }
 
 void Scene::RunUpdate() {
     ForEachUpdating(Component::WantsUpdate, [](Component& c) { c.Update(); });
-    for (auto& [type, system] : systems_) system->OnAfterUpdate();
+    ForEachSystem([](SceneSystem& system) { system.OnAfterUpdate(); });
 }
 
 void Scene::RunLateUpdate() {
     ForEachUpdating(Component::WantsLateUpdate, [](Component& c) { c.LateUpdate(); });
-    for (auto& [type, system] : systems_) system->OnAfterLateUpdate();
+    ForEachSystem([](SceneSystem& system) { system.OnAfterLateUpdate(); });
 }
 
 void Scene::Tick() {
     ++tickIndex_;
-    for (auto& [type, system] : systems_) system->OnFrameStart();
+    ForEachSystem([](SceneSystem& system) { system.OnFrameStart(); });
     RunStarts();
     RunFixedSteps();
     RunUpdate();

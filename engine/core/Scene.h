@@ -107,6 +107,8 @@ private:
     void CompactUpdateList();
     template <class Fn>
     void ForEachUpdating(uint8_t want, Fn&& fn);
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
 
     static inline Scene* active_ = nullptr;
 

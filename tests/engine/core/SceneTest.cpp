@@ -215,3 +215,34 @@ TEST_F(SceneTest, FixedSteps_FiftyPerSecondOfGameTime_NoneAtTimeScaleZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system whose hook makes another system, as the first tween started from a timer does.
+class LateSystem : public SceneSystem {
+public:
+    explicit LateSystem(Scene& s) : SceneSystem(s) {}
+    int updates = 0;
+    void OnAfterUpdate() override { ++updates; }
+};
+
+class SpawningSystem : public SceneSystem {
+public:
+    explicit SpawningSystem(Scene& s) : SceneSystem(s) {}
+    void OnAfterUpdate() override { scene().System<LateSystem>(); }
+};
+
+TEST(SceneSystemTest, SystemMadeDuringAPhaseJoinsFromTheNextPhase) {
+    Time::Reset();
+    Scene scene;
+    scene.System<SpawningSystem>();
+    Time::Advance(1.f / 60.f);
+    scene.Tick();
+    ASSERT_NE(scene.FindSystem<LateSystem>(), nullptr);
+    EXPECT_EQ(scene.FindSystem<LateSystem>()->updates, 0);
+    Time::Advance(1.f / 60.f);
+    scene.Tick();
+    EXPECT_EQ(scene.FindSystem<LateSystem>()->updates, 1);
+}
+
+}  // namespace
