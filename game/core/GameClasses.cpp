@@ -2,13 +2,19 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameplayController.h"
 #include "game/core/LevelManager.h"
+#include "game/ending/HighScoreTracker.h"
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/AppTrackingManager.h"
 #include "game/marketing/ManagerBase.h"
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
+#include "game/player/IKController.h"
+#include "game/player/MainPlayerController.h"
+#include "game/player/PlayerAnimatorController.h"
+#include "game/player/PlayerControllerBase.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
 #include "game/runner/GenericSplineRoad.h"
@@ -39,6 +45,14 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<RunnerFollowerInput>("RunnerFollowerInput");
     registry.RegisterComponent<CameraController>("CameraController");
     registry.RegisterComponent<EnvironmentManager>("EnvironmentManager");
+
+    // player
+    registry.RegisterComponent<GameplayController>("GameplayController");
+    registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
+    registry.RegisterAbstract<PlayerControllerBase>("PlayerControllerBase");
+    registry.RegisterComponent<MainPlayerController, PlayerControllerBase>("MainPlayerController");
+    registry.RegisterComponent<PlayerAnimatorController>("PlayerAnimatorController");
+    registry.RegisterComponent<IKController>("IKController");
 
     // core
     registry.RegisterComponent<GameManager>("GameManager");

@@ -1,16 +1,257 @@
 #include "game/core/GameplayController.h"
 
-void GameplayController::Initialize() { isInitialized_ = true; }
+#include <cmath>
+#include <vector>
 
-void GameplayController::PrepareGameplay(int, const std::function<void()>& postLevelCreate) {
-    if (postLevelCreate) postLevelCreate();
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/time/TimerScheduler.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/economy/PlayerWallet.h"
+#include "game/ending/HighScoreTracker.h"
+#include "game/ending/PreEndingSplineRoad.h"
+#include "game/minigame/MiniGameBase.h"
+#include "game/player/MainPlayerController.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/EnvironmentManager.h"
+#include "game/runner/RoadBase.h"
+#include "game/runner/RoadManager.h"
+#include "game/runner/RunnerFollowerBase.h"
+#include "game/runner/RunnerLevel.h"
+#include "game/support/GenericUtilities.h"
+
+namespace {
+// The stopped run is reported after this much real time, so the stop is seen even while paused.
+constexpr float StoppedRunReportDelay = 1.f;
+}  // namespace
+
+int GameplayController::FullyFinishedLevelCount() const {
+    return engine::Prefs::GetInt(PlayerPrefKeys::FullyCompletedLevelCount, 0);
+}
+void GameplayController::SetFullyFinishedLevelCount(int value) {
+    engine::Prefs::SetInt(PlayerPrefKeys::FullyCompletedLevelCount, value);
+}
+int GameplayController::MathGateLimitIndex() const {
+    return engine::Prefs::GetInt(PlayerPrefKeys::MathGateLimitIndex, 0);
+}
+void GameplayController::SetMathGateLimitIndex(int value) {
+    engine::Prefs::SetInt(PlayerPrefKeys::MathGateLimitIndex, value);
+}
+bool GameplayController::MinigameTutorial() const { return GenericUtilities::GetBool(PlayerPrefKeys::MinigameTutorial); }
+void GameplayController::SetMinigameTutorial(bool value) {
+    GenericUtilities::SetBool(PlayerPrefKeys::MinigameTutorial, value);
+}
+int GameplayController::YearUpgradeIndex() const { return engine::Prefs::GetInt(PlayerPrefKeys::YearUpgradeIndex, 0); }
+void GameplayController::SetYearUpgradeIndex(int value) {
+    engine::Prefs::SetInt(PlayerPrefKeys::YearUpgradeIndex, value);
+    engine::LogDebug(value, " YearUpgradeIndex");
+}
+int GameplayController::CollectedYears() const { return engine::Prefs::GetInt(PlayerPrefKeys::CollectedYears, 0); }
+void GameplayController::SetCollectedYears(int value) { engine::Prefs::SetInt(PlayerPrefKeys::CollectedYears, value); }
+
+void GameplayController::Initialize(PlayerWallet& mainWallet) {
+    if (isInitialized_) return;
+    if (LevelManager* levels = levelManager.Get())
+        levels->Initialize();
+    else
+        engine::LogError("GameplayController: no level manager; no level can be built");
+    if (EnvironmentManager* environment = environmentManager.Get()) environment->Initialize();
+    if (CameraController* camera = cameraController.Get()) camera->Initialize();
+    if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->Initialize();
+    // The wallet may outlive this controller or go first at shutdown, so the handler checks for it.
+    mainWallet.OnCurrencyChanged.Subscribe(
+        [self = engine::Handle<GameplayController>(this)](PlayerWallet& wallet, const TransactionData& data) {
+            if (GameplayController* controller = self.Get()) controller->MainWallet_OnCurrencyChanged(wallet, data);
+        });
+    isInitialized_ = true;
 }
 
-void GameplayController::StartGameplay() { isActive_ = true; }
+void GameplayController::OnDestroy() { OnYearUpdated.Clear(); }
 
-void GameplayController::UnloadGameplay() {}
+RunnerLevel* GameplayController::CurrentLevel() const {
+    const LevelManager* levels = levelManager.Get();
+    return levels ? levels->CurrentRunnerLevelInstance() : nullptr;
+}
+
+float GameplayController::YearThreshold(int evolutionIndex) const {
+    // Without thresholds the gun must not evolve at every call.
+    if (!GameConfigs::Instance || GameConfigs::Instance->YearValuesToEvolve.empty()) {
+        engine::LogError("GameplayController: no year thresholds configured; the gun cannot evolve");
+        return INFINITY;
+    }
+    return GenericUtilities::GetContinousData(GameConfigs::Instance->YearValuesToEvolve, evolutionIndex);
+}
+
+void GameplayController::PrepareGameplay(int linearLevelIndex, const std::function<void()>& postLevelCreate) {
+    earnedSoftCurrencyInLevel_ = 0.f;
+    collectedYearsInLevel_ = 0;
+    yearUpgradeIndexInLevel_ = 0;
+    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()), mainGunCollection,
+                        false);
+
+    LevelManager* levels = levelManager.Get();
+    if (levels) levels->CreateLevel(linearLevelIndex);
+    if (postLevelCreate) postLevelCreate();
+    RunnerLevel* level = CurrentLevel();
+    if (!level) {
+        engine::LogError("GameplayController: level ", linearLevelIndex, " was not built; there is nothing to play");
+        return;
+    }
+
+    const float startDistance = GameConfigs::Instance ? GameConfigs::Instance->MainPlayerStartDistance : 0.f;
+    ::MainPlayerController* player = CreateMainPlayerController(*level, startDistance);
+
+    RoadManager* roads = level->roadManager.Get();
+    if (EnvironmentManager* environment = environmentManager.Get(); environment && roads)
+        environment->GenerateEnvironmentAssets(*roads);
+    if (CameraController* camera = cameraController.Get(); camera && player) {
+        camera->TargetTransform = &player->transform();
+        RunnerFollowerBase* follower = player->runnerFollower.Get();
+        camera->PivotTransform = follower ? follower->RoadPivotTransform() : nullptr;
+    }
+
+    IncreaseCollectedYears(0, false);
+    ChangeGameplayStage(GameplayStage::None, true, false);
+}
+
+::MainPlayerController* GameplayController::CreateMainPlayerController(RunnerLevel& runnerLevel, float startDistance) {
+    engine::GameObject* instance =
+        engine::TemplateLibrary::Default().Instantiate(mainPlayerControllerTemplate, scene(), &transform());
+    ::MainPlayerController* player = instance ? instance->GetComponent<::MainPlayerController>() : nullptr;
+    if (!player) {
+        engine::LogError("GameplayController: the player template \"", mainPlayerControllerTemplate.name,
+                         "\" did not give a MainPlayerController");
+        if (instance) scene().DestroyImmediate(instance);
+        mainPlayerController_.Reset();
+        return nullptr;
+    }
+    mainPlayerController_ = player;
+    player->Initialize(&runnerLevel);
+    player->OnDeath.Subscribe([this] { MainPlayerController_OnDeath(); });
+    player->OnLevelFinished.Subscribe([this] { MainPlayerController_OnLevelFinished(); });
+    if (RunnerFollowerBase* follower = player->runnerFollower.Get()) {
+        follower->OnActiveRoadChanged.Subscribe([this](RoadBase* previous, RoadBase* active) {
+            MainPlayerControllerRunnerFollower_OnActiveRoadChanged(previous, active);
+        });
+        follower->TeleportToPosition(startDistance, 0.f);
+    }
+    return player;
+}
+
+void GameplayController::StartGameplay() {
+    isActive_ = true;
+    if (::MainPlayerController* player = mainPlayerController_.Get()) player->SetActiveState(true);
+    ChangeGameplayStage(GameplayStage::Runner, false, false);
+}
+
+void GameplayController::UnloadGameplay() {
+    // A run whose level goes before its end was reported is over all the same.
+    isActive_ = false;
+    if (LevelManager* levels = levelManager.Get()) levels->UnloadLevel();
+    if (EnvironmentManager* environment = environmentManager.Get()) environment->DestroyEnvironmentAssets();
+    ChangeGameplayStage(GameplayStage::None, true, false);
+    if (::MainPlayerController* player = mainPlayerController_.Get()) scene().Destroy(&player->gameObject());
+    mainPlayerController_.Reset();
+}
 
 void GameplayController::FinishGameplay(bool success) {
     isActive_ = false;
     OnGameplayFinished.Raise(success);
+}
+
+void GameplayController::ChangeGameplayStage(GameplayStage newStage, bool instant, bool fromPrepare) {
+    if (newStage == currentStage_) return;
+    currentStage_ = newStage;
+    if (::MainPlayerController* player = mainPlayerController_.Get()) player->ChangeStageMode(newStage);
+    ApplyStageChangesForCamera(newStage, instant, fromPrepare);
+    OnGameplayStageChanged.Raise(newStage);
+}
+
+void GameplayController::ApplyStageChangesForCamera(GameplayStage newStage, bool instant, bool fromPrepare) {
+    CameraController* camera = cameraController.Get();
+    if (!camera) return;
+    switch (newStage) {
+        case GameplayStage::PreEnding: {
+            camera->ApplyView(CameraController::ViewMode::PreEnding);
+            const float far = GameConfigs::Instance ? GameConfigs::Instance->CameraPreEndingModeFarClipDistance : 300.f;
+            camera->SetNearFarClipPlaneDistance(std::nullopt, far, true);
+            break;
+        }
+        case GameplayStage::MiniGame:
+            camera->ApplyView(CameraController::ViewMode::MiniGame);
+            camera->SetNearFarClipPlaneDistance(std::nullopt, std::nullopt, true);
+            break;
+        default:
+            if (fromPrepare) return;
+            camera->ApplyView(CameraController::ViewMode::Runner);
+            camera->SetNearFarClipPlaneDistance(std::nullopt, std::nullopt, true);
+            if (instant) camera->ForceUpdateInstantly();
+            break;
+    }
+}
+
+void GameplayController::MainPlayerControllerRunnerFollower_OnActiveRoadChanged(RoadBase*, RoadBase* activeRoad) {
+    if (!activeRoad) return;
+    GameplayStage stage = GameplayStage::Runner;
+    if (MiniGameBase* miniGame = activeRoad->GetComponent<MiniGameBase>()) {
+        EnterMiniGameRoad(*miniGame);
+        stage = GameplayStage::MiniGame;
+    } else if (dynamic_cast<PreEndingSplineRoad*>(activeRoad)) {
+        stage = GameplayStage::PreEnding;
+    }
+    ChangeGameplayStage(stage, false, false);
+}
+
+// The mini-game classes hide their entry gate and take the player in here when they exist.
+void GameplayController::EnterMiniGameRoad(MiniGameBase&) {}
+
+void GameplayController::MainPlayerController_OnDeath() {
+    // Bound to the level: a retry or unload within the second drops the report with the level.
+    engine::Object* owner = CurrentLevel();
+    scene().System<engine::TimerScheduler>().Schedule(
+        StoppedRunReportDelay, [this] { FinishGameplay(false); }, owner ? owner : this, true);
+}
+
+void GameplayController::MainPlayerController_OnLevelFinished() {
+    // Recorded before the ending starts: without an ending area its callback reports at once.
+    if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->ClearHighScore();
+    SetFullyFinishedLevelCount(FullyFinishedLevelCount() + 1);
+    if (RunnerLevel* level = CurrentLevel())
+        level->PlayEndingSequence([this] { FinishGameplay(true); });
+    else
+        FinishGameplay(true);
+}
+
+void GameplayController::IncreaseCollectedYears(int value, bool) {
+    SetCollectedYears(CollectedYears() + value);
+    if (YearThreshold(YearUpgradeIndex()) <= static_cast<float>(CollectedYears())) {
+        SetCollectedYears(0);
+        SetYearUpgradeIndex(YearUpgradeIndex() + 1);
+    }
+    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()), mainGunCollection,
+                        false);
+}
+
+void GameplayController::IncreaseCollectedYearsInLevel(int value) {
+    collectedYearsInLevel_ += value;
+    int progress = upgradeYearIndexInLevel ? collectedYearsInLevel_ : CollectedYears() + collectedYearsInLevel_;
+    if (YearThreshold(YearUpgradeIndex()) <= static_cast<float>(progress)) {
+        collectedYearsInLevel_ = 0;
+        ++yearUpgradeIndexInLevel_;
+        upgradeYearIndexInLevel = true;
+        progress = 0;
+    }
+    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex() + yearUpgradeIndexInLevel_), static_cast<float>(progress),
+                        mainGunCollection, true);
+}
+
+void GameplayController::IncreaseMathGateLimitIndex() { SetMathGateLimitIndex(MathGateLimitIndex() + 1); }
+
+void GameplayController::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionData& transactionData) {
+    if (isActive_) earnedSoftCurrencyInLevel_ += transactionData.ChangeAmount;
 }

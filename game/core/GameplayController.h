@@ -3,28 +3,110 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/TemplateRef.h"
 #include "game/core/GameplayStage.h"
+#include "game/core/LevelManager.h"
+#include "game/ending/HighScoreTracker.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/EnvironmentManager.h"
 
-// Runs one level from preparation to its end and reports the end to the game manager.
+class GunDataCollection;
+class MainPlayerController;
+class MiniGameBase;
+class PlayerWallet;
+class RoadBase;
+class RunnerLevel;
+struct TransactionData;
+
+// Runs one level from preparation to its end: builds the level and the player, follows the run's
+// stage from road to road, keeps the year progress, the math-gate limit and the money earned in the
+// level, and reports the end of the run to the game manager.
 class GameplayController final : public engine::Component {
 public:
+    engine::Handle<LevelManager> levelManager;
+    engine::Handle<EnvironmentManager> environmentManager;
+    engine::Handle<CameraController> cameraController;
+    engine::Handle<HighScoreTracker> highScoreTracker;
+    engine::TemplateRef mainPlayerControllerTemplate{"player/MainPlayer"};
+
+    template <class V>
+    void Reflect(V& v) {
+        v("levelManager", levelManager);
+        v("environmentManager", environmentManager);
+        v("cameraController", cameraController);
+        v("highScoreTracker", highScoreTracker);
+        v("mainPlayerControllerTemplate", mainPlayerControllerTemplate);
+    }
+
     bool IsInitialized() const { return isInitialized_; }
     // From the start of a run until it is reported finished.
     bool IsActive() const { return isActive_; }
     GameplayStage CurrentStage() const { return currentStage_; }
+    ::MainPlayerController* MainPlayerController() const { return mainPlayerController_.Get(); }
+    int CollectedYearsInLevel() const { return collectedYearsInLevel_; }
+    int YearUpgradeIndexInLevel() const { return yearUpgradeIndexInLevel_; }
+    float EarnedSoftCurrencyInLevel() const { return earnedSoftCurrencyInLevel_; }
+    // Empty until the gun collections are initialised.
+    GunDataCollection* mainGunCollection = nullptr;
 
-    void Initialize();
+    // Persisted; read and written on every access.
+    int FullyFinishedLevelCount() const;
+    void SetFullyFinishedLevelCount(int value);
+    int MathGateLimitIndex() const;
+    void SetMathGateLimitIndex(int value);
+    bool MinigameTutorial() const;
+    void SetMinigameTutorial(bool value);
+    int YearUpgradeIndex() const;
+    void SetYearUpgradeIndex(int value);
+    int CollectedYears() const;
+    void SetCollectedYears(int value);
+
+    // Once, after loading; the main wallet is the one whose income counts for the level.
+    void Initialize(PlayerWallet& mainWallet);
     // `postLevelCreate` runs right after the level object exists (the game manager reports it there).
     void PrepareGameplay(int linearLevelIndex, const std::function<void()>& postLevelCreate);
     void StartGameplay();
     void UnloadGameplay();
     void FinishGameplay(bool success);
 
+    ::MainPlayerController* CreateMainPlayerController(RunnerLevel& runnerLevel, float startDistance);
+    void ChangeGameplayStage(GameplayStage newStage, bool instant, bool fromPrepare);
+    void ApplyStageChangesForCamera(GameplayStage newStage, bool instant, bool fromPrepare);
+
+    // Stored year points (year upgrades, preparation): at most one evolution per call, excess dropped.
+    void IncreaseCollectedYears(int value, bool inRunner);
+    // Points of this run only; they evolve the gun for this level and are never stored.
+    void IncreaseCollectedYearsInLevel(int value);
+    void IncreaseMathGateLimitIndex();
+    void SetMinigameTutorialPassed() { SetMinigameTutorial(true); }
+
+    void MainWallet_OnCurrencyChanged(PlayerWallet& wallet, const TransactionData& transactionData);
+    void MainPlayerController_OnDeath();
+    void MainPlayerController_OnLevelFinished();
+    void MainPlayerControllerRunnerFollower_OnActiveRoadChanged(RoadBase* previousRoad, RoadBase* activeRoad);
+
     engine::Event<GameplayStage> OnGameplayStageChanged;
     engine::Event<bool> OnGameplayFinished;
+    // (points needed for the next evolution, points toward it, main gun collection, from in-level points)
+    engine::Event<float, float, GunDataCollection*, bool> OnYearUpdated;
+
+protected:
+    void OnDestroy() override;
 
 private:
+    RunnerLevel* CurrentLevel() const;
+    // Threshold of year points for an evolution index.
+    float YearThreshold(int evolutionIndex) const;
+    // What entering a mini-game's road does to the mini-game and the player.
+    void EnterMiniGameRoad(MiniGameBase& miniGame);
+
+    engine::Handle<::MainPlayerController> mainPlayerController_;
     bool isInitialized_ = false;
     bool isActive_ = false;
+    bool upgradeYearIndexInLevel = false;
     GameplayStage currentStage_ = GameplayStage::None;
+    int collectedYearsInLevel_ = 0;
+    int yearUpgradeIndexInLevel_ = 0;
+    float earnedSoftCurrencyInLevel_ = 0.f;
 };

@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RendererComponent.h"
+#include "game/core/GameplayStage.h"
+#include "game/player/IKController.h"
+#include "game/player/ModifierBase.h"
+#include "game/player/PlayerControllerBase.h"
+#include "game/runner/RunnerFollowerInput.h"
+
+// The player of a run: turns its trigger contacts into game effects, switches speeds per gameplay
+// stage and reports reaching the end of the roads.
+class MainPlayerController final : public PlayerControllerBase {
+public:
+    engine::Handle<RunnerFollowerInput> runnerFollowerInput;
+    engine::Handle<engine::Transform> gunVisualParentTransform;
+    engine::Handle<engine::RendererComponent> handMeshRenderer;
+    engine::Handle<IKController> ikController;
+    engine::Handle<engine::Transform> gunLeftHandPoint;
+    engine::Handle<engine::Transform> gunRightHandPoint;
+    engine::Handle<engine::Transform> recoilTransform;
+
+    template <class V>
+    void Reflect(V& v) {
+        PlayerControllerBase::Reflect(v);
+        v("runnerFollowerInput", runnerFollowerInput);
+        v("gunVisualParentTransform", gunVisualParentTransform);
+        v("handMeshRenderer", handMeshRenderer);
+        v("ikController", ikController);
+        v("gunLeftHandPoint", gunLeftHandPoint);
+        v("gunRightHandPoint", gunRightHandPoint);
+        v("recoilTransform", recoilTransform);
+    }
+
+    // Speeds and steering of the stage; the mini-game centres the player and stops steering.
+    void ChangeStageMode(GameplayStage gameplayStage);
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    void RunnerFollower_OnAllRoadFinished();
+
+    // The player reached the end of the last road.
+    engine::Event<> OnLevelFinished;
+
+protected:
+    void OnInitialize() override;
+    void OnDestroy() override;
+    void ActiveStateChanged(bool isActive) override;
+
+private:
+    // Contacts with track pieces, by the layer of the other collider.
+    void MathGateContact(engine::Collider& other);
+    void ObstacleContact(engine::Collider& other);
+    void ObstacleContactEnded(engine::Collider& other);
+
+    std::shared_ptr<TavikGames::Utilities::ModifierValue::ModifierBase> _speedBandModifier;
+    engine::EventToken allRoadFinishedToken_ = 0;
+};
