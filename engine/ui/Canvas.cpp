@@ -1,0 +1,243 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/UIEventSystem.h"
+
+namespace engine {
+
+struct Canvas::WalkState {
+    CanvasGroup::State groups;
+};
+
+namespace {
+
+Vec3 Point(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.f)); }
+Vec3 Direction(const Mat4& m, const Vec3& d) { return Vec3(m * Vec4(d, 0.f)); }
+
+bool NearlyEqual(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
+
+}  // namespace
+
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
+void Canvas::OnRendererEnable() { scene().System<UIEventSystem>().Register(*this); }
+
+void Canvas::OnRendererDisable() {
+    elements_.clear();
+    if (UIEventSystem* events = scene().FindSystem<UIEventSystem>()) events->Unregister(*this);
+}
+
+bool Canvas::IsRootCanvas() const {
+    const Transform* parent = transform().Parent();
+    return !parent || !parent->gameObject().GetComponentInParent<Canvas>(true);
+}
+
+float Canvas::ScaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace) return 1.f;
+    return scaler.ScaleFactor({float(Input::ScreenWidth()), float(Input::ScreenHeight())});
+}
+
+Camera* Canvas::EventCamera() const {
+    Camera* camera = worldCamera.Get();
+    if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
+    switch (renderMode) {
+    case RenderMode::ScreenSpaceOverlay:
+        return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+        return camera;
+    case RenderMode::WorldSpace:
+        return camera ? camera : Camera::MainOf(scene());
+    }
+    return nullptr;
+}
+
+void Canvas::PlaceRoot(RectTransform& rt) {
+    screenSize_ = {float(Input::ScreenWidth()), float(Input::ScreenHeight())};
+    scale_ = ScaleFactor();
+    if (renderMode == RenderMode::WorldSpace) return;
+    rt.pivot = Vec2(0.5f);
+    rt.anchorMin = rt.anchorMax = Vec2(0.5f);
+    rt.sizeDelta = screenSize_ / scale_;
+    rt.anchoredPosition = Vec2(0.f);
+    Transform& t = transform();
+    Vec3 position{screenSize_ * 0.5f, 0.f};
+    Quat rotation = math::Identity;
+    float unit = scale_;
+    if (Camera* camera = EventCamera()) {
+        const float distance = std::isfinite(planeDistance) && planeDistance > 0.f ? planeDistance : 100.f;
+        const Transform& ct = camera->transform();
+        position = ct.Position() + ct.Forward() * distance;
+        rotation = ct.Rotation();
+        const float fov = std::clamp(std::isfinite(camera->fieldOfView) ? camera->fieldOfView : 60.f, 1.f, 179.f);
+        const float worldHeight = 2.f * distance * std::tan(fov * 0.5f * math::Deg2Rad);
+        unit = worldHeight / rt.sizeDelta.y;
+    }
+    // Only touch the transform when it moved, so its version stays put on a still screen.
+    if (!NearlyEqual(t.Position(), position)) t.SetPosition(position);
+    if (std::fabs(glm::dot(t.Rotation(), rotation)) < 1.f - 1e-6f) t.SetRotation(rotation);
+    if (!NearlyEqual(t.LocalScale(), Vec3(unit))) t.SetLocalScale(Vec3(unit));
+}
+
+void Canvas::UpdateLayout() {
+    elements_.clear();
+    if (!IsActiveAndEnabled() || !IsRootCanvas()) return;
+    RectTransform& rt = RectTransform::Of(gameObject());
+    PlaceRoot(rt);
+    rootInverse_ = glm::inverse(transform().LocalToWorldMatrix());
+    Walk(transform(), rt.GetRect(), WalkState{});
+}
+
+void Canvas::Walk(Transform& node, const Rect& rect, const WalkState& parentState) {
+    GameObject& go = node.gameObject();
+    WalkState state = parentState;
+    LayoutGroup* layout = nullptr;
+    Graphic* graphic = nullptr;
+    const auto& components = go.Components();
+    for (const auto& c : components) {
+        if (!c->Enabled()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) state.groups.Combine(*group);
+        else if (auto* lg = dynamic_cast<LayoutGroup*>(c.get()); lg && !layout) layout = lg;
+        else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !graphic) graphic = g;
+    }
+    // A transition may run game code; index the list in case it grows.
+    if (refreshControls_) {
+        for (size_t i = 0; i < components.size(); ++i)
+            if (auto* s = dynamic_cast<Selectable*>(components[i].get()); s && s->Enabled())
+                s->RefreshFromGroups(state.groups.interactable);
+    }
+    if (layout) layout->Arrange(rect);
+    if (graphic) {
+        Element e;
+        e.graphic = graphic;
+        e.rect = rect;
+        e.rootFromLocal = rootInverse_ * node.LocalToWorldMatrix();
+        e.localFromRoot = glm::inverse(e.rootFromLocal);
+        e.alpha = state.groups.alpha;
+        e.raycast = graphic->raycastTarget && state.groups.blocksRaycasts;
+        elements_.push_back(e);
+    }
+    const auto& children = node.Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
+        GameObject& childObject = child->gameObject();
+        if (!childObject.ActiveSelf()) continue;
+        auto* childRect = childObject.GetComponent<RectTransform>();
+        Walk(*child, childRect ? childRect->ApplyLayout(rect) : rect, state);
+    }
+}
+
+Vec2 Canvas::RootToScreen(const Vec3& rootPoint) const {
+    return screenSize_ * 0.5f + Vec2(rootPoint) * scale_;
+}
+
+bool Canvas::RayInRoot(const Vec2& screenPoint, Vec3& origin, Vec3& direction) const {
+    if (renderMode != RenderMode::WorldSpace) {
+        origin = Vec3((screenPoint - screenSize_ * 0.5f) / scale_, -1.f);
+        direction = Vec3(0.f, 0.f, 1.f);
+        return true;
+    }
+    const Camera* camera = EventCamera();
+    if (!camera) return false;
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    origin = Point(rootInverse_, ray.origin);
+    direction = Direction(rootInverse_, ray.direction);
+    return true;
+}
+
+Graphic* Canvas::Raycast(const Vec2& screenPoint) const {
+    Vec3 origin, direction;
+    if (elements_.empty() || !RayInRoot(screenPoint, origin, direction)) return nullptr;
+    const bool world = renderMode == RenderMode::WorldSpace;
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const Element& e = *it;
+        Graphic* graphic = e.graphic.Get();
+        if (!e.raycast || !graphic || !graphic->IsActiveAndEnabled()) continue;
+        const Vec3 o = Point(e.localFromRoot, origin);
+        const Vec3 d = Direction(e.localFromRoot, direction);
+        if (std::fabs(d.z) <= 1e-6f * glm::length(d)) continue;  // edge-on
+        const float t = -o.z / d.z;
+        if (world && t < 0.f) continue;  // behind the camera
+        const Vec3 p = o + d * t;
+        if (graphic->HitTest(e.rect, Vec2(p))) return graphic;
+    }
+    return nullptr;
+}
+
+void Canvas::Submit(RenderQueue& queue) {
+    if (!IsRootCanvas()) return;
+    scene().System<UIEventSystem>().AssignOverlayOrders();
+    UpdateLayout();
+    for (const Element& e : elements_) {
+        Graphic* graphic = e.graphic.Get();
+        if (e.alpha <= 0.f || !graphic) continue;
+        scratch_.clear();
+        graphic->Populate(e.rect, scratch_);
+        if (scratch_.empty()) continue;
+        if (auto* shadow = graphic->GetComponent<Shadow>(); shadow && shadow->Enabled()) shadow->ModifyQuads(scratch_, 0);
+        const Color tint = graphic->Tint();
+        for (UIQuad& q : scratch_) {
+            q.color = q.color * tint;
+            q.color.a *= e.alpha;
+        }
+        if (renderMode == RenderMode::WorldSpace)
+            SubmitWorld(queue, e, scratch_);
+        else
+            SubmitScreen(queue, e, scratch_);
+    }
+    FlushWorld(queue);
+}
+
+void Canvas::SubmitScreen(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads) {
+    for (const UIQuad& q : quads) {
+        if (q.color.a <= 0.f) continue;
+        OverlayQuad o;
+        const Rect& r = q.rect;
+        const Vec3 corners[4] = {{r.XMin(), r.YMin(), 0.f}, {r.XMax(), r.YMin(), 0.f}, {r.XMax(), r.YMax(), 0.f},
+                                 {r.XMin(), r.YMax(), 0.f}};
+        for (int i = 0; i < 4; ++i) o.corners[size_t(i)] = RootToScreen(Point(e.rootFromLocal, corners[i]));
+        o.uvMin = q.uvMin;
+        o.uvMax = q.uvMax;
+        o.color = q.color;
+        o.texture = q.texture;
+        o.order = overlayOrder_;
+        queue.AddOverlay(o);
+    }
+}
+
+void Canvas::SubmitWorld(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads) {
+    const Mat4 world = e.graphic->transform().LocalToWorldMatrix();  // alive: checked by Submit
+    for (const UIQuad& q : quads) {
+        if (q.color.a <= 0.f) continue;
+        if (q.texture != worldBatchTexture_) FlushWorld(queue);
+        worldBatchTexture_ = q.texture;
+        const Rect& r = q.rect;
+        const auto vertex = [&](float x, float y, float u, float v) {
+            return DynamicVertex{Point(world, {x, y, 0.f}), q.color, {u, v}};
+        };
+        RenderQueue::AppendQuad(worldBatch_, vertex(r.XMin(), r.YMin(), q.uvMin.x, q.uvMin.y),
+                                vertex(r.XMax(), r.YMin(), q.uvMax.x, q.uvMin.y),
+                                vertex(r.XMax(), r.YMax(), q.uvMax.x, q.uvMax.y),
+                                vertex(r.XMin(), r.YMax(), q.uvMin.x, q.uvMax.y));
+    }
+}
+
+void Canvas::FlushWorld(RenderQueue& queue) {
+    if (!worldBatch_.empty()) queue.AddDynamic(worldBatch_, worldBatchTexture_, BlendMode::Alpha, sortingOrder, true, false);
+    worldBatch_.clear();
+    worldBatchTexture_ = nullptr;
+}
+
+}  // namespace engine

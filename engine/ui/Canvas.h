@@ -1,0 +1,104 @@
+#pragma once
+// The root of a UI tree. Each frame (before input is routed, and again before drawing) it lays out
+// its elements top-down: rectangles from anchors, canvas-group state down the tree, layout groups
+// before their children; then it knows what it draws, in tree order, and what catches the pointer.
+//
+// Render modes:
+//   ScreenSpaceOverlay  on top of the world; the root sits at the screen centre, scaled so that one
+//                       canvas unit is ScaleFactor() pixels: world positions of elements are pixels
+//   ScreenSpaceCamera   the same picture, with the root placed planeDistance in front of worldCamera
+//                       so elements have world positions in its view (overlay when it has none)
+//   WorldSpace          a rectangle in the world, placed by its Transform; drawn with depth
+// A canvas inside another canvas is an ordinary element of the outer one.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Rect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RendererComponent.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UIQuad.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+class Transform;
+
+class Canvas final : public RendererComponent {
+public:
+    enum class RenderMode : uint8_t { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    CanvasScaler scaler;
+    // Higher draws on top and gets the pointer first.
+    int sortingOrder = 0;
+    Handle<Camera> worldCamera;
+    float planeDistance = 100.f;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("renderMode", renderMode);
+        v("scaler", scaler);
+        v("sortingOrder", sortingOrder);
+        v("worldCamera", worldCamera);
+        v("planeDistance", planeDistance);
+    }
+
+    // One element of the last layout, in draw order.
+    struct Element {
+        Handle<Graphic> graphic;
+        Rect rect;              // in the element's local space
+        Mat4 rootFromLocal{1.f};
+        Mat4 localFromRoot{1.f};
+        float alpha = 1.f;      // combined canvas-group alpha
+        bool raycast = false;   // a raycast target with every group above blocking
+    };
+
+    bool IsRootCanvas() const;
+    // Pixels per canvas unit for the screen modes; 1 in world space.
+    float ScaleFactor() const;
+    // The camera elements are seen through: none for the overlay (and a camera canvas without a
+    // camera), worldCamera for a camera canvas, worldCamera or the main camera in world space.
+    Camera* EventCamera() const;
+
+    // Lays the tree out now (done every frame anyway; call it to read positions at once after a change).
+    void UpdateLayout();
+    const std::vector<Element>& Elements() const { return elements_; }
+    // The topmost element of the last layout that catches the pointer at a screen point.
+    Graphic* Raycast(const Vec2& screenPoint) const;
+    // Screen position of a point in the root's local space.
+    Vec2 RootToScreen(const Vec3& rootPoint) const;
+
+    void Submit(RenderQueue& queue) override;
+
+protected:
+    void Awake() override;
+    void OnRendererEnable() override;
+    void OnRendererDisable() override;
+
+private:
+    friend class UIEventSystem;
+    struct WalkState;
+    void PlaceRoot(RectTransform& rt);
+    void Walk(Transform& node, const Rect& rect, const WalkState& state);
+    void SubmitScreen(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads);
+    void SubmitWorld(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads);
+    void FlushWorld(RenderQueue& queue);
+    bool RayInRoot(const Vec2& screenPoint, Vec3& origin, Vec3& direction) const;
+
+    std::vector<Element> elements_;
+    Mat4 rootInverse_{1.f};
+    Vec2 screenSize_{1.f};
+    float scale_ = 1.f;
+    bool refreshControls_ = false;
+    int overlayOrder_ = 0;   // sortingOrder with ties broken, set by the event system
+    uint64_t registration_ = 0;
+    std::vector<UIQuad> scratch_;
+    std::vector<DynamicVertex> worldBatch_;
+    const Texture* worldBatchTexture_ = nullptr;
+};
+
+}  // namespace engine

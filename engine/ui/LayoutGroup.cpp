@@ -1,0 +1,114 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    for (Transform* child : transform().Children()) {
+        GameObject& go = child->gameObject();
+        if (!go.ActiveSelf()) continue;
+        auto* rt = go.GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (const auto* e = go.GetComponent<LayoutElement>(); e && e->Enabled() && e->ignoreLayout) continue;
+        out.push_back(rt);
+    }
+    if (reverseArrangement) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void LayoutGroup::Arrange(const Rect& rect) {
+    const std::vector<RectTransform*> children = LayoutChildren();
+    if (children.empty()) return;
+    const int a = Axis();
+    const int c = 1 - a;
+    const bool control[2] = {childControlWidth, childControlHeight};
+    const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
+    const Vec2 avail{rect.width - padding.left - padding.right, rect.height - padding.top - padding.bottom};
+    // Alignment as a fraction from the start of each axis; y runs downwards from the top here.
+    const Vec2 anchor = AnchorFraction(childAlignment);
+    const Vec2 align{anchor.x, 1.f - anchor.y};
+
+    const size_t n = children.size();
+    std::vector<Vec2> current(n);
+    std::vector<float> minSize(n), preferred(n), flexible(n);
+    float totalMin = 0.f, totalPreferred = 0.f, totalFlexible = 0.f;
+    for (size_t i = 0; i < n; ++i) {
+        RectTransform& child = *children[i];
+        current[i] = RectTransform::ComputeRect(rect, child.anchorMin, child.anchorMax, child.pivot, child.sizeDelta).Size();
+        if (control[a]) {
+            minSize[i] = LayoutUtility::MinSize(child, a);
+            preferred[i] = LayoutUtility::PreferredSize(child, a);
+            flexible[i] = LayoutUtility::FlexibleSize(child, a);
+        } else {
+            minSize[i] = preferred[i] = current[i][a];
+            flexible[i] = 0.f;
+        }
+        if (expand[a]) flexible[i] = std::max(flexible[i], 1.f);
+        totalMin += minSize[i];
+        totalPreferred += preferred[i];
+        totalFlexible += flexible[i];
+    }
+    const float spacingTotal = spacing * float(n - 1);
+    const float room = avail[a] - spacingTotal;
+
+    std::vector<float> slots(n);
+    float used = spacingTotal;
+    for (size_t i = 0; i < n; ++i) {
+        if (room < totalPreferred) {
+            const float t = totalPreferred > totalMin ? math::Clamp01((room - totalMin) / (totalPreferred - totalMin)) : 0.f;
+            slots[i] = minSize[i] + (preferred[i] - minSize[i]) * t;
+        } else if (totalFlexible > 0.f) {
+            slots[i] = preferred[i] + (room - totalPreferred) * flexible[i] / totalFlexible;
+        } else {
+            slots[i] = preferred[i];
+        }
+        used += slots[i];
+    }
+
+    float along = (avail[a] - used) * align[a];
+    if (along < 0.f) along = 0.f;
+    const float start[2] = {padding.left, padding.top};
+    for (size_t i = 0; i < n; ++i) {
+        RectTransform& child = *children[i];
+        Vec2 size = current[i];
+        Vec2 pos;
+        size[a] = control[a] ? slots[i] : current[i][a];
+        pos[a] = start[a] + along + (slots[i] - size[a]) * align[a];
+        if (control[c]) {
+            const float minCross = LayoutUtility::MinSize(child, c);
+            size[c] = expand[c] ? std::max(minCross, avail[c]) : LayoutUtility::PreferredSize(child, c);
+        }
+        pos[c] = start[c] + (avail[c] - size[c]) * align[c];
+        along += slots[i] + spacing;
+
+        child.anchorMin = child.anchorMax = Vec2(0.f, 1.f);
+        child.sizeDelta = size;
+        child.anchoredPosition = {pos.x + size.x * child.pivot.x, -(pos.y + size.y * (1.f - child.pivot.y))};
+    }
+}
+
+Vec2 LayoutGroup::PreferredSize() {
+    const std::vector<RectTransform*> children = LayoutChildren();
+    const int a = Axis();
+    const int c = 1 - a;
+    const bool control[2] = {childControlWidth, childControlHeight};
+    Vec2 size{padding.left + padding.right, padding.top + padding.bottom};
+    float cross = 0.f;
+    for (RectTransform* child : children) {
+        const Vec2 own = child->Size();
+        size[a] += control[a] ? LayoutUtility::PreferredSize(*child, a) : own[a];
+        cross = std::max(cross, control[c] ? LayoutUtility::PreferredSize(*child, c) : own[c]);
+    }
+    if (!children.empty()) size[a] += spacing * float(children.size() - 1);
+    size[c] += cross;
+    return size;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Rect RectTransform::ComputeRect(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax,
+                                const Vec2& pivot, const Vec2& sizeDelta) {
+    const Vec2 size = parentRect.Size() * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::ComputePivotPosition(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax,
+                                         const Vec2& pivot, const Vec2& anchoredPosition) {
+    const Vec2 anchorPoint = anchorMin + (anchorMax - anchorMin) * pivot;
+    return parentRect.Min() + parentRect.Size() * anchorPoint + anchoredPosition;
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+    const Transform* parent = transform().Parent();
+    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* parent = ParentRectTransform();
+    return parent ? parent->GetRect() : Rect{};
+}
+
+Rect RectTransform::GetRect() const { return ComputeRect(ParentRect(), anchorMin, anchorMax, pivot, sizeDelta); }
+
+Rect RectTransform::ApplyLayout() {
+    if (!ParentRectTransform()) return GetRect();
+    return ApplyLayout(ParentRect());
+}
+
+Rect RectTransform::ApplyLayout(const Rect& parentRect) {
+    Transform& t = transform();
+    if (t.Parent() && t.Parent()->gameObject().GetComponent<RectTransform>()) {
+        const Vec2 p = ComputePivotPosition(parentRect, anchorMin, anchorMax, pivot, anchoredPosition);
+        const Vec3 local = t.LocalPosition();
+        if (local.x != p.x || local.y != p.y) t.SetLocalPosition({p.x, p.y, local.z});
+    }
+    return ComputeRect(parentRect, anchorMin, anchorMax, pivot, sizeDelta);
+}
+
+void RectTransform::SetAnchoredPosition(const Vec2& p) {
+    anchoredPosition = p;
+    ApplyLayout();
+}
+
+void RectTransform::SetSizeDelta(const Vec2& s) {
+    sizeDelta = s;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+    anchorMin = min;
+    anchorMax = max;
+    ApplyLayout();
+}
+
+void RectTransform::SetPivot(const Vec2& p) {
+    pivot = p;
+    ApplyLayout();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const int a = axis == 0 ? 0 : 1;
+    const Rect parent = ParentRect();
+    const float span = parent.Size()[a] * (anchorMax[a] - anchorMin[a]);
+    sizeDelta[a] = size - span;
+    ApplyLayout();
+}
+
+void RectTransform::Stretch() {
+    anchorMin = Vec2(0.f);
+    anchorMax = Vec2(1.f);
+    sizeDelta = Vec2(0.f);
+    anchoredPosition = Vec2(0.f);
+    ApplyLayout();
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = GetRect();
+    const Transform& t = transform();
+    return {t.TransformPoint({r.XMin(), r.YMin(), 0.f}), t.TransformPoint({r.XMax(), r.YMin(), 0.f}),
+            t.TransformPoint({r.XMax(), r.YMax(), 0.f}), t.TransformPoint({r.XMin(), r.YMax(), 0.f})};
+}
+
+RectTransform& RectTransform::Of(GameObject& object) {
+    if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+    return *object.AddComponent<RectTransform>();
+}
+
+}  // namespace engine

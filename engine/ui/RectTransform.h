@@ -1,0 +1,70 @@
+#pragma once
+// The rectangle of a UI element inside its parent's, in canvas units: anchors (fractions of the parent
+// rectangle), pivot (fraction of its own), size delta (size beyond the anchors' span) and anchored
+// position (pivot relative to the anchor point). An element whose parent has a rectangle gets its
+// Transform's local x and y from the layout, so world positions follow; an element without one (a
+// canvas root, a world-space canvas under a 3D object) keeps its Transform as set.
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Rect.h"
+
+namespace engine {
+
+class GameObject;
+
+class RectTransform final : public Component {
+public:
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 sizeDelta{100.f};
+    Vec2 anchoredPosition{0.f};
+
+    template <class V>
+    void Reflect(V& v) {
+        v("anchorMin", anchorMin);
+        v("anchorMax", anchorMax);
+        v("pivot", pivot);
+        v("sizeDelta", sizeDelta);
+        v("anchoredPosition", anchoredPosition);
+    }
+
+    // The element's rectangle in its own local space (the pivot at the origin), from the current
+    // values of every rectangle above it.
+    Rect GetRect() const;
+    Vec2 Size() const { return GetRect().Size(); }
+    // The rectangle this one is laid out in; an empty one at the origin when the parent has none.
+    Rect ParentRect() const;
+    RectTransform* ParentRectTransform() const;
+
+    // Setters that move the Transform at once; direct field writes show at the next layout pass
+    // (every frame before input and before drawing) or after ApplyLayout().
+    void SetAnchoredPosition(const Vec2& p);
+    void SetSizeDelta(const Vec2& s);
+    void SetAnchors(const Vec2& min, const Vec2& max);
+    void SetPivot(const Vec2& p);
+    // Sets the size along one axis (0 x, 1 y) whatever the anchors are.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // Anchors at the parent's corners, no margins: the element fills its parent.
+    void Stretch();
+
+    // Places the Transform from the parent rectangle; returns this element's rectangle.
+    Rect ApplyLayout();
+    Rect ApplyLayout(const Rect& parentRect);
+
+    // World-space corners: bottom-left, bottom-right, top-right, top-left.
+    std::array<Vec3, 4> GetWorldCorners() const;
+
+    // The object's RectTransform, added when missing.
+    static RectTransform& Of(GameObject& object);
+
+    // Rectangle of an element laid out in `parentRect` (pure layout math).
+    static Rect ComputeRect(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
+                            const Vec2& sizeDelta);
+    // Where the pivot lands in the parent's space.
+    static Vec2 ComputePivotPosition(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax,
+                                     const Vec2& pivot, const Vec2& anchoredPosition);
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Sprites by name, so templates can name what an image shows. The generated icons register here at
+// start-up; a name registered twice takes the newer sprite.
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class SpriteLibrary {
+public:
+    // The sprite keeps (or is given) the name it is registered under.
+    static void Register(std::string name, Sprite sprite);
+    // nullptr when unknown. The pointer is valid until the next Register or Clear.
+    static const Sprite* Find(std::string_view name);
+    static void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include <cmath>
+
+#include "UITestScene.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace engine {
+namespace {
+
+using testsupport::UITest;
+
+struct ScalerCase {
+    Vec2 screen;
+    float match;
+    float expected;
+};
+
+TEST(CanvasScaler, MatchesWidthHeightOrBetweenOnALogScale) {
+    const ScalerCase cases[] = {
+        {{1080.f, 1920.f}, 0.f, 1.f},         {{540.f, 960.f}, 0.f, 0.5f},
+        {{540.f, 960.f}, 1.f, 0.5f},          {{2160.f, 1920.f}, 0.f, 2.f},
+        {{2160.f, 1920.f}, 1.f, 1.f},         {{2160.f, 1920.f}, 0.5f, std::sqrt(2.f)},
+        {{1080.f, 960.f}, 7.f, 0.5f},         // match clamped to 1
+        {{0.f, 0.f}, 0.f, 1.f},               // no screen yet
+        {{1080.f, 1920.f}, NAN, 1.f},
+    };
+    for (const ScalerCase& c : cases) {
+        CanvasScaler scaler;
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.ScaleFactor(c.screen), c.expected, 1e-5f)
+            << "screen " << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    }
+    CanvasScaler broken;
+    broken.referenceResolution = Vec2(0.f);
+    EXPECT_EQ(broken.ScaleFactor({1080.f, 1920.f}), 1.f);
+}
+
+struct LayoutCase {
+    const char* name;
+    Vec2 screen;
+    float match;
+    Vec2 anchorMin, anchorMax, pivot, size, position;
+    Rect expectedPixels;
+};
+
+class AnchoredLayout : public UITest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// Screen rectangle of an overlay element: its world corners are pixels.
+Rect ScreenRect(const RectTransform& rt) {
+    const auto corners = rt.GetWorldCorners();
+    return Rect::MinMax(Vec2(corners[0]), Vec2(corners[2]));
+}
+
+TEST_P(AnchoredLayout, LandsOnTheExpectedPixels) {
+    const LayoutCase& c = GetParam();
+    SetScreen(int(c.screen.x), int(c.screen.y));
+    canvas->scaler.matchWidthOrHeight = c.match;
+    GameObject* go = Element("E", c.anchorMin, c.anchorMax, c.size, c.position, nullptr, c.pivot);
+    canvas->UpdateLayout();
+    const Rect r = ScreenRect(*go->GetComponent<RectTransform>());
+    EXPECT_NEAR(r.x, c.expectedPixels.x, 1e-2f);
+    EXPECT_NEAR(r.y, c.expectedPixels.y, 1e-2f);
+    EXPECT_NEAR(r.width, c.expectedPixels.width, 1e-2f);
+    EXPECT_NEAR(r.height, c.expectedPixels.height, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoScreens, AnchoredLayout,
+    ::testing::Values(
+        // A button in the top-right corner, 20 and 30 units in from the edges.
+        LayoutCase{"CornerReference", {1080.f, 1920.f}, 0.f, {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {200.f, 100.f},
+                   {-20.f, -30.f}, {860.f, 1790.f, 200.f, 100.f}},
+        LayoutCase{"CornerHalfSize", {540.f, 960.f}, 0.f, {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {200.f, 100.f},
+                   {-20.f, -30.f}, {430.f, 895.f, 100.f, 50.f}},
+        // A bar along the bottom with 50-unit margins, 150 tall, lifted by 50.
+        LayoutCase{"BarReference", {1080.f, 1920.f}, 0.f, {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {-100.f, 150.f},
+                   {0.f, 50.f}, {50.f, 50.f, 980.f, 150.f}},
+        LayoutCase{"BarWideMatchHeight", {1440.f, 1920.f}, 1.f, {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {-100.f, 150.f},
+                   {0.f, 50.f}, {50.f, 50.f, 1340.f, 150.f}},
+        LayoutCase{"BarWideMatchWidth", {1440.f, 1920.f}, 0.f, {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {-100.f, 150.f},
+                   {0.f, 50.f}, {200.f / 3.f, 200.f / 3.f, 980.f * 4.f / 3.f, 200.f}},
+        // Centred, off-centre pivot.
+        LayoutCase{"CentreLowPivot", {540.f, 960.f}, 0.f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.f}, {400.f, 200.f},
+                   {0.f, 0.f}, {220.f, 480.f, 200.f, 100.f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UITest, NestedStretchFollowsParentAndTransformTracksPivot) {
+    GameObject* panel = Element("Panel", {0.f, 0.f}, {1.f, 1.f}, {-80.f, -80.f});
+    GameObject* child = Element("Child", {0.f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {10.f, 0.f}, panel, {0.f, 0.5f});
+    canvas->UpdateLayout();
+    auto& rt = *child->GetComponent<RectTransform>();
+    EXPECT_EQ(rt.GetRect(), Rect(0.f, -30.f, 500.f, 60.f));
+    // Pivot at the left middle of the panel (which starts 40 units in), plus 10.
+    EXPECT_NEAR(child->transform().Position().x, 50.f, 1e-3f);
+    EXPECT_NEAR(child->transform().Position().y, 960.f, 1e-3f);
+
+    SetScreen(540, 960);
+    canvas->UpdateLayout();
+    EXPECT_NEAR(child->transform().Position().x, 25.f, 1e-3f);
+    EXPECT_EQ(rt.GetRect(), Rect(0.f, -30.f, 500.f, 60.f)) << "canvas units do not change with the screen";
+}
+
+TEST_F(UITest, SettersApplyAtOnceAndSizeWithCurrentAnchorsKeepsTheSpan) {
+    GameObject* panel = Element("Panel", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
+    canvas->UpdateLayout();
+    auto& rt = RectTransform::Of(*Element("E", {0.25f, 0.5f}, {0.75f, 0.5f}, {0.f, 10.f}, {}, panel));
+    rt.SetAnchoredPosition({0.f, 100.f});
+    EXPECT_NEAR(rt.transform().Position().y, 1060.f, 1e-3f);
+    rt.SetSizeWithCurrentAnchors(0, 300.f);
+    EXPECT_FLOAT_EQ(rt.Size().x, 300.f);
+    EXPECT_FLOAT_EQ(rt.sizeDelta.x, 300.f - 540.f);
+    rt.Stretch();
+    EXPECT_EQ(rt.Size(), Vec2(1080.f, 1920.f));
+    EXPECT_NEAR(rt.transform().Position().x, 540.f, 1e-3f);
+}
+
+TEST_F(UITest, WorldSpaceRootKeepsItsTransform) {
+    GameObject* holder = scene.CreateGameObject("Obstacle");
+    holder->transform().SetPosition({3.f, 2.f, 10.f});
+    GameObject* bar = scene.CreateGameObject("HealthBar", &holder->transform());
+    bar->transform().SetLocalPosition({0.f, 1.5f, 0.f});
+    bar->transform().SetLocalScale(Vec3(0.01f));
+    auto* worldCanvas = bar->AddComponent<Canvas>();
+    worldCanvas->renderMode = Canvas::RenderMode::WorldSpace;
+    RectTransform::Of(*bar).sizeDelta = {200.f, 40.f};
+    worldCanvas->UpdateLayout();
+    EXPECT_EQ(bar->transform().Position(), Vec3(3.f, 3.5f, 10.f));
+    EXPECT_EQ(RectTransform::Of(*bar).GetRect(), Rect(-100.f, -20.f, 200.f, 40.f));
+    EXPECT_FLOAT_EQ(worldCanvas->ScaleFactor(), 1.f);
+}
+
+}  // namespace
+}  // namespace engine
