@@ -376,10 +376,8 @@ GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(window));
-    if (!renderer->state_->Build()) {
-        LogError("The OpenGL renderer could not be set up (see the shader messages above)");
-        return nullptr;
-    }
+    // The shader messages are logged as they happen; the caller reports the failure itself.
+    if (!renderer->state_->Build()) return nullptr;
     return renderer;
 }
 

@@ -14,7 +14,7 @@ class Window;
 
 class GlRenderer final : public Renderer {
 public:
-    // nullptr (logged) when the context lacks what the renderer needs or a shader fails to build.
+    // nullptr when a shader fails to build (the compiler's message is logged).
     static std::unique_ptr<GlRenderer> Create(Window& window);
     ~GlRenderer() override;
 

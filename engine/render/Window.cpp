@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <string_view>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -50,10 +52,12 @@ void SetContextAttributes(int samples) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
+    // The caller that asks for the reason reports it (once, in its own words); otherwise it is logged here.
     const auto fail = [error](std::string message) -> std::unique_ptr<Window> {
-        message += ". Run with --headless to play without a window.";
-        LogError(message);
-        if (error) *error = std::move(message);
+        if (error)
+            *error = std::move(message);
+        else
+            LogError(message, ". Run with --headless to play without a window.");
         return nullptr;
     };
     // Before SDL starts: a mouse then drives the same finger path as a phone's touch screen.
@@ -80,7 +84,10 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (epoxy_gl_version() < 33)
         return fail(Concat("The OpenGL context is version ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
                            "; 3.3 core is needed"));
-    window->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    // The offscreen driver accepts a swap interval but never waits, so it does not count as vsync.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && std::string_view(driver) == "offscreen";
+    window->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0 && !offscreen;
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     window->RefreshSize();
     LogInfo("Window ", window->pixelWidth_, "x", window->pixelHeight_, " pixels, OpenGL ",

@@ -26,7 +26,8 @@ struct WindowSettings {
 
 class Window {
 public:
-    // nullptr when no window or GL context can be made; `error` then says why (for the user).
+    // nullptr when no window or GL context can be made. With `error` given it receives the reason and
+    // nothing is logged, so the caller reports it once; without, the reason is logged.
     static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string* error = nullptr);
     ~Window();
     Window(const Window&) = delete;
@@ -42,6 +43,7 @@ public:
     float Dpi() const { return dpi_; }
     bool CloseRequested() const { return closeRequested_; }
     void RequestClose() { closeRequested_ = true; }
+    // True when Swap() waits for the display (so the caller need not pace frames itself).
     bool VsyncActive() const { return vsync_; }
 
     // For engine layers that talk to SDL themselves (the debug console's ImGui backend).

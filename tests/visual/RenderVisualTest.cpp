@@ -296,15 +296,24 @@ TEST(RenderWindowFailure, BadVideoDriverGivesOneClearMessage) {
     const std::string previous = saved ? saved : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     Log::SetQuiet(true);
+    int logged = 0;
+    const uint64_t sink = Log::AddSink([&](LogLevel level, std::string_view) { logged += level == LogLevel::Error; });
     std::string error;
     auto window = Window::Create(WindowSettings{}, &error);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(logged, 0) << "the caller reports the reason, once";
+    EXPECT_FALSE(error.empty());
+    std::string logText;
+    Log::RemoveSink(sink);
+    const uint64_t text = Log::AddSink([&](LogLevel, std::string_view m) { logText = std::string(m); });
+    EXPECT_EQ(Window::Create(WindowSettings{}), nullptr);
+    Log::RemoveSink(text);
     Log::SetQuiet(false);
     if (saved)
         setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
     else
         unsetenv("SDL_VIDEODRIVER");
-    EXPECT_EQ(window, nullptr);
-    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_NE(logText.find("--headless"), std::string::npos) << "without a caller to report it, the log suggests --headless: " << logText;
 }
 
 TEST_F(RenderVisualTest, ScreenSizeAndDensityComeFromTheWindow) {
