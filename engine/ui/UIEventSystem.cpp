@@ -5,7 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PointerEventData.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -27,7 +30,20 @@ bool HasSelectable(const GameObject* object) { return object && object->GetCompo
 
 }  // namespace
 
-UIEventSystem::UIEventSystem(Scene& scene) : SceneSystem(scene) {}
+UIEventSystem::UIEventSystem(Scene& scene) : SceneSystem(scene) {
+    const int ignored = Layers::NameToLayer("Ignore Raycast");
+    if (ignored >= 0) worldLayerMask &= ~(1u << ignored);
+    worldRaycaster_ = [this](const Ray& ray, WorldHit& out) {
+        PhysicsWorld* physics = this->scene().FindSystem<PhysicsWorld>();
+        RaycastHit hit;
+        if (!physics || !physics->Raycast(ray, hit, PhysicsWorld::Infinity, worldLayerMask, QueryTriggers::Ignore) ||
+            !hit.collider)
+            return false;
+        out.object = &hit.collider->gameObject();
+        out.point = hit.point;
+        return true;
+    };
+}
 
 void UIEventSystem::Register(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;

@@ -59,6 +59,8 @@ public:
     Selectable* Selected() const { return selected_.Get(); }
     void SetSelected(Selectable* selectable);
 
+    // Layers whose solid colliders take presses (all but "Ignore Raycast"); triggers never do.
+    uint32_t worldLayerMask = ~0u;
     // Replaces how presses reach the 3D world (the default casts into the scene's physics world).
     void SetWorldRaycaster(WorldRaycaster raycaster) { worldRaycaster_ = std::move(raycaster); }
 

@@ -3,6 +3,8 @@
 
 #include "UITestScene.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -228,6 +230,28 @@ TEST_F(PointerRouting, PressesOffTheUIReachTheWorldThroughTheRaycaster) {
     const int before = casts;
     Tap({540.f, 1760.f});  // on the HUD
     EXPECT_EQ(casts, before) << "a press on the UI never reaches the world";
+}
+
+TEST_F(PointerRouting, DefaultWorldRouteCastsIntoThePhysicsWorld) {
+    scene.CreateGameObject("Camera")->AddComponent<Camera>();
+    GameObject* die = scene.CreateGameObject("Die");
+    die->transform().SetPosition({0.f, 0.f, 10.f});
+    die->AddComponent<BoxCollider>()->SetSize(Vec3(2.f));
+    auto* dieJournal = die->AddComponent<PointerJournal>(&journal, "die");
+    GameObject* zone = scene.CreateGameObject("Zone");  // a trigger in front of it does not catch presses
+    zone->transform().SetPosition({0.f, 0.f, 5.f});
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetSize(Vec3(2.f));
+    trigger->SetIsTrigger(true);
+    zone->AddComponent<PointerJournal>(&journal, "zone");
+    scene.System<PhysicsWorld>().SyncTransforms();
+
+    Tap({540.f, 960.f});
+    EXPECT_EQ(journal, (std::vector<std::string>{"die.down", "die.up", "die.click"}));
+    EXPECT_NEAR(dieJournal->last.worldPosition.z, 9.f, 1e-3f) << "the front face of the box";
+    journal.clear();
+    Tap({20.f, 960.f});
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(PointerRouting, ToggleFlipsOnClickAndReportsChanges) {
