@@ -1,9 +1,11 @@
 #include "game/runner/GenericSplineRoad.h"
 
 #include <limits>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 
@@ -41,6 +43,8 @@ void GenericSplineRoad::RefreshMesh() {
 void GenericSplineRoad::UploadSurface() {
     if (auto* renderer = GetComponent<engine::MeshRenderer>())
         renderer->SetMesh(engine::Meshes::FromData(roadSplineMesh_.Mesh(), gameObject().Name()));
+    if (auto* collider = GetComponent<engine::MeshCollider>())
+        collider->SetMesh(std::make_shared<const engine::MeshData>(roadSplineMesh_.Mesh()));
 }
 
 RoadPoint GenericSplineRoad::MakePoint(const engine::SplineSample& sample, float distance,
@@ -52,7 +56,7 @@ RoadPoint GenericSplineRoad::MakePoint(const engine::SplineSample& sample, float
 
 RoadPoint GenericSplineRoad::GetPoint(float distance, float offset) const {
     if (GetLength(offset) <= Tiny) return GetEntryPoint();
-    const engine::SplineSample sample = roadSpline.Evaluate(roadSpline.Travel(0.0, distance));
+    const engine::SplineSample sample = roadSpline.EvaluateAtDistance(distance);
     return MakePoint(sample, distance, sample.position + sample.right * (offset * sample.size * 0.5f));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "engine/core/Math.h"
 
 class RoadBase;
@@ -19,18 +21,9 @@ struct RoadPoint {
 
     // The all-zero point of no road.
     RoadPoint() = default;
+    // Derives Right (world up x forward) and Rotation (looking along forward, world up as up).
     RoadPoint(RoadBase* road, float splineDistance, double splinePercent, const engine::Vec3& position,
-              const engine::Vec3& forward, float roadWidth, float roadMinOffset, float roadMaxOffset)
-        : Road(road),
-          SplineDistance(splineDistance),
-          SplinePercent(splinePercent),
-          Position(position),
-          Forward(forward),
-          Right(glm::cross(engine::math::Up, forward)),
-          Rotation(engine::math::LookRotation(forward, engine::math::Up)),
-          RoadWidth(roadWidth),
-          RoadMinOffset(roadMinOffset),
-          RoadMaxOffset(roadMaxOffset) {}
+              const engine::Vec3& forward, float roadWidth, float roadMinOffset, float roadMaxOffset);
 
     engine::Vec3 GetLeftEdgePosition() const { return Position - Right * (RoadWidth * 0.5f); }
     engine::Vec3 GetRightEdgePosition() const { return Position + Right * (RoadWidth * 0.5f); }
