@@ -1,0 +1,144 @@
+#include "game/core/GameConfigs.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "GameTestScene.h"
+#include "engine/platform/RemoteConfigService.h"
+#include "game/core/ConfigAsset.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gametest::LogLines;
+
+// A scratch file that is removed again.
+class TempFile {
+public:
+    explicit TempFile(const std::string& text)
+        : path_(fs::temp_directory_path() / ("gameconfigs-" + std::to_string(::getpid()) + "-" + std::to_string(++count_) + ".json")) {
+        std::ofstream(path_) << text;
+    }
+    ~TempFile() { fs::remove(path_); }
+    std::string Path() const { return path_.string(); }
+
+private:
+    fs::path path_;
+    static inline int count_ = 0;
+};
+
+std::set<std::string> FieldNames(GameConfigs& configs) {
+    std::set<std::string> names;
+    engine::VisitFields(configs, [&](std::string_view name, engine::FieldRef, const engine::FieldMarks&) {
+        names.emplace(name);
+    });
+    return names;
+}
+
+TEST(GameConfigsAsset, TheShippedAssetSetsEveryFieldAndLoadsCleanly) {
+    LogLines log;
+    const GameConfigs shipped = ConfigAsset::Load<GameConfigs>(GameConfigs::DefaultAssetPath);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+
+    std::ifstream in(ConfigAsset::ResolvePath(GameConfigs::DefaultAssetPath));
+    const nlohmann::json document = nlohmann::json::parse(in);
+    GameConfigs fresh;
+    for (const std::string& name : FieldNames(fresh)) EXPECT_TRUE(document.contains(name)) << name << " is not shipped";
+
+    // Level-indexed series are read past their end, so none may be empty.
+    GameConfigs copy = shipped;
+    engine::VisitFields(copy, [](std::string_view name, engine::FieldRef field, const engine::FieldMarks&) {
+        if (auto* ints = std::get_if<std::vector<int32_t>*>(&field)) {
+            EXPECT_FALSE((*ints)->empty()) << name;
+        }
+        if (auto* floats = std::get_if<std::vector<float>*>(&field)) {
+            EXPECT_FALSE((*floats)->empty()) << name;
+        }
+    });
+}
+
+TEST(GameConfigsAsset, AMissingFileIsAnErrorNamingItAndGivesTheDefaults) {
+    LogLines log;
+    const GameConfigs configs = ConfigAsset::Load<GameConfigs>("configs/NoSuchConfig.json");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "configs/NoSuchConfig.json"), 1u);
+    EXPECT_EQ(configs.MainGunPowerPercentPerLevel, GameConfigs().MainGunPowerPercentPerLevel);
+    EXPECT_FLOAT_EQ(configs.MainPlayerStartDistance, 5.f);
+}
+
+TEST(GameConfigsAsset, DamagedJsonIsAnErrorNamingTheFile) {
+    LogLines log;
+    TempFile file("{\"StartingMoney\": 5,");
+    const GameConfigs configs = ConfigAsset::Load<GameConfigs>(file.Path());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, file.Path()), 1u);
+    EXPECT_EQ(configs.StartingMoney, 0);
+}
+
+TEST(GameConfigsAsset, UnknownAndMistypedFieldsAreReportedByNameAndTheRestLoads) {
+    LogLines log;
+    TempFile file(R"({"StartingMoney": 75, "StartingMony": 80, "ObstacleHitCount": "three",
+                     "PreEndingRoadDepth": [3, 6], "MathGateRateBodyMaterial": "#102030"})");
+    const GameConfigs configs = ConfigAsset::Load<GameConfigs>(file.Path());
+    EXPECT_EQ(configs.StartingMoney, 75);
+    EXPECT_EQ(configs.PreEndingRoadDepth, (std::vector<int32_t>{3, 6}));
+    EXPECT_EQ(configs.MathGateRateBodyMaterial, engine::Color::FromRgb(0x102030));
+    EXPECT_EQ(configs.ObstacleHitCount, 3) << "a mistyped value keeps its default";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "StartingMony"), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "ObstacleHitCount"), 1u);
+}
+
+engine::RemoteConfigService Remote(const nlohmann::json& values) {
+    engine::RemoteConfigService service;
+    service.LoadFromJson(values, "test");
+    return service;
+}
+
+TEST(GameConfigsRemote, FieldsBindUnderTheirOwnNames) {
+    LogLines log;
+    GameConfigs configs;
+    configs.ApplyRemoteConfig(Remote({{"LevelSkipCountAtRepeat", 3},
+                                      {"PreEndingRoadDepth", "2_4_8"},
+                                      {"FinishBonusMoneyBarMultipliers", "4_2"},
+                                      {"EnableDebugConsole", true},
+                                      {"BackgroundDesaturation", 0.5},
+                                      {"MathGatePowerBodyMaterial", "#000000"},
+                                      {"EnableCursorImage", true},
+                                      {"AutoRemoteConfig", false}}));
+    EXPECT_TRUE(configs.IsRemoteConfigApplied());
+    EXPECT_EQ(configs.LevelSkipCountAtRepeat, 3);
+    EXPECT_EQ(configs.PreEndingRoadDepth, (std::vector<int32_t>{2, 4, 8}));
+    EXPECT_EQ(configs.FinishBonusMoneyBarMultipliers, (std::vector<float>{4.f, 2.f}));
+    EXPECT_TRUE(configs.EnableDebugConsole);
+    EXPECT_FLOAT_EQ(configs.BackgroundDesaturation, 0.5f);
+    EXPECT_EQ(configs.MathGatePowerBodyMaterial, engine::Color::White()) << "materials are not remote-bound";
+    EXPECT_FALSE(configs.EnableCursorImage) << "the cursor switch is not remote-bound";
+    EXPECT_TRUE(configs.AutoRemoteConfig) << "the switch itself is never remote-bound";
+}
+
+TEST(GameConfigsRemote, WithAutomaticBindingOffNothingChanges) {
+    GameConfigs configs;
+    configs.AutoRemoteConfig = false;
+    configs.ApplyRemoteConfig(Remote({{"LevelSkipCountAtRepeat", 3}, {"PreEndingRoadDepth", "9"}}));
+    EXPECT_EQ(configs.LevelSkipCountAtRepeat, 0);
+    EXPECT_EQ(configs.PreEndingRoadDepth, (std::vector<int32_t>{2, 4}));
+    EXPECT_TRUE(configs.IsRemoteConfigApplied());
+}
+
+TEST(GameConfigsRemote, AnEmptyArrayTextKeepsTheSeriesReadable) {
+    LogLines log;
+    GameConfigs configs;
+    configs.ApplyRemoteConfig(Remote({{"YearValuesToEvolve", ""}, {"MathGateLimits", "10__30"}}));
+    EXPECT_EQ(configs.YearValuesToEvolve, (std::vector<float>{50.f, 100.f}));
+    EXPECT_EQ(configs.MathGateLimits, (std::vector<int32_t>{20, 30, 40}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "YearValuesToEvolve"), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "MathGateLimits"), 1u);
+}
+
+}  // namespace
