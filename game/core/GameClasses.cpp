@@ -22,6 +22,7 @@
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerFollowerInput.h"
+#include "game/runner/RunnerFollower_CharacterController.h"
 #include "game/runner/RunnerFollower_Transform.h"
 #include "game/runner/RunnerLevel.h"
 #include "game/runner/RunnerLevelManagerBase.h"
@@ -41,6 +42,8 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<GenericSplineRoad, RoadBase>("GenericSplineRoad");
     registry.RegisterComponent<RunnerLevelObjectTransform>("RunnerLevelObjectTransform");
     registry.RegisterAbstract<RunnerFollowerBase>("RunnerFollowerBase");
+    registry.RegisterComponent<RunnerFollower_CharacterController, RunnerFollowerBase>(
+        "RunnerFollower_CharacterController");
     registry.RegisterComponent<RunnerFollower_Transform, RunnerFollowerBase>("RunnerFollower_Transform");
     registry.RegisterComponent<RunnerFollowerInput>("RunnerFollowerInput");
     registry.RegisterComponent<CameraController>("CameraController");
