@@ -52,7 +52,8 @@ void AdsManager::OnInitialize() {
         IsRewardedAdsEnabled = MarketingConfigs->IsRewardedAdsEnabled;
         IsRewardedAdsBypassed = MarketingConfigs->IsRewardedAdsBypassed;
     }
-    AdPlatform = std::make_unique<BrontelSprockoAdPlatform>();
+    // The publisher's kit unless a build gave another platform (the dummy one) before.
+    if (!AdPlatform) AdPlatform = std::make_unique<BrontelSprockoAdPlatform>();
     AdPlatform->OnInitializeStatusChanged.Subscribe([this](ProcessStatus s) { AdPlatform_OnInitializeStatusChanged(s); });
     AdPlatform->OnBannerLoadFinished.Subscribe(
         [this](bool ok, const std::string& error) { AdPlatform_OnBannerLoadFinished(ok, error); });

@@ -33,6 +33,7 @@ public:
     AdsManager();
     ~AdsManager() override;
 
+    // Set before initialisation to use a platform other than the publisher's kit.
     std::unique_ptr<AdPlatformBase> AdPlatform;
     bool IsAllAdsBlocked = false;
     bool IsRewardedAdsBypassed = false;
