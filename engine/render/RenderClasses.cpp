@@ -5,6 +5,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RendererComponent.h"
+// Effects, labels, sprites, lines and the character figure.
+#include "engine/render/BlobShadow.h"
+#include "engine/render/CharacterFigure.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 
 namespace engine {
 
@@ -13,6 +20,14 @@ void RegisterRenderClasses(ClassRegistry& registry) {
     registry.RegisterComponent<Camera>("engine.Camera");
     registry.RegisterComponent<MeshRenderer, RendererComponent>("engine.MeshRenderer");
     registry.RegisterComponent<Animator>("engine.Animator");
+
+    // Effects, labels, sprites, lines and the character figure.
+    registry.RegisterComponent<ParticleSystem, RendererComponent>("engine.ParticleSystem");
+    registry.RegisterComponent<WorldText, RendererComponent>("engine.WorldText");
+    registry.RegisterComponent<SpriteRenderer, RendererComponent>("engine.SpriteRenderer");
+    registry.RegisterComponent<LineRenderer, RendererComponent>("engine.LineRenderer");
+    registry.RegisterComponent<BlobShadow, RendererComponent>("engine.BlobShadow");
+    registry.RegisterComponent<CharacterFigure>("engine.CharacterFigure");
 }
 
 }  // namespace engine
