@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -97,45 +99,51 @@ void Canvas::UpdateLayout() {
     RectTransform& rt = RectTransform::Of(gameObject());
     PlaceRoot(rt);
     rootInverse_ = glm::inverse(transform().LocalToWorldMatrix());
-    Walk(transform(), rt.GetRect(), WalkState{});
+    Walk(transform(), &rt, rt.GetRect(), WalkState{});
+    // Transitions run game code, so they wait until the walk is over.
+    std::vector<std::pair<Handle<Selectable>, bool>> refresh;
+    refresh.swap(pendingRefresh_);
+    for (const auto& [selectable, allowed] : refresh)
+        if (Selectable* s = selectable.Get()) s->RefreshFromGroups(allowed);
 }
 
-void Canvas::Walk(Transform& node, const Rect& rect, const WalkState& parentState) {
+void Canvas::Walk(Transform& node, RectTransform* rt, const Rect& rect, const WalkState& parentState) {
     GameObject& go = node.gameObject();
+    RectTransform::Parts uncached;
+    if (!rt) RectTransform::FindParts(go, uncached);
+    const RectTransform::Parts& parts = rt ? rt->GetParts() : uncached;
     WalkState state = parentState;
-    LayoutGroup* layout = nullptr;
-    Graphic* graphic = nullptr;
-    const auto& components = go.Components();
-    for (const auto& c : components) {
-        if (!c->Enabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) state.groups.Combine(*group);
-        else if (auto* lg = dynamic_cast<LayoutGroup*>(c.get()); lg && !layout) layout = lg;
-        else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !graphic) graphic = g;
-    }
-    // A transition may run game code; index the list in case it grows.
-    if (refreshControls_) {
-        for (size_t i = 0; i < components.size(); ++i)
-            if (auto* s = dynamic_cast<Selectable*>(components[i].get()); s && s->Enabled())
-                s->RefreshFromGroups(state.groups.interactable);
-    }
-    if (layout) layout->Arrange(rect);
-    if (graphic) {
+    if (parts.group && parts.group->Enabled()) state.groups.Combine(*parts.group);
+    if (refreshControls_)
+        for (Selectable* s : parts.selectables)
+            if (s->Enabled()) pendingRefresh_.emplace_back(s, state.groups.interactable);
+    if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(rect);
+    if (Graphic* graphic = parts.graphic; graphic && graphic->Enabled()) {
         Element e;
         e.graphic = graphic;
+        if (parts.shadow && parts.shadow->Enabled()) e.shadow = parts.shadow;
         e.rect = rect;
         e.rootFromLocal = rootInverse_ * node.LocalToWorldMatrix();
-        e.localFromRoot = glm::inverse(e.rootFromLocal);
+        e.localFromRoot = glm::affineInverse(e.rootFromLocal);
         e.alpha = state.groups.alpha;
         e.raycast = graphic->raycastTarget && state.groups.blocksRaycasts;
         elements_.push_back(e);
     }
     const auto& children = node.Children();
+    if (rt) {
+        const std::vector<RectTransform*>& childRects = rt->ChildRects();
+        for (size_t i = 0; i < childRects.size() && i < children.size(); ++i) {
+            if (!children[i]->gameObject().ActiveSelf()) continue;
+            RectTransform* childRect = childRects[i];
+            Walk(*children[i], childRect, childRect ? childRect->ApplyLayout(rect) : rect, state);
+        }
+        return;
+    }
     for (size_t i = 0; i < children.size(); ++i) {
         Transform* child = children[i];
-        GameObject& childObject = child->gameObject();
-        if (!childObject.ActiveSelf()) continue;
-        auto* childRect = childObject.GetComponent<RectTransform>();
-        Walk(*child, childRect ? childRect->ApplyLayout(rect) : rect, state);
+        if (!child->gameObject().ActiveSelf()) continue;
+        auto* childRect = child->gameObject().GetComponent<RectTransform>();
+        Walk(*child, childRect, childRect ? childRect->ApplyLayout(rect) : rect, state);
     }
 }
 
@@ -186,7 +194,7 @@ void Canvas::Submit(RenderQueue& queue) {
         scratch_.clear();
         graphic->Populate(e.rect, scratch_);
         if (scratch_.empty()) continue;
-        if (auto* shadow = graphic->GetComponent<Shadow>(); shadow && shadow->Enabled()) shadow->ModifyQuads(scratch_, 0);
+        if (const Shadow* shadow = e.shadow.Get()) shadow->ModifyQuads(scratch_, 0);
         const Color tint = graphic->Tint();
         for (UIQuad& q : scratch_) {
             q.color = q.color * tint;

@@ -25,6 +25,8 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
+class Selectable;
+class Shadow;
 class Transform;
 
 class Canvas final : public RendererComponent {
@@ -50,6 +52,7 @@ public:
     // One element of the last layout, in draw order.
     struct Element {
         Handle<Graphic> graphic;
+        Handle<Shadow> shadow;  // the enabled shadow on its object, if any
         Rect rect;              // in the element's local space
         Mat4 rootFromLocal{1.f};
         Mat4 localFromRoot{1.f};
@@ -83,7 +86,7 @@ private:
     friend class UIEventSystem;
     struct WalkState;
     void PlaceRoot(RectTransform& rt);
-    void Walk(Transform& node, const Rect& rect, const WalkState& state);
+    void Walk(Transform& node, RectTransform* rt, const Rect& rect, const WalkState& state);
     void SubmitScreen(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads);
     void SubmitWorld(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads);
     void FlushWorld(RenderQueue& queue);
@@ -96,6 +99,7 @@ private:
     bool refreshControls_ = false;
     int overlayOrder_ = 0;   // sortingOrder with ties broken, set by the event system
     uint64_t registration_ = 0;
+    std::vector<std::pair<Handle<Selectable>, bool>> pendingRefresh_;
     std::vector<UIQuad> scratch_;
     std::vector<DynamicVertex> worldBatch_;
     const Texture* worldBatchTexture_ = nullptr;

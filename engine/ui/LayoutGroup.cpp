@@ -11,12 +11,13 @@ namespace engine {
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
-    for (Transform* child : transform().Children()) {
-        GameObject& go = child->gameObject();
-        if (!go.ActiveSelf()) continue;
-        auto* rt = go.GetComponent<RectTransform>();
-        if (!rt) continue;
-        if (const auto* e = go.GetComponent<LayoutElement>(); e && e->Enabled() && e->ignoreLayout) continue;
+    const auto& children = transform().Children();
+    const std::vector<RectTransform*>& rects = RectTransform::Of(gameObject()).ChildRects();
+    for (size_t i = 0; i < rects.size() && i < children.size(); ++i) {
+        RectTransform* rt = rects[i];
+        if (!rt || !children[i]->gameObject().ActiveSelf()) continue;
+        const LayoutElement* e = rt->GetParts().layoutElement;
+        if (e && e->Enabled() && e->ignoreLayout) continue;
         out.push_back(rt);
     }
     if (reverseArrangement) std::reverse(out.begin(), out.end());

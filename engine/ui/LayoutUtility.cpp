@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 const LayoutElement* ElementOf(RectTransform& rt) {
-    const auto* e = rt.gameObject().GetComponent<LayoutElement>();
+    const LayoutElement* e = rt.GetParts().layoutElement;
     return e && e->Enabled() ? e : nullptr;
 }
 
@@ -33,11 +33,11 @@ float LayoutUtility::PreferredSize(RectTransform& element, int axis) {
         if (Set(v)) return std::max(v, MinSize(element, axis));
     }
     float content = 0.f;
-    GameObject& go = element.gameObject();
-    if (auto* group = go.GetComponent<LayoutGroup>(); group && group->Enabled()) {
-        content = group->PreferredSize()[axis];
-    } else if (auto* graphic = go.GetComponent<Graphic>(); graphic && graphic->Enabled()) {
-        content = graphic->PreferredSize()[axis];
+    const RectTransform::Parts& parts = element.GetParts();
+    if (parts.layout && parts.layout->Enabled()) {
+        content = parts.layout->PreferredSize()[axis];
+    } else if (parts.graphic && parts.graphic->Enabled()) {
+        content = parts.graphic->PreferredSize()[axis];
     }
     return std::max(content, MinSize(element, axis));
 }

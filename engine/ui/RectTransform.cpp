@@ -2,6 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Shadow.h"
 
 namespace engine {
 
@@ -86,6 +92,63 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
     const Transform& t = transform();
     return {t.TransformPoint({r.XMin(), r.YMin(), 0.f}), t.TransformPoint({r.XMax(), r.YMin(), 0.f}),
             t.TransformPoint({r.XMax(), r.YMax(), 0.f}), t.TransformPoint({r.XMin(), r.YMax(), 0.f})};
+}
+
+void RectTransform::FindParts(const GameObject& object, Parts& out) {
+    out = Parts{};
+    for (const auto& owned : object.Components()) {
+        Component* c = owned.get();
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (!out.graphic) out.graphic = g;
+        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+            out.selectables.push_back(s);
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (!out.group) out.group = group;
+        } else if (auto* layout = dynamic_cast<LayoutGroup*>(c)) {
+            if (!out.layout) out.layout = layout;
+        } else if (auto* element = dynamic_cast<LayoutElement*>(c)) {
+            if (!out.layoutElement) out.layoutElement = element;
+        } else if (auto* shadow = dynamic_cast<Shadow*>(c)) {
+            if (!out.shadow) out.shadow = shadow;
+        }
+    }
+}
+
+const RectTransform::Parts& RectTransform::GetParts() {
+    // Instance ids never repeat, so an unchanged id list means the same components.
+    const auto& components = gameObject().Components();
+    bool same = hasParts_ && components.size() == partIds_.size();
+    for (size_t i = 0; same && i < components.size(); ++i) same = components[i]->InstanceId() == partIds_[i];
+    if (!same) {
+        FindParts(gameObject(), parts_);
+        partIds_.clear();
+        for (const auto& c : components) partIds_.push_back(c->InstanceId());
+        hasParts_ = true;
+    }
+    return parts_;
+}
+
+const std::vector<RectTransform*>& RectTransform::ChildRects() {
+    const auto& children = transform().Children();
+    bool same = children.size() == childIds_.size();
+    for (size_t i = 0; same && i < children.size(); ++i) {
+        same = children[i]->gameObject().InstanceId() == childIds_[i];
+        // A child without a rectangle may have gained one; one with a rectangle may have lost it.
+        if (same && !childHandles_[i].Get())
+            same = !childRects_[i] && !children[i]->gameObject().GetComponent<RectTransform>();
+    }
+    if (!same) {
+        childRects_.clear();
+        childHandles_.clear();
+        childIds_.clear();
+        for (Transform* child : children) {
+            RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
+            childRects_.push_back(rt);
+            childHandles_.emplace_back(rt);
+            childIds_.push_back(child->gameObject().InstanceId());
+        }
+    }
+    return childRects_;
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {

@@ -5,13 +5,21 @@
 // Transform's local x and y from the layout, so world positions follow; an element without one (a
 // canvas root, a world-space canvas under a 3D object) keeps its Transform as set.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
 
 namespace engine {
 
+class CanvasGroup;
 class GameObject;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class Selectable;
+class Shadow;
 
 class RectTransform final : public Component {
 public:
@@ -59,12 +67,35 @@ public:
     // The object's RectTransform, added when missing.
     static RectTransform& Of(GameObject& object);
 
+    // The UI components on the object, for the canvas's per-frame passes. Found once and again only
+    // when the object's component list changes (type tests are the costly part of a layout pass).
+    struct Parts {
+        Graphic* graphic = nullptr;
+        CanvasGroup* group = nullptr;
+        LayoutGroup* layout = nullptr;
+        LayoutElement* layoutElement = nullptr;
+        Shadow* shadow = nullptr;
+        std::vector<Selectable*> selectables;
+    };
+    const Parts& GetParts();
+    static void FindParts(const GameObject& object, Parts& out);
+    // Each child's RectTransform in child order, nullptr for a child without one.
+    const std::vector<RectTransform*>& ChildRects();
+
     // Rectangle of an element laid out in `parentRect` (pure layout math).
     static Rect ComputeRect(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
                             const Vec2& sizeDelta);
     // Where the pivot lands in the parent's space.
     static Vec2 ComputePivotPosition(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax,
                                      const Vec2& pivot, const Vec2& anchoredPosition);
+
+private:
+    Parts parts_;
+    std::vector<uint64_t> partIds_;  // instance ids of the object's components when parts_ was found
+    bool hasParts_ = false;
+    std::vector<RectTransform*> childRects_;
+    std::vector<Handle<RectTransform>> childHandles_;
+    std::vector<uint64_t> childIds_;  // instance ids of the child objects
 };
 
 }  // namespace engine

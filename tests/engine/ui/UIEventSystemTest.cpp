@@ -244,7 +244,7 @@ TEST_F(PointerRouting, DefaultWorldRouteCastsIntoThePhysicsWorld) {
     trigger->SetSize(Vec3(2.f));
     trigger->SetIsTrigger(true);
     zone->AddComponent<PointerJournal>(&journal, "zone");
-    scene.System<PhysicsWorld>().SyncTransforms();
+    scene.System<PhysicsWorld>().Step(0.02f);
 
     Tap({540.f, 960.f});
     EXPECT_EQ(journal, (std::vector<std::string>{"die.down", "die.up", "die.click"}));
