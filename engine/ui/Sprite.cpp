@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/Icons.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine {
@@ -16,6 +17,16 @@ Sprite Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name) {
     Sprite s;
     s.name = std::move(name);
     s.texture = std::move(texture);
+    return s;
+}
+
+Sprite Sprite::FromIcon(IconId id) {
+    const IconRegion region = Icons::Get(id);
+    Sprite s;
+    s.name = std::string(Icons::Name(id));
+    s.texture = region.texture;
+    s.uvMin = region.uvMin;
+    s.uvMax = region.uvMax;
     return s;
 }
 

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+enum class IconId : int;
+
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
@@ -25,6 +27,8 @@ struct Sprite {
     Vec2 PixelSize() const;
 
     static Sprite FromTexture(std::shared_ptr<Texture> texture, std::string name = {});
+    // One of the engine's icons, named after it; draws the icon atlas on first use.
+    static Sprite FromIcon(IconId id);
     // A name from the SpriteLibrary, or null/"" for none; an unknown name is logged and keeps `fallback`.
     static Sprite FromJson(const nlohmann::json& j, std::string_view where, const Sprite& fallback);
 

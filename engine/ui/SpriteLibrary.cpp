@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/render/Icons.h"
+
 namespace engine {
 namespace {
 
@@ -18,9 +20,15 @@ void SpriteLibrary::Register(std::string name, Sprite sprite) {
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) {
-    const auto& sprites = Sprites();
-    const auto it = sprites.find(name);
-    return it == sprites.end() ? nullptr : &it->second;
+    auto& sprites = Sprites();
+    if (const auto it = sprites.find(name); it != sprites.end()) return &it->second;
+    // Icons are drawn the first time one is named.
+    constexpr std::string_view prefix = "icons/";
+    IconId id;
+    if (!name.starts_with(prefix) || !Icons::FromName(name.substr(prefix.size()), id)) return nullptr;
+    Sprite s = Sprite::FromIcon(id);
+    s.name = std::string(name);
+    return &sprites.emplace(std::string(name), std::move(s)).first->second;
 }
 
 void SpriteLibrary::Clear() { Sprites().clear(); }

@@ -1,6 +1,7 @@
 #pragma once
-// Sprites by name, so templates can name what an image shows. The generated icons register here at
-// start-up; a name registered twice takes the newer sprite.
+// Sprites by name, so templates can name what an image shows. The engine's icons are there from the
+// start as "icons/<name>" ("icons/coin", "icons/dice3", see Icons); a name registered twice takes the
+// newer sprite.
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@ class SpriteLibrary {
 public:
     // The sprite keeps (or is given) the name it is registered under.
     static void Register(std::string name, Sprite sprite);
-    // nullptr when unknown. The pointer is valid until the next Register or Clear.
+    // nullptr when unknown. The pointer is valid until Clear.
     static const Sprite* Find(std::string_view name);
+    // Forgets what was registered (the icons stay).
     static void Clear();
 };
 

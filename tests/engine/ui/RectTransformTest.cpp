@@ -3,6 +3,7 @@
 #include "UITestScene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -127,6 +128,49 @@ TEST_F(UITest, WorldSpaceRootKeepsItsTransform) {
     EXPECT_EQ(bar->transform().Position(), Vec3(3.f, 3.5f, 10.f));
     EXPECT_EQ(RectTransform::Of(*bar).GetRect(), Rect(-100.f, -20.f, 200.f, 40.f));
     EXPECT_FLOAT_EQ(worldCanvas->ScaleFactor(), 1.f);
+}
+
+// The layout pass keeps each element's components and children between frames; these changes
+// must show at the next pass.
+TEST_F(UITest, LayoutNoticesComponentsAndChildrenThatComeAndGo) {
+    GameObject* panel = Element("Panel", Vec2(0.f), Vec2(1.f), Vec2(0.f));
+    canvas->UpdateLayout();
+    EXPECT_TRUE(canvas->Elements().empty());
+
+    Image* image = panel->AddComponent<Image>();
+    canvas->UpdateLayout();
+    ASSERT_EQ(canvas->Elements().size(), 1u);
+    EXPECT_EQ(canvas->Elements()[0].graphic, image);
+
+    scene.DestroyImmediate(image);
+    auto* text = panel->AddComponent<Text>();
+    canvas->UpdateLayout();
+    ASSERT_EQ(canvas->Elements().size(), 1u);
+    EXPECT_EQ(canvas->Elements()[0].graphic, text);
+
+    // A child that gets its rectangle after the parent was laid out.
+    GameObject* child = scene.CreateGameObject("Child", &panel->transform());
+    canvas->UpdateLayout();
+    auto& childRect = RectTransform::Of(*child);
+    childRect.anchorMin = childRect.anchorMax = Vec2(0.f);
+    childRect.anchoredPosition = {10.f, 20.f};
+    canvas->UpdateLayout();
+    EXPECT_EQ(Vec2(child->transform().Position()), Vec2(10.f, 20.f));
+
+    // And loses it again; a new one takes its place.
+    scene.DestroyImmediate(&childRect);
+    canvas->UpdateLayout();
+    auto& replacement = RectTransform::Of(*child);
+    replacement.anchorMin = replacement.anchorMax = Vec2(1.f);
+    replacement.anchoredPosition = Vec2(0.f);
+    canvas->UpdateLayout();
+    EXPECT_EQ(Vec2(child->transform().Position()), Vec2(1080.f, 1920.f));
+
+    // Moved under another parent.
+    GameObject* other = Element("Other", Vec2(0.f), Vec2(0.f), {100.f, 100.f}, {}, nullptr, Vec2(0.f));
+    child->transform().SetParent(&other->transform(), false);
+    canvas->UpdateLayout();
+    EXPECT_EQ(Vec2(child->transform().Position()), Vec2(100.f, 100.f));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(RichTextLayoutTest, MeasuredWidthCountsGlyphsSpritesAndSizes) {
         {"<u>ab</u>", 20.f},
         {"ab   ", 20.f},  // trailing spaces do not count
         {"abc\nabcdef\nab", 60.f},
-        {"<sprite=9>ab", 20.f},  // missing sprite: nothing
+        {"<sprite=9>ab", 20.f},  // not in this sheet: nothing
         {"", 0.f},
     };
     RichTextSettings settings;
@@ -212,6 +212,7 @@ TEST_F(TextLabel, PreferredWidthUsesTheMoneyIconOfTheDefaultSheet) {
     // Five glyphs of 20 and a square icon one line (40) tall.
     EXPECT_FLOAT_EQ(t->PreferredWidth(), 5 * 20.f + 40.f);
     ASSERT_NE(SpriteSheet::Default()->Find(SpriteSheet::MoneyIcon), nullptr);
+    EXPECT_EQ(SpriteSheet::Default()->Find(SpriteSheet::MoneyIcon)->name, "coin");
     t->text = "1.5K";
     EXPECT_FLOAT_EQ(t->PreferredWidth(), 80.f) << "a text change is measured again";
 }
@@ -244,11 +245,11 @@ TEST_F(TextLabel, AutoSizePicksTheLargestSizeThatFits) {
 
 TEST_F(TextLabel, MissingSpriteIsReportedOncePerChange) {
     testsupport::LogCapture log;
-    Text* t = Label({300.f, 100.f}, "x <sprite=7>");
+    Text* t = Label({300.f, 100.f}, "x <sprite=99>");
     std::vector<UIQuad> quads;
     t->Populate(t->rectTransform().GetRect(), quads);
     t->Populate(t->rectTransform().GetRect(), quads);
-    EXPECT_EQ(log.Count(LogLevel::Error, "no sprite 7"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no sprite 99"), 1u);
 }
 
 }  // namespace
