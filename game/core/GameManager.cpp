@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/GlobalShaderValues.h"
@@ -78,6 +79,13 @@ int64_t TruncateToInt64(float value) {
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
+void GameManager::OnSingletonAwake() {
+    engine::Handle<GameManager> self(this);
+    panelVisibilityToken_ = engine::DebugConsole::Instance().OnPanelVisibilityChanged.Subscribe([self](bool isVisible) {
+        if (self) self->DebugConsole_PanelVisibilityChanged(isVisible);
+    });
+}
+
 void GameManager::Start() {
     if (!GameConfigs::Instance) {
         runtimeConfigs_ = std::make_unique<GameConfigs>(ConfigAsset::Load<GameConfigs>(gameConfigs));
@@ -117,6 +125,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
+    if (panelVisibilityToken_ != 0) engine::DebugConsole::Instance().OnPanelVisibilityChanged.Unsubscribe(panelVisibilityToken_);
     if (gameplayController && gameplayFinishedToken_ != 0)
         gameplayController->OnGameplayFinished.Unsubscribe(gameplayFinishedToken_);
     if (runtimeConfigs_ && GameConfigs::Instance == runtimeConfigs_.get()) GameConfigs::Instance = nullptr;
@@ -131,6 +140,12 @@ void GameManager::ChangeCurrentGameState(GameState newGameState) {
 void GameManager::InitializeAfterLoading() {
     if (!disableRemoteConfig && GameConfigs::Instance && !GameConfigs::Instance->IsRemoteConfigApplied())
         ApplyRemoteConfig();
+    if (GameConfigs::Instance && GameConfigs::Instance->EnableDebugConsole) {
+        engine::DebugConsole& console = engine::DebugConsole::Instance();
+        console.SetEnabled(true);
+        console.SetTriggerEnabled(true);
+        console.SetErrorNotificationsEnabled(true);
+    }
     MarketingManager::Initialize();
     if (gameplayController && mainWallet_) gameplayController->Initialize(*mainWallet_);
 }

@@ -68,6 +68,7 @@ public:
     engine::Event<GameState, GameState> OnGameStateChanged;
 
 protected:
+    void OnSingletonAwake() override;
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -82,4 +83,5 @@ private:
     std::unique_ptr<PlayerWallet> mainWallet_;
     GameState currentGameState_ = GameState::None;
     uint64_t gameplayFinishedToken_ = 0;
+    uint64_t panelVisibilityToken_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "GameTestScene.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/render/GlobalShaderValues.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -271,13 +272,39 @@ TEST(GameManagerSaveReset, DeletesEveryStoredKey) {
     EXPECT_EQ(game.levels->LinearLevelIndex(), 0);
 }
 
-TEST(GameManagerDebugConsole, AnOpenPanelStopsGameTime) {
-    GameScene game;
-    game.Build();
-    game.game->DebugConsole_PanelVisibilityChanged(true);
-    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
-    game.game->DebugConsole_PanelVisibilityChanged(false);
-    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+struct ConsoleCase {
+    const char* name;
+    bool enableDebugConsole;
+    float timeScaleWithPanelAsked;
+};
+void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
+
+class GameManagerDebugConsole : public ::testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(GameManagerDebugConsole, TheConsoleOpensOnlyWhenConfiguredAndItsPanelStopsGameTime) {
+    const ConsoleCase& c = GetParam();
+    engine::DebugConsole& console = engine::DebugConsole::Instance();
+    {
+        GameScene game;
+        game.configs.EnableDebugConsole = c.enableDebugConsole;
+        game.StartToMenu();
+        EXPECT_EQ(console.IsEnabled(), c.enableDebugConsole);
+        EXPECT_EQ(console.IsTriggerEnabled(), c.enableDebugConsole);
+        EXPECT_EQ(console.AreErrorNotificationsEnabled(), c.enableDebugConsole);
+        console.SetPanelVisible(true);
+        EXPECT_EQ(engine::Time::TimeScale(), c.timeScaleWithPanelAsked);
+        console.SetPanelVisible(false);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    }
+    console.SetEnabled(false);
+    console.SetTriggerEnabled(false);
+    console.SetErrorNotificationsEnabled(false);
+    console.SetPanelVisible(true);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "a destroyed manager no longer listens";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameManagerDebugConsole,
+                         ::testing::Values(ConsoleCase{"Enabled", true, 0.f}, ConsoleCase{"Disabled", false, 1.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/platform/StoreReview.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/GlobalShaderValues.h"
+#include "engine/physics/PhysicsClasses.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIClasses.h"
@@ -76,6 +77,7 @@ private:
 inline void RegisterClassesOnce() {
     static const bool registered = [] {
         engine::ClassRegistry& registry = engine::ClassRegistry::Instance();
+        engine::RegisterPhysicsClasses(registry);
         engine::RegisterRenderClasses(registry);
         engine::RegisterUIClasses(registry);
         RegisterGameClasses(registry);
