@@ -6,12 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsClasses.h"
+#include "engine/render/RenderClasses.h"
 #include "engine/spline/SplinePoint.h"
 #include "engine/time/Time.h"
+#include "game/core/GameClasses.h"
 #include "game/runner/GenericSplineRoad.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerLevel.h"
@@ -44,6 +48,18 @@ private:
     uint64_t token_ = 0;
     std::vector<std::pair<engine::LogLevel, std::string>> lines_;
 };
+
+// The classes the shipped templates use, registered once per test program.
+inline void RegisterClassesOnce() {
+    static const bool registered = [] {
+        auto& registry = engine::ClassRegistry::Instance();
+        engine::RegisterRenderClasses(registry);
+        engine::RegisterPhysicsClasses(registry);
+        RegisterGameClasses(registry);
+        return true;
+    }();
+    (void)registered;
+}
 
 inline std::vector<engine::SplinePoint> StraightPoints(float length, float width) {
     return {{{0.f, 0.f, 0.f}, width}, {{0.f, 0.f, length}, width}};
