@@ -38,7 +38,11 @@ bool Matches(const DebugConsole::Option& o, std::string_view name) {
 
 }  // namespace
 
-DebugConsole::DebugConsole() : pending_(std::make_shared<PendingErrors>()) {}
+DebugConsole::DebugConsole() : pending_(std::make_shared<PendingErrors>()) {
+    // Makes the log exist before this console, so a static console goes before the log at exit and
+    // can still remove its sink.
+    Log::ErrorCount();
+}
 
 DebugConsole::~DebugConsole() {
     SetErrorNotificationsEnabled(false);

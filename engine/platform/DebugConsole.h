@@ -111,7 +111,8 @@ public:
     const std::deque<std::string>& RecentErrors() const { return recentErrors_; }
     void ClearErrors();
 
-    // ImGui on the window's GL context; false (logged) when the backends do not start.
+    // ImGui on the window's GL context; false (logged) when the backends do not start. Detach before
+    // the window (and its context) goes.
     bool AttachWindow(SDL_Window* window, void* glContext);
     void DetachWindow();
     bool HasWindow() const { return imguiReady_; }
