@@ -25,21 +25,21 @@ struct BoneSpec {
 
 // Rest pose: every bone unrotated, limbs hanging straight down (-y) from their joints.
 constexpr BoneSpec Skeleton[] = {
-    {Bone::Hips, NoParent, "Hips", {0.f, 0.74f, 0.f}},
+    {Bone::Hips, NoParent, "Hips", {0.f, 0.66f, 0.f}},
     {Bone::Spine, int(Bone::Hips), "Spine", {0.f, 0.06f, 0.f}},
-    {Bone::Head, int(Bone::Spine), "Head", {0.f, 0.40f, 0.f}},
-    {Bone::UpperArmLeft, int(Bone::Spine), "UpperArm.L", {-0.22f, 0.33f, 0.f}},
-    {Bone::LowerArmLeft, int(Bone::UpperArmLeft), "LowerArm.L", {0.f, -0.24f, 0.f}},
-    {Bone::HandLeft, int(Bone::LowerArmLeft), "Hand.L", {0.f, -0.22f, 0.f}},
-    {Bone::UpperArmRight, int(Bone::Spine), "UpperArm.R", {0.22f, 0.33f, 0.f}},
-    {Bone::LowerArmRight, int(Bone::UpperArmRight), "LowerArm.R", {0.f, -0.24f, 0.f}},
-    {Bone::HandRight, int(Bone::LowerArmRight), "Hand.R", {0.f, -0.22f, 0.f}},
-    {Bone::UpperLegLeft, int(Bone::Hips), "UpperLeg.L", {-0.1f, -0.05f, 0.f}},
-    {Bone::LowerLegLeft, int(Bone::UpperLegLeft), "LowerLeg.L", {0.f, -0.31f, 0.f}},
-    {Bone::FootLeft, int(Bone::LowerLegLeft), "Foot.L", {0.f, -0.30f, 0.f}},
-    {Bone::UpperLegRight, int(Bone::Hips), "UpperLeg.R", {0.1f, -0.05f, 0.f}},
-    {Bone::LowerLegRight, int(Bone::UpperLegRight), "LowerLeg.R", {0.f, -0.31f, 0.f}},
-    {Bone::FootRight, int(Bone::LowerLegRight), "Foot.R", {0.f, -0.30f, 0.f}},
+    {Bone::Head, int(Bone::Spine), "Head", {0.f, 0.38f, 0.f}},
+    {Bone::UpperArmLeft, int(Bone::Spine), "UpperArm.L", {-0.23f, 0.31f, 0.f}},
+    {Bone::LowerArmLeft, int(Bone::UpperArmLeft), "LowerArm.L", {0.f, -0.22f, 0.f}},
+    {Bone::HandLeft, int(Bone::LowerArmLeft), "Hand.L", {0.f, -0.2f, 0.f}},
+    {Bone::UpperArmRight, int(Bone::Spine), "UpperArm.R", {0.23f, 0.31f, 0.f}},
+    {Bone::LowerArmRight, int(Bone::UpperArmRight), "LowerArm.R", {0.f, -0.22f, 0.f}},
+    {Bone::HandRight, int(Bone::LowerArmRight), "Hand.R", {0.f, -0.2f, 0.f}},
+    {Bone::UpperLegLeft, int(Bone::Hips), "UpperLeg.L", {-0.1f, -0.04f, 0.f}},
+    {Bone::LowerLegLeft, int(Bone::UpperLegLeft), "LowerLeg.L", {0.f, -0.28f, 0.f}},
+    {Bone::FootLeft, int(Bone::LowerLegLeft), "Foot.L", {0.f, -0.27f, 0.f}},
+    {Bone::UpperLegRight, int(Bone::Hips), "UpperLeg.R", {0.1f, -0.04f, 0.f}},
+    {Bone::LowerLegRight, int(Bone::UpperLegRight), "LowerLeg.R", {0.f, -0.28f, 0.f}},
+    {Bone::FootRight, int(Bone::LowerLegRight), "Foot.R", {0.f, -0.27f, 0.f}},
 };
 
 struct PartSpec {
@@ -60,33 +60,34 @@ constexpr PartSpec LimbPart(Bone bone, const char* name, float length, float w, 
     return {bone, name, "roundedBox", {w, length + w, w}, {0.f, -length * 0.5f, 0.f}, {0.f, 0.f, 0.f}, w * 0.5f, paint};
 }
 
+// A big round head on a short body: the proportions of a toy.
 constexpr PartSpec Outfit[] = {
-    {Bone::Hips, "Pelvis", "roundedBox", {0.36f, 0.22f, 0.25f}, {0.f, -0.01f, 0.f}, {}, 0.1f, Pants},
-    {Bone::Spine, "Torso", "roundedBox", {0.40f, 0.46f, 0.28f}, {0.f, 0.2f, 0.f}, {}, 0.13f, Shirt},
-    {Bone::Head, "Face", "sphere", {0.56f, 0.54f, 0.54f}, {0.f, 0.26f, 0.f}, {}, 0.f, Skin},
-    {Bone::Head, "Ear.L", "sphere", {0.07f, 0.11f, 0.08f}, {-0.275f, 0.24f, 0.f}, {}, 0.f, Skin},
-    {Bone::Head, "Ear.R", "sphere", {0.07f, 0.11f, 0.08f}, {0.275f, 0.24f, 0.f}, {}, 0.f, Skin},
-    {Bone::Head, "Cap", "sphere", {0.6f, 0.42f, 0.6f}, {0.f, 0.34f, -0.01f}, {}, 0.f, Cap},
-    {Bone::Head, "Brim", "roundedBox", {0.38f, 0.05f, 0.24f}, {0.f, 0.37f, 0.25f}, {8.f, 0.f, 0.f}, 0.025f, Cap},
-    {Bone::Head, "Eye.L", "sphere", {0.07f, 0.1f, 0.05f}, {-0.1f, 0.25f, 0.255f}, {}, 0.f, Dark},
-    {Bone::Head, "Eye.R", "sphere", {0.07f, 0.1f, 0.05f}, {0.1f, 0.25f, 0.255f}, {}, 0.f, Dark},
-    {Bone::Head, "Glint.L", "sphere", {0.025f, 0.03f, 0.02f}, {-0.088f, 0.27f, 0.279f}, {}, 0.f, White},
-    {Bone::Head, "Glint.R", "sphere", {0.025f, 0.03f, 0.02f}, {0.112f, 0.27f, 0.279f}, {}, 0.f, White},
-    {Bone::Head, "Cheek.L", "sphere", {0.08f, 0.05f, 0.03f}, {-0.165f, 0.19f, 0.218f}, {}, 0.f, Cheek},
-    {Bone::Head, "Cheek.R", "sphere", {0.08f, 0.05f, 0.03f}, {0.165f, 0.19f, 0.218f}, {}, 0.f, Cheek},
-    {Bone::Head, "Mouth", "sphere", {0.07f, 0.028f, 0.03f}, {0.f, 0.155f, 0.262f}, {}, 0.f, Dark},
-    LimbPart(Bone::UpperArmLeft, "Sleeve.L", 0.24f, 0.14f, Shirt),
-    LimbPart(Bone::LowerArmLeft, "Forearm.L", 0.22f, 0.115f, Skin),
+    {Bone::Hips, "Pelvis", "roundedBox", {0.38f, 0.2f, 0.27f}, {0.f, -0.01f, 0.f}, {}, 0.1f, Pants},
+    {Bone::Spine, "Torso", "roundedBox", {0.42f, 0.42f, 0.3f}, {0.f, 0.19f, 0.f}, {}, 0.14f, Shirt},
+    {Bone::Head, "Face", "sphere", {0.64f, 0.62f, 0.62f}, {0.f, 0.29f, 0.f}, {}, 0.f, Skin},
+    {Bone::Head, "Ear.L", "sphere", {0.08f, 0.12f, 0.09f}, {-0.31f, 0.27f, 0.f}, {}, 0.f, Skin},
+    {Bone::Head, "Ear.R", "sphere", {0.08f, 0.12f, 0.09f}, {0.31f, 0.27f, 0.f}, {}, 0.f, Skin},
+    {Bone::Head, "Cap", "sphere", {0.68f, 0.48f, 0.68f}, {0.f, 0.39f, -0.01f}, {}, 0.f, Cap},
+    {Bone::Head, "Brim", "roundedBox", {0.42f, 0.055f, 0.27f}, {0.f, 0.43f, 0.29f}, {8.f, 0.f, 0.f}, 0.027f, Cap},
+    {Bone::Head, "Eye.L", "sphere", {0.08f, 0.115f, 0.06f}, {-0.11f, 0.27f, 0.285f}, {}, 0.f, Dark},
+    {Bone::Head, "Eye.R", "sphere", {0.08f, 0.115f, 0.06f}, {0.11f, 0.27f, 0.285f}, {}, 0.f, Dark},
+    {Bone::Head, "Glint.L", "sphere", {0.03f, 0.035f, 0.02f}, {-0.095f, 0.295f, 0.312f}, {}, 0.f, White},
+    {Bone::Head, "Glint.R", "sphere", {0.03f, 0.035f, 0.02f}, {0.125f, 0.295f, 0.312f}, {}, 0.f, White},
+    {Bone::Head, "Cheek.L", "sphere", {0.09f, 0.055f, 0.03f}, {-0.19f, 0.2f, 0.235f}, {}, 0.f, Cheek},
+    {Bone::Head, "Cheek.R", "sphere", {0.09f, 0.055f, 0.03f}, {0.19f, 0.2f, 0.235f}, {}, 0.f, Cheek},
+    {Bone::Head, "Mouth", "sphere", {0.08f, 0.03f, 0.03f}, {0.f, 0.17f, 0.29f}, {}, 0.f, Dark},
+    LimbPart(Bone::UpperArmLeft, "Sleeve.L", 0.22f, 0.14f, Shirt),
+    LimbPart(Bone::LowerArmLeft, "Forearm.L", 0.2f, 0.115f, Skin),
     {Bone::HandLeft, "Fist.L", "sphere", {0.14f, 0.14f, 0.14f}, {}, {}, 0.f, Skin},
-    LimbPart(Bone::UpperArmRight, "Sleeve.R", 0.24f, 0.14f, Shirt),
-    LimbPart(Bone::LowerArmRight, "Forearm.R", 0.22f, 0.115f, Skin),
+    LimbPart(Bone::UpperArmRight, "Sleeve.R", 0.22f, 0.14f, Shirt),
+    LimbPart(Bone::LowerArmRight, "Forearm.R", 0.2f, 0.115f, Skin),
     {Bone::HandRight, "Fist.R", "sphere", {0.14f, 0.14f, 0.14f}, {}, {}, 0.f, Skin},
-    LimbPart(Bone::UpperLegLeft, "Thigh.L", 0.31f, 0.17f, Pants),
-    LimbPart(Bone::LowerLegLeft, "Shin.L", 0.30f, 0.15f, Pants),
-    {Bone::FootLeft, "Shoe.L", "roundedBox", {0.16f, 0.11f, 0.27f}, {0.f, -0.025f, 0.05f}, {}, 0.05f, Shoes},
-    LimbPart(Bone::UpperLegRight, "Thigh.R", 0.31f, 0.17f, Pants),
-    LimbPart(Bone::LowerLegRight, "Shin.R", 0.30f, 0.15f, Pants),
-    {Bone::FootRight, "Shoe.R", "roundedBox", {0.16f, 0.11f, 0.27f}, {0.f, -0.025f, 0.05f}, {}, 0.05f, Shoes},
+    LimbPart(Bone::UpperLegLeft, "Thigh.L", 0.28f, 0.17f, Pants),
+    LimbPart(Bone::LowerLegLeft, "Shin.L", 0.27f, 0.15f, Pants),
+    {Bone::FootLeft, "Shoe.L", "roundedBox", {0.16f, 0.11f, 0.27f}, {0.f, -0.015f, 0.05f}, {}, 0.05f, Shoes},
+    LimbPart(Bone::UpperLegRight, "Thigh.R", 0.28f, 0.17f, Pants),
+    LimbPart(Bone::LowerLegRight, "Shin.R", 0.27f, 0.15f, Pants),
+    {Bone::FootRight, "Shoe.R", "roundedBox", {0.16f, 0.11f, 0.27f}, {0.f, -0.015f, 0.05f}, {}, 0.05f, Shoes},
 };
 
 struct LimbSpec {
@@ -158,12 +159,16 @@ void CharacterFigure::Build() {
 }
 
 Color CharacterFigure::ColorOf(uint8_t paint) const {
+    // Mostly lit from the side and darkened toward the bottom by the meshes' baked occlusion: a little
+    // lift keeps the outfit as bright as its colours say.
+    constexpr float Lift = 1.2f;
+    const auto lifted = [](const Color& c) { return Color(c.r * Lift, c.g * Lift, c.b * Lift, c.a); };
     switch (paint) {
-    case Skin: return skinColor;
-    case Shirt: return shirtColor;
-    case Pants: return pantsColor;
-    case Shoes: return shoeColor;
-    case Cap: return capColor;
+    case Skin: return lifted(skinColor);
+    case Shirt: return lifted(shirtColor);
+    case Pants: return lifted(pantsColor);
+    case Shoes: return lifted(shoeColor);
+    case Cap: return lifted(capColor);
     case Dark: return Color::FromRgb(0x262A36);
     case Cheek: return Color::FromRgb(0xFF9E9E);
     default: return Color::White();

@@ -6,7 +6,7 @@
 //   "IsHit" (trigger)   a stagger that settles in about half a second; as a bool, held while true
 // After posing it runs the Animator's IK pass (so IKController can set goals) and bends each limb
 // with a goal weight toward it: hands onto the gun's grip points, feet onto steps. Code may also give
-// hand targets directly with SetIKTarget. Fields are the outfit colours; the figure is about 1.8 units
+// hand targets directly with SetIKTarget. Fields are the outfit colours; the figure is about 1.75 units
 // tall at scale 1, standing on its object's origin and facing its +z.
 #include <array>
 #include <cstdint>
@@ -41,7 +41,7 @@ public:
     static constexpr std::string_view IsHitParameter = "IsHit";
     static constexpr std::string_view SpeedParameter = "Speed";
 
-    Color skinColor = Color::FromRgb(0xFFC9A3);
+    Color skinColor = Color::FromRgb(0xFFDCC2);
     Color shirtColor = Color::FromRgb(0x2E9BFF);
     Color pantsColor = Color::FromRgb(0x33407A);
     Color shoeColor = Color::FromRgb(0xF5F5F5);
