@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/AnalyticsService.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/RemoteConfigService.h"
@@ -109,6 +110,9 @@ bool Application::Initialize() {
             return false;
         }
         PlatformServices::Haptic().OpenDevice();
+        DebugConsole& console = DebugConsole::Instance();
+        console.AttachWindow(window_->NativeWindow(), window_->GlContext());
+        window_->eventHook = [](const SDL_Event& event) { return DebugConsole::Instance().HandleEvent(event); };
     }
 
     Time::Reset();
@@ -131,6 +135,7 @@ void Application::RunFrame() {
     }
     OnBeforeInput.Raise();
     Input::BeginFrame();
+    DebugConsole::Instance().Update();
 
     float dt = options_.fixedStep;
     if (window_) {
@@ -151,6 +156,7 @@ void Application::RunFrame() {
     }
     renderer_->EndFrame();
     if (window_) {
+        DebugConsole::Instance().Draw();
         window_->Swap();
         if (!window_->VsyncActive()) {
             // Without vsync, hold the frame to about 60 per second.
@@ -180,6 +186,7 @@ void Application::Shutdown() {
     scene_->NotifyApplicationQuit();
     Prefs::Checkpoint();
     scene_.reset();
+    if (window_) DebugConsole::Instance().DetachWindow();
     renderer_.reset();
     window_.reset();
     PlatformServices::Shutdown();
