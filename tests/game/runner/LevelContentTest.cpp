@@ -158,15 +158,18 @@ TEST(LevelContent, FollowerRunsTheTestLevelToItsEndInTheExpectedTime) {
     const float length = level->roadManager->TotalRoadLength();
     const float expectedFrames = length / (shipped.configs.MainPlayerRunnerForwardSpeed * Dt);
     float lowest = 1e9f, highest = -1e9f;
+    int grounded = 0;
     while (finishedFrame < 0 && frame < static_cast<int>(expectedFrames) + 120) {
         ++frame;
         shipped.Step(Dt);
         lowest = std::min(lowest, player->transform().Position().y);
         highest = std::max(highest, player->transform().Position().y);
+        grounded += controller->IsGrounded();
     }
     ASSERT_GT(finishedFrame, 0) << "the end of the road was never reached";
     EXPECT_NEAR(static_cast<float>(finishedFrame), expectedFrames, 1.f) << "frames to run " << length << " units";
     EXPECT_EQ(roadsEntered, (std::vector<std::string>{"Bend", "Finish"}));
+    EXPECT_GE(grounded, frame - 2) << "the player stands on the road's collider";
     EXPECT_GT(lowest, -0.05f);
     EXPECT_LT(highest, 0.1f);
     const Vec3 end = level->roadManager->GetRoadPoint(length, 0.f).Position;
