@@ -25,10 +25,7 @@ public:
     // marked DiscardRemoteConfigAttribute never are. The service defaults to the platform's.
     template <engine::Reflectable T>
     static void ApplyRemoteConfigForInstance(T& instance, bool autoRemoteConfig) {
-        engine::VisitFields(instance, [autoRemoteConfig](std::string_view name, engine::FieldRef field,
-                                                         const engine::FieldMarks& marks) {
-            ApplyRemoteConfigForField(name, field, marks, autoRemoteConfig, DefaultService());
-        });
+        ApplyRemoteConfigForInstance(instance, autoRemoteConfig, DefaultService());
     }
     template <engine::Reflectable T>
     static void ApplyRemoteConfigForInstance(T& instance, bool autoRemoteConfig,
