@@ -101,12 +101,14 @@ uint8_t CharacterController::Move(const Vec3& motion) {
     for (int i = 0; i < SlideIterations; ++i) {
         const float length = glm::length(remaining);
         if (length < 1e-6f) break;
+        // The sweep reaches a skin further, so that a move ending right at a surface keeps its gap.
+        const Vec3 direction = remaining / length;
         PhysicsWorld::CharacterHit hit;
-        if (!world.SweepCharacter(*this, p, remaining, hit)) {
+        if (!world.SweepCharacter(*this, p, direction * (length + skinWidth_), hit) ||
+            hit.distance - skinWidth_ >= length) {
             p += remaining;
             break;
         }
-        const Vec3 direction = remaining / length;
         const float advance = std::max(0.f, hit.distance - skinWidth_);
         p += direction * advance;
         if (Walkable(hit.normal))

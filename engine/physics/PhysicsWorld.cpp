@@ -166,7 +166,7 @@ struct PhysicsWorld::Impl {
     void Candidates(const Vec3& min, const Vec3& max, uint32_t mask, bool triggers, const Collider* ignore);
     bool Overlaps(const btConvexShape& shape, const btTransform& pose, const Collider& c, Penetration* deepest);
     int Cast(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction,
-             float maxDistance, uint32_t mask, bool triggers, const Collider* ignore, bool initialOverlaps,
+             float maxDistance, uint32_t mask, bool triggers, const Collider* ignore, bool character,
              HitCollector& hits);
 
     PhysicsWorld& owner;
@@ -486,7 +486,7 @@ bool PhysicsWorld::Impl::Overlaps(const btConvexShape& shape, const btTransform&
 
 int PhysicsWorld::Impl::Cast(const btConvexShape& shape, const Vec3& from, const Quat& rotation,
                              const Vec3& direction, float maxDistance, uint32_t mask, bool triggers,
-                             const Collider* ignore, bool initialOverlaps, HitCollector& hits) {
+                             const Collider* ignore, bool character, HitCollector& hits) {
     const float length = std::min(maxDistance, CastLimit);
     const btTransform start = ToBt(from, rotation);
     const btTransform end = ToBt(from + direction * length, rotation);
@@ -497,7 +497,8 @@ int PhysicsWorld::Impl::Cast(const btConvexShape& shape, const Vec3& from, const
     max0.setMax(max1);
     Candidates(FromBt(min0), FromBt(max0), mask, triggers, ignore);
     for (Collider* c : candidates) {
-        if (initialOverlaps && Overlaps(shape, start, *c, nullptr)) {
+        // Shape casts report what they start in; a character resolves its overlaps itself.
+        if (!character && Overlaps(shape, start, *c, nullptr)) {
             hits.Add(*c, 0.f, from, -direction);
             continue;
         }
@@ -507,7 +508,12 @@ int PhysicsWorld::Impl::Cast(const btConvexShape& shape, const Vec3& from, const
         btCollisionWorld::objectQuerySingleInternal(&shape, start, end, &wc, result, 0.f);
         if (!result.hasHit()) continue;
         Vec3 normal = math::Normalize(FromBt(result.normal));
-        if (glm::dot(normal, direction) > 0.f) normal = -normal;
+        if (character) {
+            // A surface the capsule grazes or leaves does not stop it.
+            if (glm::dot(normal, direction) > -1e-3f) continue;
+        } else if (glm::dot(normal, direction) > 0.f) {
+            normal = -normal;
+        }
         hits.Add(*c, result.m_closestHitFraction * length, FromBt(result.point), normal);
     }
     return hits.Count();
@@ -595,7 +601,7 @@ int PhysicsWorld::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const 
     box.setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
     HitCollector collector(hits, center, dir, maxDistance);
     return impl_->Cast(box, center, math::Sanitize(orientation), dir, maxDistance, layerMask,
-                       triggers == QueryTriggers::Collide, nullptr, true, collector);
+                       triggers == QueryTriggers::Collide, nullptr, false, collector);
 }
 
 int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
@@ -650,7 +656,7 @@ bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Ve
     HitCollector collector(std::span<RaycastHit>(&nearest, 1), position, direction, length);
     const auto& capsule = static_cast<const btConvexShape&>(*character.shape_);
     if (impl_->Cast(capsule, position, math::Identity, direction, length,
-                    matrix_.Mask(character.gameObject().Layer()), false, &character, false, collector) == 0)
+                    matrix_.Mask(character.gameObject().Layer()), false, &character, true, collector) == 0)
         return false;
     hit.collider = nearest.collider;
     hit.distance = nearest.distance;
@@ -674,7 +680,7 @@ Vec3 PhysicsWorld::ResolveCharacterOverlaps(const CharacterController& character
             if (impl_->Overlaps(capsule, pose, *c, &result) && result.depth < deepest.depth) deepest = result;
         }
         if (deepest.depth > -1e-4f) break;
-        p += math::Normalize(FromBt(deepest.normal)) * (-deepest.depth + 1e-4f);
+        p += math::Normalize(FromBt(deepest.normal)) * (-deepest.depth + 1e-3f);
     }
     return p;
 }

@@ -1,0 +1,122 @@
+// The physics work of a frame in a level: projectile hit rays, a fixed step with bodies moving among
+// the level's colliders, and the player's controller move.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int GateLayer = 6;
+constexpr int ObstacleLayer = 7;
+constexpr float LevelLength = 600.f;
+
+GameObject* AddBox(Scene& scene, const Vec3& position, const Vec3& size, int layer, bool trigger) {
+    GameObject* go = scene.CreateGameObject("Box");
+    go->SetLayer(layer);
+    go->transform().SetPosition(position);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    return go;
+}
+
+// 150 gate volumes and 150 solid blocks along a 600-unit track over a ground slab: 300 colliders.
+void BuildLevel(Scene& scene, std::mt19937& rng) {
+    std::uniform_real_distribution<float> x(-2.f, 2.f);
+    for (int i = 0; i < 150; ++i) {
+        const float z = LevelLength * (static_cast<float>(i) + 0.5f) / 150.f;
+        AddBox(scene, {x(rng), 1.f, z}, {3.f, 2.f, 0.1f}, GateLayer, true);
+        AddBox(scene, {x(rng), 0.5f, z + 2.f}, {1.f, 1.f, 1.f}, ObstacleLayer, false);
+    }
+    AddBox(scene, {0.f, -0.5f, LevelLength * 0.5f}, {8.f, 1.f, LevelLength * 2.f}, 0, false);
+}
+
+void BM_ShortRays200(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    std::mt19937 rng(7);
+    BuildLevel(scene, rng);
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    world.Step(Time::FixedDeltaTime);
+    // Projectile rays: 10 units/s at 60 frames per second, about 0.17 units each.
+    std::uniform_real_distribution<float> x(-2.f, 2.f), z(0.f, LevelLength);
+    std::vector<Ray> rays;
+    for (int i = 0; i < 4000; ++i) rays.emplace_back(Vec3(x(rng), 1.f, z(rng)), Vec3(0.f, 0.f, 1.f));
+    const uint32_t mask = (1u << GateLayer) | (1u << ObstacleLayer);
+    size_t next = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i) {
+            RaycastHit hit;
+            hits += world.Raycast(rays[next], hit, 10.f / 60.f, mask, QueryTriggers::Collide);
+            next = next + 1 == rays.size() ? 0 : next + 1;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits_per_frame"] =
+        benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_ShortRays200)->Unit(benchmark::kMicrosecond);
+
+void BM_Step300Static50Moving(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    std::mt19937 rng(11);
+    BuildLevel(scene, rng);
+    std::uniform_real_distribution<float> x(-3.f, 3.f), z(0.f, LevelLength);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 50; ++i) {
+        GameObject* go = AddBox(scene, {x(rng), 0.3f, z(rng)}, {0.5f, 0.5f, 0.5f}, 0, false);
+        bodies.push_back(go->AddComponent<Rigidbody>());
+    }
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    // Bodies are kept sliding along the track, through gates and into blocks.
+    const auto launch = [&] {
+        for (Rigidbody* b : bodies) b->SetVelocity({x(rng), 2.f, 6.f});
+    };
+    launch();
+    int steps = 0;
+    for (auto _ : state) {
+        world.Step(Time::FixedDeltaTime);
+        if (++steps % 50 == 0) launch();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Step300Static50Moving)->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterMove(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    std::mt19937 rng(13);
+    BuildLevel(scene, rng);
+    GameObject* player = scene.CreateGameObject("Player");
+    player->transform().SetPosition({0.f, 0.02f, 0.f});
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->SetRadius(0.4f);
+    cc->SetCenter({0.f, 1.f, 0.f});
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    world.Step(Time::FixedDeltaTime);
+    float fall = 0.f;
+    for (auto _ : state) {
+        fall = cc->IsGrounded() ? 0.f : fall - 9.81f / 60.f;
+        cc->Move(Vec3(0.f, fall, 8.f) / 60.f);
+        if (player->transform().Position().z > LevelLength) player->transform().SetPosition({0.f, 0.02f, 0.f});
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
