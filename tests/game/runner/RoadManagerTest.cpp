@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/runner/RunnerTestLevel.h"
 
 namespace {
@@ -198,6 +201,30 @@ TEST(RoadManager, ClosestPointGivesTheLocalDistance) {
     EXPECT_EQ(p.Road, t.b);
     EXPECT_NEAR(p.SplineDistance, 7.f, 1e-2f);
     ExpectNear(p.Position, {0.f, 0.f, 17.f}, 1e-2f, "on the centre line");
+}
+
+TEST(RoadManager, SurfaceIsDrawnAndStoodOnWhereTheChainPutsIt) {
+    TestLevel t;
+    GenericSplineRoad* first = t.AddStraight(10.f);
+    GenericSplineRoad* second = t.AddRoad(runnertest::ArcPoints(20.f, 90.f, 8.f), "Curve");
+    for (GenericSplineRoad* road : {first, second}) {
+        road->gameObject().AddComponent<engine::MeshRenderer>();
+        road->gameObject().AddComponent<engine::MeshCollider>();
+    }
+    t.Initialize();
+    ASSERT_NE(second->GetComponent<engine::MeshRenderer>()->GetMesh(), nullptr);
+    ASSERT_NE(second->GetComponent<engine::MeshCollider>()->Mesh(), nullptr);
+    EXPECT_GT(second->GetComponent<engine::MeshCollider>()->Mesh()->VertexCount(), 0u);
+
+    auto& physics = t.scene.System<engine::PhysicsWorld>();
+    physics.SyncTransforms();
+    for (float distance : {5.f, 12.f, 25.f}) {
+        const RoadPoint p = t.roads->GetRoadPoint(distance, 0.5f);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(engine::Ray{p.Position + Vec3(0.f, 3.f, 0.f), {0.f, -1.f, 0.f}}, hit, 10.f))
+            << "nothing to stand on at distance " << distance;
+        EXPECT_NEAR(hit.distance, 3.f, 1e-3f) << "distance " << distance;
+    }
 }
 
 TEST(RoadManager, RefreshCollectsSegmentsAddedSinceAndPlacesThem) {
