@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/time/TimerScheduler.h"
 #include "game/player/PlayerAnimatorController.h"
 #include "game/runner/MoveDirection.h"
@@ -20,6 +21,14 @@ void PlayerControllerBase::Initialize(::RunnerLevel* runnerLevel) {
     follower->SetActiveState(false);
     isInitialized_ = true;
     OnInitialize();
+}
+
+engine::CharacterController* PlayerControllerBase::CharacterController() {
+    if (!characterControllerLookedUp_) {
+        _characterController = GetComponent<engine::CharacterController>();
+        characterControllerLookedUp_ = true;
+    }
+    return _characterController.Get();
 }
 
 void PlayerControllerBase::SetActiveState(bool isActive) {

@@ -6,6 +6,9 @@
 #include "game/player/PlayerAnimatorController.h"
 #include "game/runner/RunnerFollowerBase.h"
 
+namespace engine {
+class CharacterController;
+}
 class ObstacleBase;
 class RunnerLevel;
 
@@ -29,6 +32,8 @@ public:
     bool IsDead() const { return isDead_; }
     bool IsUnderObstacleHitEffect() const { return isUnderObstacleHitEffect_; }
     ::RunnerLevel* RunnerLevel() const { return runnerLevel_.Get(); }
+    // The engine's character controller on the same object, looked up on first use and kept.
+    engine::CharacterController* CharacterController();
 
     // The player starts inactive.
     void Initialize(::RunnerLevel* runnerLevel);
@@ -54,6 +59,8 @@ private:
     void ObstacleHitEffectEnded();
 
     engine::Handle<::RunnerLevel> runnerLevel_;
+    engine::Handle<engine::CharacterController> _characterController;
+    bool characterControllerLookedUp_ = false;
     bool isInitialized_ = false;
     bool isActive_ = false;
     bool isDead_ = false;

@@ -1,0 +1,241 @@
+#pragma once
+// The gameplay side of the game scene, built for headless tests: a gameplay controller with its
+// level manager, camera, scenery and high-score tracker, the real player template, an in-memory
+// save and levels given as templates. Steps frames of game and real time.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsClasses.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderClasses.h"
+#include "engine/time/Time.h"
+#include "game/core/GameClasses.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/GameplayController.h"
+#include "game/core/LevelData.h"
+#include "game/core/LevelManager.h"
+#include "game/economy/PlayerWallet.h"
+#include "game/ending/EndingAreaBase.h"
+#include "game/ending/HighScoreTracker.h"
+#include "game/ending/PreEndingSplineRoad.h"
+#include "game/minigame/MiniGameBase.h"
+#include "game/player/MainPlayerController.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/EnvironmentManager.h"
+#include "engine/time/TimerScheduler.h"
+#include "game/runner/RunnerFollowerBase.h"
+
+namespace playertest {
+
+// An ending area of no length whose animation lasts a fixed time of game time.
+class TestEndingArea final : public EndingAreaBase {
+public:
+    float animationDuration = 0.5f;
+    int started = 0;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("animationDuration", animationDuration);
+    }
+
+    RoadPoint GetEntryPoint() const override { return Point(); }
+    RoadPoint GetExitPoint() const override { return Point(); }
+    RoadPoint GetPoint(float, float) const override { return Point(); }
+    RoadPoint GetClosestPoint(const engine::Vec3&) const override { return Point(); }
+    float GetLength(float) const override { return 0.f; }
+
+protected:
+    void OnEndingAnimationStarted() override;
+
+private:
+    RoadPoint Point() const {
+        return RoadPoint(const_cast<TestEndingArea*>(this), 0.f, 0.0, transform().Position(), transform().Forward(),
+                         8.f, -1.f, 1.f);
+    }
+};
+
+class TestMiniGame final : public MiniGameBase {};
+
+// Keeps standard error quiet and remembers every line.
+class LogLines {
+public:
+    LogLines() {
+        engine::Log::SetQuiet(true);
+        token_ = engine::Log::AddSink(
+            [this](engine::LogLevel level, std::string_view line) { lines_.emplace_back(level, std::string(line)); });
+    }
+    ~LogLines() {
+        engine::Log::RemoveSink(token_);
+        engine::Log::SetQuiet(false);
+    }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    size_t Count(engine::LogLevel level, std::string_view part = {}) const {
+        size_t n = 0;
+        for (const auto& [l, text] : lines_) n += l == level && text.find(part) != std::string::npos;
+        return n;
+    }
+
+private:
+    uint64_t token_ = 0;
+    std::vector<std::pair<engine::LogLevel, std::string>> lines_;
+};
+
+
+class World {
+public:
+    // `levels` are (template name, document) pairs, played in that order.
+    explicit World(std::vector<std::pair<std::string, nlohmann::json>> levels);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    LogLines log;
+    GameConfigs configs;
+    engine::Scene scene;
+    std::unique_ptr<PlayerWallet> wallet;
+    engine::GameObject* root = nullptr;
+    GameplayController* gameplay = nullptr;
+    LevelManager* levelManager = nullptr;
+    CameraController* camera = nullptr;
+    HighScoreTracker* highScoreTracker = nullptr;
+
+    MainPlayerController* Player() const { return gameplay->MainPlayerController(); }
+    RunnerFollowerBase* Follower() const { return Player() ? Player()->runnerFollower.Get() : nullptr; }
+    RunnerLevel* Level() const { return levelManager->CurrentRunnerLevelInstance(); }
+
+    void Prepare(int linearLevelIndex = 0) { gameplay->PrepareGameplay(linearLevelIndex, nullptr); }
+    // A trigger box across the road at world z (the pieces run along +z from the origin).
+    engine::GameObject* AddTriggerBlock(const std::string& layer, float z) {
+        engine::GameObject* block = scene.CreateGameObject("Block_" + layer);
+        block->SetLayer(engine::Layers::NameToLayer(layer));
+        block->transform().SetPosition({0.f, 0.5f, z});
+        scene.BeginCreationBatch();
+        auto* box = block->AddComponent<engine::BoxCollider>();
+        box->SetSize({8.f, 1.f, 1.f});
+        box->SetIsTrigger(true);
+        scene.EndCreationBatch();
+        return block;
+    }
+    void Step(int frames = 1, float dt = 1.f / 60.f);
+    // Steps until `done` holds or the frame budget runs out; true when it held.
+    template <class Fn>
+    bool StepUntil(Fn&& done, int maxFrames = 6000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+};
+
+inline void RegisterClassesOnce() {
+    static const bool registered = [] {
+        engine::LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
+        engine::ClassRegistry& registry = engine::ClassRegistry::Instance();
+        engine::RegisterRenderClasses(registry);
+        engine::RegisterPhysicsClasses(registry);
+        RegisterGameClasses(registry);
+        registry.RegisterComponent<PreEndingSplineRoad, RoadBase>("PreEndingSplineRoad");
+        registry.RegisterComponent<TestEndingArea, RoadBase>("TestEndingArea");
+        registry.RegisterComponent<TestMiniGame>("TestMiniGame");
+        return true;
+    }();
+    (void)registered;
+}
+
+inline void TestEndingArea::OnEndingAnimationStarted() {
+    ++started;
+    scene().System<engine::TimerScheduler>().Schedule(animationDuration, [this] { EndingAnimationFinished(); }, this);
+}
+
+// A straight segment along +z: the road component's JSON.
+inline nlohmann::json Straight(float length, const std::string& type = "GenericSplineRoad", float width = 8.f) {
+    return {{"type", type},
+            {"splinePoints", {{{"position", {0, 0, 0}}, {"size", width}}, {{"position", {0, 0, length}}, {"size", width}}}}};
+}
+
+// A segment object written out: the road component, the drawn and walked surface, and any further components.
+inline nlohmann::json RoadNode(const std::string& name, nlohmann::json road, std::vector<nlohmann::json> extra = {}) {
+    nlohmann::json components = nlohmann::json::array({std::move(road)});
+    components.push_back({{"type", "engine.MeshRenderer"}, {"color", "#7C8797"}});
+    components.push_back({{"type", "engine.MeshCollider"}});
+    for (auto& c : extra) components.push_back(std::move(c));
+    return {{"name", name}, {"components", std::move(components)}};
+}
+
+// One of the game's road pieces (content/pieces).
+inline nlohmann::json Piece(const std::string& piece, const std::string& name) {
+    return {{"template", "pieces/" + piece}, {"name", name}};
+}
+
+// A level root with a RunnerLevel and a "Roads" child holding the given segments.
+inline nlohmann::json LevelTemplate(std::vector<nlohmann::json> roads) {
+    return {{"name", "Level"},
+            {"components", {{{"type", "RunnerLevel"}, {"roadManager", "Roads"}}}},
+            {"children", {{{"name", "Roads"}, {"components", {{{"type", "RoadManager"}}}}, {"children", roads}}}}};
+}
+
+inline World::World(std::vector<std::pair<std::string, nlohmann::json>> levels) {
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Prefs::Install(engine::PreferencesStore::InMemory());
+    RegisterClassesOnce();
+    engine::TemplateLibrary::SetDefault(std::make_unique<engine::TemplateLibrary>(RUNNER_CONTENT_DIR));
+    configs.Initialize();
+    engine::Scene::SetActive(&scene);
+
+    wallet = std::make_unique<PlayerWallet>("MainWallet", 0, 0, true);
+    root = scene.CreateGameObject("Gameplay");
+    gameplay = root->AddComponent<GameplayController>();
+    levelManager = scene.CreateGameObject("LevelManager")->AddComponent<LevelManager>();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        engine::TemplateLibrary::Default().Add(levels[i].first, std::move(levels[i].second));
+        LevelData data;
+        data.ID = static_cast<int>(i) + 1;
+        data.LevelTemplate.name = levels[i].first;
+        levelManager->levelDatas.push_back(data);
+    }
+    engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject->AddComponent<engine::Camera>()->isMain = true;
+    camera = cameraObject->AddComponent<CameraController>();
+    highScoreTracker = scene.CreateGameObject("HighScore")->AddComponent<HighScoreTracker>();
+    gameplay->levelManager = levelManager;
+    gameplay->environmentManager = scene.CreateGameObject("Environment")->AddComponent<EnvironmentManager>();
+    gameplay->cameraController = camera;
+    gameplay->highScoreTracker = highScoreTracker;
+    gameplay->Initialize(*wallet);
+}
+
+inline World::~World() {
+    scene.Clear();
+    if (engine::Scene::Active() == &scene) engine::Scene::SetActive(nullptr);
+    if (GameConfigs::Instance == &configs) GameConfigs::Instance = nullptr;
+    engine::TemplateLibrary::SetDefault(nullptr);
+}
+
+inline void World::Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Time::Advance(dt);
+        engine::Input::BeginFrame();
+        scene.Tick();
+        engine::Input::EndFrame();
+    }
+}
+
+}  // namespace playertest
