@@ -4,6 +4,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "game/core/GameMain.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
@@ -21,5 +22,5 @@ int main(int argc, char** argv) {
         engine::LogError(app.Error());
         return 2;
     }
-    return app.Run();
+    return RunGame(app);
 }

@@ -1,6 +1,7 @@
 #include "game/core/GameClasses.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "game/core/AutoplayBot.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelManager.h"
@@ -30,7 +31,20 @@
 #include "game/support/AudioManager.h"
 #include "game/support/AudioSourceManager.h"
 #include "game/support/HapticManager.h"
+#include "game/ui/CurrencyHudWidget.h"
 #include "game/ui/FadingNotificationCreator.h"
+#include "game/ui/FinishFailPanel.h"
+#include "game/ui/FinishPanelStageBase.h"
+#include "game/ui/FinishSuccessPanel.h"
+#include "game/ui/GameplayPanel.h"
+#include "game/ui/LoadingPanel.h"
+#include "game/ui/MenuPanel.h"
+#include "game/ui/SettingsPopup.h"
+#include "game/ui/TutorialTapWidget.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
+#include "game/ui/UpgradeFinishPanelStage.h"
+#include "game/ui/UpgradeYearPanelController.h"
 
 void RegisterGameClasses(engine::ClassRegistry& registry) {
     // runner
@@ -75,4 +89,20 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
         "TavikGames.Marketing.AdsManager");
     registry.RegisterComponent<TavikGames::Marketing::NativeManager, TavikGames::Marketing::ManagerBase>(
         "TavikGames.Marketing.NativeManager");
+
+    // ui
+    registry.RegisterComponent<UIManager>("UIManager");
+    registry.RegisterAbstract<UIPanel>("UIPanel");
+    registry.RegisterComponent<LoadingPanel, UIPanel>("LoadingPanel");
+    registry.RegisterComponent<MenuPanel, UIPanel>("MenuPanel");
+    registry.RegisterComponent<SettingsPopup, UIPanel>("SettingsPopup");
+    registry.RegisterComponent<GameplayPanel, UIPanel>("GameplayPanel");
+    registry.RegisterComponent<FinishSuccessPanel, UIPanel>("FinishSuccessPanel");
+    registry.RegisterComponent<FinishFailPanel, UIPanel>("FinishFailPanel");
+    registry.RegisterComponent<UpgradeYearPanelController, UIPanel>("UpgradeYearPanelController");
+    registry.RegisterAbstract<FinishPanelStageBase>("FinishPanelStageBase");
+    registry.RegisterComponent<UpgradeFinishPanelStage, FinishPanelStageBase>("UpgradeFinishPanelStage");
+    registry.RegisterComponent<CurrencyHudWidget>("CurrencyHudWidget");
+    registry.RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
+    registry.RegisterComponent<AutoplayBot>("AutoplayBot");
 }

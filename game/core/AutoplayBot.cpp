@@ -1,0 +1,290 @@
+#include "game/core/AutoplayBot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameplayController.h"
+#include "game/player/MainPlayerController.h"
+#include "game/runner/RoadManager.h"
+#include "game/runner/RunnerFollowerBase.h"
+#include "game/runner/RunnerFollowerInput.h"
+#include "game/runner/RunnerLevel.h"
+#include "game/ui/FinishFailPanel.h"
+#include "game/ui/FinishSuccessPanel.h"
+#include "game/ui/MenuPanel.h"
+#include "game/ui/UpgradeFinishPanelStage.h"
+
+namespace {
+
+constexpr float DefaultRoadWidth = 8.f;
+// Where the steering finger goes down, as a share of the screen.
+constexpr float FingerHeight = 0.22f;
+constexpr float FingerMinX = 0.1f;
+constexpr float FingerMaxX = 0.9f;
+// The largest finger move in one frame, as a share of the screen width.
+constexpr float MaxFingerStep = 0.04f;
+
+const char* StateName(GameState state) {
+    switch (state) {
+        case GameState::None: return "None";
+        case GameState::Loading: return "Loading";
+        case GameState::Menu: return "Menu";
+        case GameState::Gameplay: return "Gameplay";
+        case GameState::FinishSuccess: return "FinishSuccess";
+        case GameState::FinishFail: return "FinishFail";
+    }
+    return "?";
+}
+
+engine::Vec2 ScreenSize() {
+    return engine::Vec2(static_cast<float>(engine::Input::ScreenWidth()), static_cast<float>(engine::Input::ScreenHeight()));
+}
+
+}  // namespace
+
+void AutoplayBot::Start() {
+    if (engine::Application* app = engine::Application::Current()) {
+        engine::Handle<AutoplayBot> self(this);
+        beforeInputToken_ = app->OnBeforeInput.Subscribe([self] {
+            if (self && self->IsActiveAndEnabled()) self->Step();
+        });
+    }
+}
+
+void AutoplayBot::OnDestroy() {
+    if (engine::Application* app = engine::Application::Current()) app->OnBeforeInput.Unsubscribe(beforeInputToken_);
+    ReleaseFinger();
+}
+
+float AutoplayBot::ScoreLane(float offset, const RoadView& view) const {
+    const float period = weavePeriod > 0.f ? weavePeriod : 1.f;
+    const float weave = weaveAmplitude * std::sin(360.f * engine::math::Deg2Rad * view.runTime / period);
+    return -std::fabs(offset - weave);
+}
+
+float AutoplayBot::PickLane(const RoadView& view) const {
+    float best = view.currentOffset;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (const float offset : laneOffsets) {
+        const float score = ScoreLane(offset, view);
+        if (score > bestScore) {
+            bestScore = score;
+            best = offset;
+        }
+    }
+    return best;
+}
+
+engine::Button* AutoplayBot::FinishScreenButton() const {
+    const auto* panel = scene().FindObjectOfType<FinishSuccessPanel>();
+    if (!panel || !panel->IsShown()) return nullptr;
+    const auto* stage = dynamic_cast<const UpgradeFinishPanelStage*>(panel->CurrentStage());
+    engine::Button* button = stage && stage->IsActive() ? stage->continueButton.Get() : nullptr;
+    return button && button->IsInteractable() ? button : nullptr;
+}
+
+void AutoplayBot::Step() {
+    if (!GameManager::HasInstance()) return;
+    ::GameManager& manager = *GameManager::Instance();
+    if (manager.CurrentGameState() != state_) OnStateEntered(manager.CurrentGameState());
+    const double elapsed = engine::Time::RealTime() - stateEnteredTime_;
+
+    switch (state_) {
+        case GameState::Loading:
+            if (elapsed > 2.0 * stateTimeout && fallbackStage_ == 0) {
+                fallbackStage_ = 1;
+                engine::LogError("AutoplayBot: loading has not finished after ", elapsed, " s");
+            }
+            break;
+        case GameState::Menu:
+            StepMenu(manager, elapsed);
+            break;
+        case GameState::Gameplay:
+            StepGameplay(manager);
+            break;
+        case GameState::FinishSuccess:
+            StepButtonScreen(FinishScreenButton(), elapsed, [](::GameManager& m) { m.FullyFinishGameplay(); }, manager);
+            break;
+        case GameState::FinishFail: {
+            const auto* panel = scene().FindObjectOfType<FinishFailPanel>();
+            engine::Button* retry = panel && panel->IsShown() ? panel->retryButton.Get() : nullptr;
+            StepButtonScreen(retry && retry->IsInteractable() ? retry : nullptr, elapsed,
+                             [](::GameManager& m) { m.RetryGameplay(); }, manager);
+            break;
+        }
+        case GameState::None:
+            break;
+    }
+}
+
+void AutoplayBot::OnStateEntered(GameState state) {
+    if (state_ == GameState::Gameplay) ReleaseFinger();
+    state_ = state;
+    stateEnteredTime_ = engine::Time::RealTime();
+    lastActionTime_ = -1.0;
+    buttonReadySince_ = -1.0;
+    fallbackStage_ = 0;
+    if (state == GameState::Gameplay) runStartGameTime_ = engine::Time::GameTime();
+}
+
+bool AutoplayBot::ReadyToAct(double elapsed) const {
+    if (elapsed < actionDelay) return false;
+    return lastActionTime_ < 0.0 || engine::Time::RealTime() - lastActionTime_ >= retryInterval;
+}
+
+void AutoplayBot::StepMenu(::GameManager& manager, double elapsed) {
+    const auto* menu = scene().FindObjectOfType<MenuPanel>();
+    engine::Button* start = menu ? menu->startButton.Get() : nullptr;
+    if (elapsed >= 2.0 * stateTimeout && fallbackStage_ < 2) {
+        fallbackStage_ = 2;
+        ++fallbackCount_;
+        engine::LogError("AutoplayBot: still in ", StateName(state_), " after ", elapsed, " s; starting the run from code");
+        manager.StartGameplay();
+        return;
+    }
+    if (elapsed >= stateTimeout && fallbackStage_ < 1) {
+        fallbackStage_ = 1;
+        ++fallbackCount_;
+        engine::LogWarning("AutoplayBot: taps did not start the run after ", elapsed, " s; pressing start from code");
+        if (start) start->Click();
+        return;
+    }
+    if (!ReadyToAct(elapsed)) return;
+    lastActionTime_ = engine::Time::RealTime();
+    if (!TapEmptySpot() && start) TapButton(*start);
+}
+
+void AutoplayBot::StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
+                                   ::GameManager& manager) {
+    if (elapsed >= 2.0 * stateTimeout && fallbackStage_ < 2) {
+        fallbackStage_ = 2;
+        ++fallbackCount_;
+        engine::LogError("AutoplayBot: still in ", StateName(state_), " after ", elapsed, " s; moving on from code");
+        fallback(manager);
+        return;
+    }
+    if (elapsed >= stateTimeout && fallbackStage_ < 1 && button) {
+        fallbackStage_ = 1;
+        ++fallbackCount_;
+        engine::LogWarning("AutoplayBot: taps on \"", button->gameObject().Name(), "\" did nothing for ", elapsed,
+                           " s; pressing it from code");
+        button->Click();
+        return;
+    }
+    if (!button) {
+        buttonReadySince_ = -1.0;
+        return;
+    }
+    const double now = engine::Time::RealTime();
+    if (buttonReadySince_ < 0.0) buttonReadySince_ = now;
+    if (!ReadyToAct(now - buttonReadySince_)) return;
+    lastActionTime_ = now;
+    TapButton(*button);
+}
+
+void AutoplayBot::StepGameplay(::GameManager& manager) {
+    GameplayController* gameplay = manager.gameplayController.Get();
+    MainPlayerController* player = gameplay ? gameplay->MainPlayerController() : nullptr;
+    RunnerFollowerBase* follower = player ? player->runnerFollower.Get() : nullptr;
+    if (!gameplay || !follower || !gameplay->IsActive()) {
+        ReleaseFinger();
+        return;
+    }
+    const float runTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
+    if (runTime > runTimeout && fallbackStage_ == 0) {
+        fallbackStage_ = 1;
+        ++fallbackCount_;
+        engine::LogError("AutoplayBot: the run has lasted ", runTime, " s; ending it from code");
+        ReleaseFinger();
+        gameplay->FinishGameplay(true);
+        return;
+    }
+
+    const engine::Vec2 screen = ScreenSize();
+    if (!fingerDown_) {
+        // The press itself moves nothing; steering starts with the next frame's drag.
+        fingerX_ = screen.x * 0.5f;
+        engine::ScriptedInput::Press(engine::Vec2(fingerX_, screen.y * FingerHeight));
+        fingerDown_ = true;
+        return;
+    }
+
+    RoadView view;
+    view.distance = follower->ActiveRoadDistance();
+    view.lookAheadDistance = lookAheadDistance;
+    view.currentOffset = follower->ActiveRoadOffset();
+    view.runTime = runTime;
+    const float error = PickLane(view) - view.currentOffset;
+
+    // Pixels of drag per unit of road offset, as the drag input converts them.
+    float roadWidth = DefaultRoadWidth;
+    if (RunnerLevel* level = follower->RunnerLevel(); level && level->roadManager) {
+        const float width = level->roadManager->GetRoadPoint(view.distance, 0.f).RoadWidth;
+        if (width > 0.f) roadWidth = width;
+    }
+    const RunnerFollowerInput* input = player->runnerFollowerInput.Get();
+    const float radiusInch = input && input->inputRadiusInch > 0.f ? input->inputRadiusInch : 1.f;
+    const float lateral = follower->lateralSpeed > 0.f ? follower->lateralSpeed : 1.f;
+    const float pixelsPerOffset = roadWidth / lateral * engine::Input::Dpi() * radiusInch;
+
+    const float maxStep = MaxFingerStep * screen.x;
+    fingerX_ += std::clamp(error * steeringResponse * pixelsPerOffset, -maxStep, maxStep);
+    if (fingerX_ < FingerMinX * screen.x || fingerX_ > FingerMaxX * screen.x) {
+        // Out of room: lift and put the finger down in the middle again.
+        ReleaseFinger();
+        return;
+    }
+    engine::ScriptedInput::Move(engine::Vec2(fingerX_, screen.y * FingerHeight));
+}
+
+bool AutoplayBot::TapEmptySpot() {
+    const auto* events = scene().FindSystem<engine::UIEventSystem>();
+    const engine::Vec2 screen = ScreenSize();
+    static constexpr std::array<engine::Vec2, 5> Spots = {engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.62f),
+                                                          engine::Vec2(0.3f, 0.45f), engine::Vec2(0.7f, 0.45f),
+                                                          engine::Vec2(0.5f, 0.35f)};
+    for (const engine::Vec2& spot : Spots) {
+        const engine::Vec2 point = spot * screen;
+        if (events && events->RaycastUI(point)) continue;
+        Tap(point);
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::TapButton(engine::Button& button) {
+    auto* rect = button.GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const auto* canvas = button.GetComponentInParent<engine::Canvas>();
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    Tap(engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, centre));
+    return true;
+}
+
+void AutoplayBot::Tap(const engine::Vec2& screenPoint) {
+    ReleaseFinger();
+    engine::ScriptedInput::Tap(screenPoint);
+    ++tapCount_;
+}
+
+void AutoplayBot::ReleaseFinger() {
+    if (!fingerDown_) return;
+    engine::ScriptedInput::Release();
+    fingerDown_ = false;
+}

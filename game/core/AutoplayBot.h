@@ -1,0 +1,97 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/core/GameState.h"
+
+namespace engine {
+class Button;
+}
+class FinishSuccessPanel;
+class GameManager;
+
+// Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
+// steers toward the best-scored lane during the run, and taps through the finish screens. Every
+// screen has a timeout after which the bot logs and falls back, so a run never hangs.
+class AutoplayBot : public engine::Component {
+public:
+    // Seconds a screen (or its button) is shown before the bot acts on it.
+    float actionDelay = 0.5f;
+    // Seconds between taps that changed nothing.
+    float retryInterval = 2.f;
+    // Real seconds on a screen before pressing from code, and twice that before calling the game.
+    float stateTimeout = 15.f;
+    // Game seconds of a run before it is ended from code.
+    float runTimeout = 300.f;
+    // Candidate road offsets, -1 left edge to 1 right edge.
+    std::vector<float> laneOffsets{-0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+    float lookAheadDistance = 15.f;
+    float weaveAmplitude = 0.3f;
+    float weavePeriod = 6.f;
+    // Share of the offset error the finger corrects each frame.
+    float steeringResponse = 0.12f;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("actionDelay", actionDelay);
+        v("retryInterval", retryInterval);
+        v("stateTimeout", stateTimeout);
+        v("runTimeout", runTimeout);
+        v("laneOffsets", laneOffsets);
+        v("lookAheadDistance", lookAheadDistance);
+        v("weaveAmplitude", weaveAmplitude);
+        v("weavePeriod", weavePeriod);
+        v("steeringResponse", steeringResponse);
+    }
+
+    // What the bot knows of the road when it picks a lane.
+    struct RoadView {
+        float distance = 0.f;           // the player's distance along the road chain
+        float lookAheadDistance = 0.f;  // how far ahead to judge
+        float currentOffset = 0.f;
+        float runTime = 0.f;            // game seconds since the run started
+    };
+
+    // Higher is better. The road has nothing to judge yet: keep near the centre, weaving gently.
+    virtual float ScoreLane(float offset, const RoadView& view) const;
+    // The button that moves the finish screen on, or null while none can be pressed.
+    virtual engine::Button* FinishScreenButton() const;
+
+    // Feeds this frame's scripted input; runs before the input edges of every frame.
+    void Step();
+    // Taps done (fallbacks from code not counted); for tests.
+    int TapCount() const { return tapCount_; }
+    int FallbackCount() const { return fallbackCount_; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnStateEntered(GameState state);
+    void StepMenu(::GameManager& manager, double elapsed);
+    void StepGameplay(::GameManager& manager);
+    void StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
+                          ::GameManager& manager);
+    float PickLane(const RoadView& view) const;
+    bool TapEmptySpot();
+    bool TapButton(engine::Button& button);
+    void Tap(const engine::Vec2& screenPoint);
+    void ReleaseFinger();
+    bool ReadyToAct(double elapsed) const;
+
+    engine::EventToken beforeInputToken_ = 0;
+    GameState state_ = GameState::None;
+    double stateEnteredTime_ = 0.0;
+    double lastActionTime_ = -1.0;
+    double buttonReadySince_ = -1.0;
+    double runStartGameTime_ = 0.0;
+    int fallbackStage_ = 0;
+    int tapCount_ = 0;
+    int fallbackCount_ = 0;
+    bool fingerDown_ = false;
+    float fingerX_ = 0.f;
+};

@@ -1,0 +1,105 @@
+#include "game/core/GameMain.h"
+
+#include <cstdio>
+
+#include "engine/app/Application.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/core/Text.h"
+#include "engine/physics/PhysicsClasses.h"
+#include "engine/render/RenderClasses.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UIClasses.h"
+#include "game/core/AutoplayBot.h"
+#include "game/core/GameClasses.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameplayController.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/UISprites.h"
+
+GameMain::GameMain(engine::Application& app) : app_(app) {}
+
+GameMain::~GameMain() {
+    if (gameManager_) gameManager_->OnGameStateChanged.Unsubscribe(stateToken_);
+    if (gameplayController_) gameplayController_->OnGameplayFinished.Unsubscribe(finishedToken_);
+}
+
+void GameMain::RegisterClasses() {
+    static const bool registered = [] {
+        engine::ClassRegistry& registry = engine::ClassRegistry::Instance();
+        engine::RegisterPhysicsClasses(registry);
+        engine::RegisterRenderClasses(registry);
+        engine::RegisterUIClasses(registry);
+        RegisterGameClasses(registry);
+        return true;
+    }();
+    (void)registered;
+}
+
+bool GameMain::Start() {
+    RegisterClasses();
+    UISprites::RegisterAll();
+    engine::Scene& scene = app_.scene();
+    engine::GameObject* root = engine::TemplateLibrary::Default().Instantiate(MainSceneTemplate, scene);
+    if (!root) {
+        engine::LogError("The main scene \"", MainSceneTemplate, "\" could not be built; the game cannot start");
+        return false;
+    }
+    gameManager_ = root->GetComponentInChildren<GameManager>(true);
+    if (!gameManager_) {
+        engine::LogError("The main scene has no game manager; the game cannot start");
+        return false;
+    }
+    gameplayController_ = gameManager_->gameplayController;
+    stateToken_ = gameManager_->OnGameStateChanged.Subscribe(
+        [this](GameState oldState, GameState newState) { GameManager_OnGameStateChanged(oldState, newState); });
+    if (gameplayController_)
+        finishedToken_ = gameplayController_->OnGameplayFinished.Subscribe(
+            [this](bool success) { GameplayController_OnGameplayFinished(success); });
+
+    const engine::AppOptions& options = app_.Options();
+    printLines_ = options.headless || options.autoplay;
+    if (options.autoplay) scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
+    return true;
+}
+
+void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newState) {
+    if (newState == GameState::Gameplay) {
+        current_ = LevelRecord{};
+        if (LevelManager* levels = LevelManager::Instance()) {
+            current_.linearLevelIndex = levels->LinearLevelIndex();
+            current_.levelID = levels->CurrentLevelUniqueID();
+        }
+        runStartGameTime_ = engine::Time::GameTime();
+        return;
+    }
+    // A level counts once its finish screens are through and the next one waits in the menu.
+    if (oldState != GameState::FinishSuccess || newState != GameState::Menu) return;
+    finishedLevels_.push_back(current_);
+    if (printLines_) {
+        std::fputs((FormatLevelLine(current_) + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+    const int wanted = app_.Options().levels;
+    if (wanted > 0 && static_cast<int>(finishedLevels_.size()) >= wanted) app_.RequestQuit(0);
+}
+
+void GameMain::GameplayController_OnGameplayFinished(bool success) {
+    current_.success = success;
+    current_.money = gameplayController_ ? gameplayController_->EarnedSoftCurrencyInLevel() : 0.f;
+    current_.gameTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
+}
+
+std::string GameMain::FormatLevelLine(const LevelRecord& record) {
+    return engine::Concat("level index=", record.linearLevelIndex, " id=", record.levelID,
+                          " result=", record.success ? "success" : "stopped", " money=",
+                          engine::ToString(record.money, 2), " time=", engine::ToFixed(record.gameTime, 1), "s");
+}
+
+int RunGame(engine::Application& app) {
+    GameMain game(app);
+    if (!game.Start()) return 2;
+    return app.Run();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "game/core/GameState.h"
+
+namespace engine {
+class Application;
+}
+class GameManager;
+class GameplayController;
+
+// The game inside the application: registers the classes, builds the main scene, lets the bot
+// play when asked, and keeps one record per finished level (printed in headless and bot runs;
+// the application quits after --levels of them).
+class GameMain {
+public:
+    static constexpr const char* MainSceneTemplate = "scenes/Main";
+
+    struct LevelRecord {
+        int linearLevelIndex = 0;
+        int levelID = -1;
+        bool success = false;
+        float money = 0.f;     // earned in the run
+        float gameTime = 0.f;  // seconds of game time from start to the end of the run
+    };
+
+    explicit GameMain(engine::Application& app);
+    ~GameMain();
+    GameMain(const GameMain&) = delete;
+    GameMain& operator=(const GameMain&) = delete;
+
+    // Engine modules, then the game; once per process.
+    static void RegisterClasses();
+    // False (logged) when the main scene cannot be built.
+    bool Start();
+    const std::vector<LevelRecord>& FinishedLevels() const { return finishedLevels_; }
+    // "level index=0 id=1 result=success money=25 time=31.4s"
+    static std::string FormatLevelLine(const LevelRecord& record);
+
+private:
+    void GameManager_OnGameStateChanged(GameState oldState, GameState newState);
+    void GameplayController_OnGameplayFinished(bool success);
+
+    engine::Application& app_;
+    engine::Handle<GameManager> gameManager_;
+    engine::Handle<GameplayController> gameplayController_;
+    engine::EventToken stateToken_ = 0;
+    engine::EventToken finishedToken_ = 0;
+    LevelRecord current_;
+    double runStartGameTime_ = 0.0;
+    bool printLines_ = false;
+    std::vector<LevelRecord> finishedLevels_;
+};
+
+// Builds the game into the application and runs it; the process exit code.
+int RunGame(engine::Application& app);

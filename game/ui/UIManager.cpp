@@ -1,0 +1,186 @@
+#include "game/ui/UIManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameplayController.h"
+#include "game/core/LevelManager.h"
+#include "game/economy/PlayerWallet.h"
+#include "game/runner/CameraController.h"
+#include "game/support/HapticManager.h"
+
+void UIManager::Awake() {
+    allPanels_.clear();
+    const engine::Handle<UIPanel> listed[] = {loadingPanel,       menuPanel,       gameplayPanel,
+                                              finishSuccessPanel, finishFailPanel, upgradeYearPanelController};
+    for (const auto& panel : listed)
+        if (panel) allPanels_.push_back(panel);
+    if (allPanels_.size() != std::size(listed))
+        engine::LogError("\"", gameObject().Path(), "\": ", std::size(listed) - allPanels_.size(),
+                         " screen panel(s) are not set; those states show nothing");
+
+    engine::Handle<UIManager> self(this);
+    if (gameManager) {
+        stateToken_ = gameManager->OnGameStateChanged.Subscribe([self](GameState oldState, GameState newState) {
+            if (self) self->GameManager_OnGameStateChanged(oldState, newState);
+        });
+    } else {
+        engine::LogError("\"", gameObject().Path(), "\": no game manager is set; the screens never change");
+    }
+    if (loadingPanel)
+        loadingToken_ = loadingPanel->OnLoadingFinished.Subscribe([self] {
+            if (self) self->LoadingPanel_OnLoadingFinished();
+        });
+    GameplayController* gameplay = gameManager ? gameManager->gameplayController.Get() : nullptr;
+    if (gameplay) {
+        stageToken_ = gameplay->OnGameplayStageChanged.Subscribe([self](GameplayStage stage) {
+            if (self) self->GameplayController_OnGameplayStateChanged(stage);
+        });
+        cameraController_ = gameplay->cameraController;
+    }
+    if (currencyHudWidget)
+        particleToken_ = currencyHudWidget->OnCurrencyParticleMovementFinished.Subscribe([self] {
+            if (self) self->CurrencyHudWidget_OnCurrencyParticleMovementFinished();
+        });
+
+    HideAllPanels(true);
+}
+
+void UIManager::OnDestroy() {
+    if (gameManager) {
+        gameManager->OnGameStateChanged.Unsubscribe(stateToken_);
+        if (GameplayController* gameplay = gameManager->gameplayController.Get())
+            gameplay->OnGameplayStageChanged.Unsubscribe(stageToken_);
+        if (PlayerWallet* wallet = gameManager->MainWallet()) wallet->OnCurrencyChanged.Unsubscribe(walletToken_);
+    }
+    if (loadingPanel) loadingPanel->OnLoadingFinished.Unsubscribe(loadingToken_);
+    if (currencyHudWidget) currencyHudWidget->OnCurrencyParticleMovementFinished.Unsubscribe(particleToken_);
+}
+
+void UIManager::ShowPanel(UIPanel& panel) {
+    HideAllPanels(false);
+    panel.ShowPanel();
+}
+
+void UIManager::HideAllPanels(bool forceHide) {
+    for (const auto& panel : allPanels_)
+        if (panel && (forceHide || panel->IsShown())) panel->HidePanel();
+}
+
+bool UIManager::YearPanelFollowsRun() const {
+    return upgradeYearPanelController && GameConfigs::Instance && !GameConfigs::Instance->EnableMainPlayerFakeGun;
+}
+
+void UIManager::GameManager_OnGameStateChanged(GameState, GameState newGameState) {
+    auto show = [this](const auto& panel) {
+        if (panel) {
+            ShowPanel(*panel);
+        } else {
+            HideAllPanels(false);
+        }
+    };
+    switch (newGameState) {
+        case GameState::Loading:
+            show(loadingPanel);
+            break;
+        case GameState::Menu:
+            OnMenuState();
+            show(menuPanel);
+            if (YearPanelFollowsRun()) upgradeYearPanelController->ShowPanel();
+            SetCamera();
+            break;
+        case GameState::Gameplay:
+            show(gameplayPanel);
+            if (YearPanelFollowsRun()) upgradeYearPanelController->ShowPanel();
+            break;
+        case GameState::FinishSuccess:
+            show(finishSuccessPanel);
+            break;
+        case GameState::FinishFail:
+            show(finishFailPanel);
+            break;
+        default:
+            HideAllPanels(false);
+            break;
+    }
+    if (levelHUD) levelHUD->gameObject().SetActive(true);
+}
+
+void UIManager::GameplayController_OnGameplayStateChanged(GameplayStage newStage) {
+    switch (newStage) {
+        case GameplayStage::Runner:
+            if (YearPanelFollowsRun()) upgradeYearPanelController->ShowPanel();
+            break;
+        case GameplayStage::PreEnding:
+        case GameplayStage::MiniGame:
+            if (upgradeYearPanelController) upgradeYearPanelController->HidePanel();
+            break;
+        default:
+            break;
+    }
+}
+
+void UIManager::OnMenuState() {
+    LevelManager* levels = LevelManager::Instance();
+    const int readable = levels ? levels->ReadableLinearLevelIndex() : 1;
+    if (levelText) levelText->SetText(engine::FormatIndexed(LevelTextFormat, {engine::ToString(readable)}));
+    PlayerWallet* wallet = gameManager ? gameManager->MainWallet() : nullptr;
+    if (currencyHudWidget && wallet) currencyHudWidget->SetCurrencyAmount(wallet->CurrencyAmount());
+}
+
+void UIManager::SetCamera() {
+    CameraController* camera = cameraController_.Get();
+    LevelManager* levels = LevelManager::Instance();
+    if (!camera || !levels) return;
+    // The first level shows the menu from the running camera.
+    camera->ApplyView(levels->LinearLevelIndex() > 0 ? CameraController::ViewMode::Menu
+                                                     : CameraController::ViewMode::Runner);
+    camera->ForceUpdateInstantly();
+}
+
+void UIManager::LoadingPanel_OnLoadingFinished() {
+    ::GameManager* manager = gameManager.Get();
+    if (!manager) return;
+    manager->InitializeAfterLoading();
+    for (const auto& panel : allPanels_)
+        if (panel) panel->Initialize(*manager);
+    manager->PrepareGameplay();
+    if (PlayerWallet* wallet = manager->MainWallet()) {
+        wallet->OnCurrencyChanged.Unsubscribe(walletToken_);
+        engine::Handle<UIManager> self(this);
+        walletToken_ = wallet->OnCurrencyChanged.Subscribe([self](PlayerWallet& w, const TransactionData& data) {
+            if (self) self->MainWallet_OnCurrencyChanged(w, data);
+        });
+    }
+}
+
+void UIManager::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionData& data) {
+    CurrencyHudWidget* widget = currencyHudWidget.Get();
+    if (!widget) return;
+    switch (data.CurrencyAnimation) {
+        case CurrencyAnimation::Blast:
+            if (data.ScreenPosition) {
+                widget->AddCurrencyWithAnimation(data.ChangeAmount, *data.ScreenPosition, 1.f, 0);
+            } else {
+                // No point to burst from: the gain still shows, without coins.
+                engine::LogWarning("UIManager: a money blast from \"", data.SourceID,
+                                   "\" has no screen position; counted without coins");
+                widget->AddCurrencyLightMode(data.ChangeAmount);
+            }
+            break;
+        case CurrencyAnimation::Text:
+            widget->AddCurrencyLightMode(data.ChangeAmount);
+            break;
+        case CurrencyAnimation::None:
+            widget->SetCurrencyAmount(data.FinalAmount);
+            break;
+    }
+}
+
+void UIManager::CurrencyHudWidget_OnCurrencyParticleMovementFinished() {
+    HapticManager::DoHaptic(engine::HapticPreset::SoftImpact, false);
+}
