@@ -29,6 +29,8 @@ public:
     engine::Handle<CameraController> cameraController;
     engine::Handle<HighScoreTracker> highScoreTracker;
     engine::TemplateRef mainPlayerControllerTemplate{"player/MainPlayer"};
+    // Empty until the gun collections are initialised.
+    GunDataCollection* mainGunCollection = nullptr;
 
     template <class V>
     void Reflect(V& v) {
@@ -40,15 +42,13 @@ public:
     }
 
     bool IsInitialized() const { return isInitialized_; }
-    // From the start of a run until it is reported finished.
+    // From the start of a run until it is reported finished or its level is unloaded.
     bool IsActive() const { return isActive_; }
     GameplayStage CurrentStage() const { return currentStage_; }
     ::MainPlayerController* MainPlayerController() const { return mainPlayerController_.Get(); }
     int CollectedYearsInLevel() const { return collectedYearsInLevel_; }
     int YearUpgradeIndexInLevel() const { return yearUpgradeIndexInLevel_; }
     float EarnedSoftCurrencyInLevel() const { return earnedSoftCurrencyInLevel_; }
-    // Empty until the gun collections are initialised.
-    GunDataCollection* mainGunCollection = nullptr;
 
     // Persisted; read and written on every access.
     int FullyFinishedLevelCount() const;
