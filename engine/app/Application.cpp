@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Display.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Layers.h"
@@ -29,8 +30,6 @@
 
 namespace engine {
 namespace {
-
-constexpr double TargetFrameSeconds = 1.0 / 60.0;
 
 uint64_t NowMicros() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -158,11 +157,12 @@ void Application::RunFrame() {
     if (window_) {
         DebugConsole::Instance().Draw();
         window_->Swap();
-        if (!window_->VsyncActive()) {
-            // Without vsync, hold the frame to about 60 per second.
+        if (!window_->VsyncActive() && Display::TargetFrameRate() > 0) {
+            // Without vsync, hold the frame to the target rate.
+            const double frameSeconds = 1.0 / Display::TargetFrameRate();
             const double spent = (NowMicros() - lastTicks_) * 1e-6;
-            if (spent < TargetFrameSeconds)
-                std::this_thread::sleep_for(std::chrono::duration<double>(TargetFrameSeconds - spent));
+            if (spent < frameSeconds)
+                std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
         }
     }
     Input::EndFrame();

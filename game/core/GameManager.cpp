@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/app/Display.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,7 @@ namespace {
 using TavikGames::Marketing::MarketingManager;
 using TavikGames::Marketing::Parameters;
 
+constexpr int TargetFrameRate = 60;
 constexpr int TweenCapacity = 500;
 constexpr int SequenceCapacity = 500;
 
@@ -110,8 +112,10 @@ void GameManager::Start() {
         if (self) self->MainWallet_OnCurrencyChanged(wallet, transaction);
     });
 
+    engine::Display::SetTargetFrameRate(TargetFrameRate);
     engine::Tweens::SetCapacity(TweenCapacity, SequenceCapacity, &scene());
     engine::Input::SetMultiTouchEnabled(false);
+    engine::Display::SetNeverSleep(true);
 
     if (gameplayController) {
         gameplayFinishedToken_ = gameplayController->OnGameplayFinished.Subscribe([self](bool success) {
