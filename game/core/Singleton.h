@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 
 // Single-instance component base. The first T created registers itself; any later one removes
 // its own object at creation and does nothing else. Instance() finds or makes one on first use.
@@ -45,7 +47,7 @@ protected:
 private:
     static std::string TypeName() {
         const engine::ClassInfo* info = engine::ClassRegistry::Instance().template Find<T>();
-        return info ? info->name : std::string("Singleton");
+        return info ? info->name : engine::DemangledTypeName(typeid(T));
     }
 
     static inline engine::Handle<T> _instance;
