@@ -27,7 +27,7 @@ uint64_t Key(int x, int y, int z) {
 size_t Hash(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
 
 // The part [t0, t1] of the segment inside the box; false when it misses.
-bool ClipToBox(const Vec3& origin, const Vec3& direction, const Vec3& inverse, const Vec3& min, const Vec3& max,
+[[gnu::always_inline]] inline bool ClipToBox(const Vec3& origin, const Vec3& direction, const Vec3& inverse, const Vec3& min, const Vec3& max,
                float& t0, float& t1) {
     for (int i = 0; i < 3; ++i) {
         if (direction[i] == 0.f) {
@@ -221,6 +221,21 @@ void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     };
     for (int id : big_) test(id);
     if (occupiedHi_[0] < occupiedLo_[0]) return;
+
+    // A short ray (a projectile's step) usually stays in one cell.
+    if (std::isfinite(limit)) {
+        const Vec3 end = origin + direction * limit;
+        int a[3], b[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = CellOf(origin[i], inverseCell_);
+            b[i] = CellOf(end[i], inverseCell_);
+        }
+        if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) {
+            if (const std::vector<int>* list = Find(a[0], a[1], a[2]))
+                for (int id : *list) test(id);
+            return;
+        }
+    }
 
     // Walk the cells the segment crosses inside the occupied region, nearest first.
     const Vec3 regionMin = Vec3(occupiedLo_[0], occupiedLo_[1], occupiedLo_[2]) * cellSize_;

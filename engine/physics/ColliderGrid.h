@@ -24,7 +24,7 @@ public:
         virtual void OnCandidate(Collider& collider) = 0;
     };
 
-    explicit ColliderGrid(float cellSize = 4.f);
+    explicit ColliderGrid(float cellSize = 2.f);
 
     int Insert(Collider* collider, const Vec3& min, const Vec3& max, uint32_t layerBit, bool trigger);
     void Move(int id, const Vec3& min, const Vec3& max);

@@ -129,7 +129,9 @@ bool Finite(const btTransform& t) {
 
 // A unit direction for a query, or false (logged for non-finite input) when the query can hit nothing.
 bool UsableQuery(const Vec3& origin, Vec3& direction, float maxDistance) {
-    if (!math::IsFinite(origin) || !math::IsFinite(direction) || std::isnan(maxDistance)) {
+    // Anything times zero is zero unless it is infinite or not a number: one test for all seven.
+    const float zero = (origin.x + origin.y + origin.z + direction.x + direction.y + direction.z) * 0.f;
+    if (zero != 0.f || std::isnan(maxDistance)) {
         LogError("PhysicsWorld: refused a query with a non-finite origin, direction or distance");
         return false;
     }
@@ -340,11 +342,13 @@ void PhysicsWorld::Impl::RefreshFilter(btCollisionObject& object, int layer) {
 
 void PhysicsWorld::Impl::Sync() {
     rebuild.clear();
+    // Every collider is polled each step, so this loop stays on inline accessors.
     for (Collider* c : loose) {
-        if (c->transform().Version() != c->syncedVersion_) {
-            if (c->transform().Parent() != c->syncedParent_ || !PlaceLoose(*c)) rebuild.push_back(c);
+        const GameObject& go = c->gameObject();
+        if (go.transform().Version() != c->syncedVersion_) {
+            if (go.transform().Parent() != c->syncedParent_ || !PlaceLoose(*c)) rebuild.push_back(c);
         }
-        const int layer = c->gameObject().Layer();
+        const int layer = go.Layer();
         if (layer != c->syncedLayer_) {
             c->syncedLayer_ = layer;
             grid.SetFilter(c->gridId_, 1u << layer, c->isTrigger_);

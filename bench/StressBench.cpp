@@ -1,0 +1,197 @@
+// A level's worth of physics built from the engine's own components, run headless: 300 gate
+// volumes, 200 solid obstacles, the ground, the player on its character controller and N projectiles
+// that each cast one hit ray per frame. Prints the mean frame cost for N = 0, 100, 1000 and 3000.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float FrameStep = 1.f / 60.f;
+constexpr int WarmUpFrames = 120;
+constexpr int MeasuredFrames = 600;
+constexpr float ProjectileSpeed = 10.f;
+constexpr float ProjectileRange = 30.f;
+
+// Runs forward at a steady speed, falling while off the ground.
+class StressRunner final : public Component {
+public:
+    CharacterController* controller = nullptr;
+    float speed = 8.f;
+
+protected:
+    void Update() override {
+        const float dt = Time::DeltaTime();
+        fall_ = controller->IsGrounded() ? 0.f : fall_ - 9.81f * dt;
+        controller->Move(Vec3(0.f, fall_, speed) * dt);
+    }
+
+private:
+    float fall_ = 0.f;
+};
+
+// Flies forward and casts its hit ray over the distance moved this frame; back at the player's z
+// after its range, as a pooled projectile would be.
+class StressProjectile final : public Component {
+public:
+    PhysicsWorld* world = nullptr;
+    const Transform* player = nullptr;
+    uint32_t mask = 0;
+    long long* hits = nullptr;
+    float flown = 0.f;
+
+protected:
+    void Update() override {
+        const float step = ProjectileSpeed * Time::DeltaTime();
+        const Vec3 from = transform().Position();
+        Vec3 to = from + Vec3(0.f, 0.f, step);
+        transform().SetPosition(to);
+        RaycastHit hit;
+        if (world->Raycast(Ray(from, to - from), hit, step, mask, QueryTriggers::Collide)) ++*hits;
+        flown += step;
+        if (flown >= ProjectileRange) {
+            flown = 0.f;
+            to.z = player->Position().z;
+            transform().SetPosition(to);
+        }
+    }
+};
+
+GameObject* AddBox(Scene& scene, const char* name, const Vec3& position, const Vec3& size, int layer, bool trigger) {
+    GameObject* go = scene.CreateGameObject(name);
+    go->SetLayer(layer);
+    go->transform().SetPosition(position);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    return go;
+}
+
+struct StressScene {
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    Transform* player = nullptr;
+    long long hits = 0;
+};
+
+std::unique_ptr<StressScene> BuildStressScene(int projectiles) {
+    Time::Reset();
+    auto s = std::make_unique<StressScene>();
+    Scene& scene = *s->scene;
+    std::mt19937 rng(20240601);
+    const int gate = Layers::NameToLayer("MathGate");
+    const int obstacle = Layers::NameToLayer("Obstacle");
+    const int playerLayer = Layers::NameToLayer("MainPlayer");
+    std::uniform_real_distribution<float> gateX(-2.f, 2.f), obstacleX(-3.f, 3.f);
+    for (int i = 0; i < 300; ++i)
+        AddBox(scene, "Gate", {gateX(rng), 1.f, 20.f + 580.f * static_cast<float>(i) / 300.f}, {3.f, 2.f, 0.1f}, gate,
+               true);
+    for (int i = 0; i < 200; ++i)
+        AddBox(scene, "Obstacle", {obstacleX(rng), 0.5f, 25.f + 575.f * static_cast<float>(i) / 200.f},
+               {1.f, 1.f, 1.f}, obstacle, false);
+    AddBox(scene, "Ground", {0.f, -0.5f, 590.f}, {8.f, 1.f, 1200.f}, 0, false);
+
+    GameObject* player = scene.CreateGameObject("Player");
+    player->SetLayer(playerLayer);
+    player->transform().SetPosition({0.f, 0.02f, 0.f});
+    auto* controller = player->AddComponent<CharacterController>();
+    controller->SetRadius(0.4f);
+    controller->SetHeight(2.f);
+    controller->SetCenter({0.f, 1.f, 0.f});
+    player->AddComponent<StressRunner>()->controller = controller;
+    s->player = &player->transform();
+
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    const uint32_t mask = Layers::GetMask({"MathGate", "Obstacle"});
+    std::uniform_real_distribution<float> laneX(-2.f, 2.f);
+    for (int i = 0; i < projectiles; ++i) {
+        GameObject* go = scene.CreateGameObject("Projectile");
+        // Spread over one range so that the flights are out of step.
+        const float flown = ProjectileRange * static_cast<float>(i) / static_cast<float>(projectiles);
+        go->transform().SetPosition({laneX(rng), 1.f, flown});
+        auto* p = go->AddComponent<StressProjectile>();
+        p->world = &world;
+        p->player = s->player;
+        p->mask = mask;
+        p->hits = &s->hits;
+        p->flown = flown;
+    }
+    return s;
+}
+
+void Frame(Scene& scene) {
+    Time::Advance(FrameStep);
+    scene.Tick();
+}
+
+// Mean microseconds per frame over MeasuredFrames frames after the warm-up; the best of three runs
+// so that a busy machine disturbs the figure less.
+void ReportStress(int projectiles) {
+    double best = 1e30;
+    long long hits = 0;
+    float playerZ = 0.f;
+    for (int run = 0; run < 3; ++run) {
+        auto s = BuildStressScene(projectiles);
+        for (int i = 0; i < WarmUpFrames; ++i) Frame(*s->scene);
+        s->hits = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < MeasuredFrames; ++i) Frame(*s->scene);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        if (us / MeasuredFrames < best) {
+            best = us / MeasuredFrames;
+            hits = s->hits;
+            playerZ = s->player->Position().z;
+        }
+    }
+    std::printf("stress projectiles=%d frames=%d mean_frame_us=%.1f hits=%lld\n", projectiles, MeasuredFrames, best,
+                hits);
+    std::fprintf(stderr, "  (player at z=%.1f after the run)\n", playerZ);
+}
+
+void BM_StressFrame(benchmark::State& state) {
+    auto s = BuildStressScene(static_cast<int>(state.range(0)));
+    for (int i = 0; i < WarmUpFrames; ++i) Frame(*s->scene);
+    for (auto _ : state) Frame(*s->scene);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StressFrame)->Arg(0)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Log::SetQuiet(true);
+    LayerCollisionMatrix::LoadProjectFile(RUNNER_CONTENT_DIR "/physics/layers.json");
+    // --skip_report runs only the Google Benchmark cases (for profiling one of them).
+    std::vector<char*> args;
+    bool report = true;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--skip_report")
+            report = false;
+        else
+            args.push_back(argv[i]);
+    }
+    if (report)
+        for (int n : {0, 100, 1000, 3000}) ReportStress(n);
+    std::fflush(stdout);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
