@@ -279,7 +279,16 @@ void Scene::ForEachUpdating(uint8_t want, Fn&& fn) {
     const size_t count = updating_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updating_[i];
-        if (!c || !(c->wants_ & want) || !c->started_ || !c->enabledCalled_ || c->destroyed_ ||
+        if (!c) continue;
+        if (c->wants_ == 0) {
+            // Overrides none of the update hooks (colliders, most data components): out of every pass
+            // for good, instead of being looked at three times a frame.
+            updating_[i] = nullptr;
+            c->slot_ = -1;
+            updatingHoles_ = true;
+            continue;
+        }
+        if (!(c->wants_ & want) || !c->started_ || !c->enabledCalled_ || c->destroyed_ ||
             c->enabledTick_ == tickIndex_)
             continue;
         fn(*c);
