@@ -267,15 +267,16 @@ bool AutoplayBot::TapEmptySpot() {
     return false;
 }
 
-bool AutoplayBot::TapButton(engine::Button& button) {
-    auto* rect = button.GetComponent<engine::RectTransform>();
-    if (!rect) return false;
-    const auto* canvas = button.GetComponentInParent<engine::Canvas>();
+engine::Vec2 AutoplayBot::ScreenPointOf(const engine::Component& element) {
+    const auto* rect = element.GetComponent<engine::RectTransform>();
+    if (!rect) return ScreenSize() * 0.5f;
+    const auto* canvas = element.GetComponentInParent<engine::Canvas>();
     const auto corners = rect->GetWorldCorners();
-    const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    Tap(engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, centre));
-    return true;
+    return engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr,
+                                                            (corners[0] + corners[2]) * 0.5f);
 }
+
+void AutoplayBot::TapButton(engine::Button& button) { Tap(ScreenPointOf(button)); }
 
 void AutoplayBot::Tap(const engine::Vec2& screenPoint) {
     ReleaseFinger();

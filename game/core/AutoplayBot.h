@@ -60,6 +60,9 @@ public:
     // The button that moves the finish screen on, or null while none can be pressed.
     virtual engine::Button* FinishScreenButton() const;
 
+    // The screen pixel at the centre of a UI element's rectangle (where a finger presses it).
+    static engine::Vec2 ScreenPointOf(const engine::Component& element);
+
     // Feeds this frame's scripted input; runs before the input edges of every frame.
     void Step();
     // Taps done (fallbacks from code not counted); for tests.
@@ -78,7 +81,7 @@ private:
                           ::GameManager& manager);
     float PickLane(const RoadView& view) const;
     bool TapEmptySpot();
-    bool TapButton(engine::Button& button);
+    void TapButton(engine::Button& button);
     void Tap(const engine::Vec2& screenPoint);
     void ReleaseFinger();
     bool ReadyToAct(double elapsed) const;

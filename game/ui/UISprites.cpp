@@ -99,8 +99,8 @@ engine::Sprite Sunburst() {
         return (std::fabs(angle) - half) * engine::math::Deg2Rad * glm::length(q);
     };
     canvas.Fill(wedge, [](Vec2 p) {
-        const float r = glm::length(p - Centre) * 2.f;
-        return Color(1.f, 1.f, 1.f, engine::math::Clamp01(1.f - r) * 0.9f);
+        const float fade = engine::math::Clamp01(1.f - glm::length(p - Centre) * 2.f);
+        return Color(1.f, 1.f, 1.f, fade * fade);
     });
     return engine::Sprite::FromTexture(canvas.ToTexture("ui/sunburst"), "ui/sunburst");
 }

@@ -1,0 +1,201 @@
+// The game played headless from start-up, through the real screens and the real finger path.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIQuery.h"
+#include "game/runner/RunnerFollowerBase.h"
+#include "game/player/MainPlayerController.h"
+#include "game/support/AudioManager.h"
+#include "game/support/HapticManager.h"
+#include "game/ui/SettingsPopup.h"
+
+namespace playtest {
+namespace {
+
+// The middle of the screen: no control there, only the world behind the menu.
+engine::Vec2 EmptySpot() {
+    return {engine::Input::ScreenWidth() * 0.5f, engine::Input::ScreenHeight() * 0.5f};
+}
+
+std::string LevelLabel(GameRun& run) {
+    auto* label = engine::UIQuery::Find<engine::Text>(run.scene(), "LevelHUD/LevelText");
+    return label ? label->text : std::string("<no label>");
+}
+
+// The warnings worth failing on: the synthesiser's silent fallback is expected in tests.
+std::vector<std::string> Unexpected(const std::vector<std::string>& problems) {
+    std::vector<std::string> out;
+    for (const auto& line : problems)
+        if (line.find("silence") == std::string::npos && line.find("Haptics") == std::string::npos) out.push_back(line);
+    return out;
+}
+
+TEST(PlayTest, ThreeLevelsFromStartUpThroughTheScreens) {
+    GameRun run(Options(FreshDataDir("three-levels")));
+    ASSERT_TRUE(run.ok);
+    std::vector<StateChange> expected = {{GameState::None, GameState::Loading}, {GameState::Loading, GameState::Menu}};
+
+    ASSERT_TRUE(run.Until(GameState::Menu, 600)) << "loading never ended";
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(LevelManager::Instance()->LinearLevelIndex(), level) << "the stored index";
+        EXPECT_EQ(LevelLabel(run), "Level " + std::to_string(level + 1));
+
+        run.Frames(30);
+        EXPECT_EQ(run.State(), GameState::Menu) << "the menu waits for the player";
+        run.Tap(EmptySpot());
+        ASSERT_EQ(run.State(), GameState::Gameplay) << "a tap on the world starts the run";
+
+        ASSERT_TRUE(run.Until(GameState::FinishSuccess)) << "the run never ended";
+        run.Frames(10);
+        EXPECT_EQ(run.State(), GameState::FinishSuccess) << "the finish screen waits for the player";
+        ASSERT_TRUE(run.TapWhenReady("ContinueButton")) << "no continue button could be pressed";
+        ASSERT_TRUE(run.Until(GameState::Menu, 120)) << "continue did not lead to the next level";
+        expected.insert(expected.end(), {{GameState::Menu, GameState::Gameplay},
+                                         {GameState::Gameplay, GameState::FinishSuccess},
+                                         {GameState::FinishSuccess, GameState::Menu}});
+    }
+    EXPECT_EQ(LevelManager::Instance()->LinearLevelIndex(), 3);
+    EXPECT_EQ(LevelLabel(run), "Level 4");
+    EXPECT_EQ(run.states, expected);
+    EXPECT_EQ(run.game.FinishedLevels().size(), 3u);
+    EXPECT_EQ(Unexpected(run.problems), std::vector<std::string>{});
+}
+
+// The bot alone: --autoplay --levels 3 plays, prints a line per level and quits by itself.
+TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
+    engine::AppOptions options = Options(FreshDataDir("autoplay"));
+    options.autoplay = true;
+    options.levels = 3;
+    options.frames = 60 * 60 * 5;  // a hung bot fails the test instead of the run
+    GameRun run(options);
+    ASSERT_TRUE(run.ok);
+    testing::internal::CaptureStdout();
+    const int code = run.app.Run();
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(run.game.FinishedLevels().size(), 3u) << "quit before or without three levels";
+    std::string lines;
+    for (size_t i = 0; i < 3; ++i) {
+        const GameMain::LevelRecord& record = run.game.FinishedLevels()[i];
+        EXPECT_EQ(record.linearLevelIndex, static_cast<int>(i));
+        EXPECT_GT(record.levelID, 0);
+        EXPECT_TRUE(record.success) << "the road's end was reached";
+        EXPECT_GT(record.gameTime, 1.f);
+        lines += GameMain::FormatLevelLine(record) + "\n";
+    }
+    EXPECT_EQ(printed, lines);
+    EXPECT_NE(printed.find("level index=0 id="), std::string::npos);
+    EXPECT_NE(printed.find(" result=success money="), std::string::npos);
+    EXPECT_EQ(LevelManager::Instance() ? LevelManager::Instance()->LinearLevelIndex() : -1, -1)
+        << "the scene is gone after the run";
+}
+
+TEST(PlayTest, LevelLineFormat) {
+    GameMain::LevelRecord record;
+    record.linearLevelIndex = 0;
+    record.levelID = 1;
+    record.success = true;
+    record.money = 25.f;
+    record.gameTime = 31.44f;
+    EXPECT_EQ(GameMain::FormatLevelLine(record), "level index=0 id=1 result=success money=25 time=31.4s");
+    record.success = false;
+    record.money = 2.5f;
+    record.gameTime = 0.f;
+    EXPECT_EQ(GameMain::FormatLevelLine(record), "level index=0 id=1 result=stopped money=2.5 time=0.0s");
+}
+
+// A tap on a menu button is the button's: the run does not start under it.
+TEST(PlayTest, TapsOnButtonsDoNotStartTheRun) {
+    GameRun run(Options(FreshDataDir("button-taps")));
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.Until(GameState::Menu, 600));
+    auto* popup = run.scene().FindObjectOfType<SettingsPopup>(true);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsShown());
+
+    run.TapControl("SettingsButton");
+    EXPECT_EQ(run.State(), GameState::Menu) << "the settings button started the run";
+    EXPECT_TRUE(popup->IsShown());
+
+    // With the settings open, the dimmed background takes the tap.
+    run.Tap(EmptySpot());
+    EXPECT_EQ(run.State(), GameState::Menu) << "a tap on the open settings started the run";
+    run.TapControl("SettingsPopup/Card/SoundRow/Toggle");
+    EXPECT_EQ(run.State(), GameState::Menu);
+
+    run.TapControl("CloseButton");
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(run.State(), GameState::Menu);
+
+    run.Tap(EmptySpot());
+    EXPECT_EQ(run.State(), GameState::Gameplay) << "once closed, a tap on the world starts the run";
+}
+
+TEST(PlayTest, StartButtonStartsTheRun) {
+    GameRun run(Options(FreshDataDir("start-button")));
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.Until(GameState::Menu, 600));
+    run.TapControl("StartButton");
+    EXPECT_EQ(run.State(), GameState::Gameplay);
+    EXPECT_EQ(run.states.back(), StateChange(GameState::Menu, GameState::Gameplay)) << "started once";
+}
+
+// Sound and vibration switched off stay off after the game is closed and opened again.
+TEST(PlayTest, SettingsSurviveARestart) {
+    const std::string dir = FreshDataDir("settings");
+    {
+        GameRun run(Options(dir));
+        ASSERT_TRUE(run.ok);
+        ASSERT_TRUE(run.Until(GameState::Menu, 600));
+        EXPECT_TRUE(AudioManager::IsSoundEnabled()) << "a new player has sound on";
+        EXPECT_TRUE(HapticManager::IsVibrationEnabled());
+        run.TapControl("SettingsButton");
+        run.TapControl("SettingsPopup/Card/SoundRow/Toggle");
+        run.TapControl("SettingsPopup/Card/VibrationRow/Toggle");
+        EXPECT_FALSE(AudioManager::IsSoundEnabled());
+        EXPECT_FALSE(HapticManager::IsVibrationEnabled());
+        run.TapControl("CloseButton");
+    }
+    GameRun again(Options(dir));
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(again.Until(GameState::Menu, 600));
+    EXPECT_FALSE(AudioManager::IsSoundEnabled());
+    EXPECT_FALSE(HapticManager::IsVibrationEnabled());
+    again.TapControl("SettingsButton");
+    auto* sound = engine::FindToggle(again.scene(), "SettingsPopup/Card/SoundRow/Toggle");
+    auto* vibration = engine::FindToggle(again.scene(), "SettingsPopup/Card/VibrationRow/Toggle");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(vibration, nullptr);
+    EXPECT_FALSE(sound->IsOn()) << "the switch shows the stored setting";
+    EXPECT_FALSE(vibration->IsOn());
+    again.TapControl("SettingsPopup/Card/SoundRow/Toggle");
+    EXPECT_TRUE(AudioManager::IsSoundEnabled());
+}
+
+// A bot that prefers one side steers the player there through the drag input.
+class RightSideBot final : public AutoplayBot {
+public:
+    float ScoreLane(float offset, const RoadView&) const override { return -std::abs(offset - 0.5f); }
+};
+
+TEST(PlayTest, BotSteersTowardTheLaneItScoresBest) {
+    GameRun run(Options(FreshDataDir("steering")));
+    ASSERT_TRUE(run.ok);
+    run.scene().CreateGameObject("Bot")->AddComponent<RightSideBot>();
+    ASSERT_TRUE(run.Until(GameState::Gameplay, 1200)) << "the bot did not start the run";
+    run.Frames(180);
+    RunnerFollowerBase* follower = run.Gameplay().MainPlayerController()->runnerFollower.Get();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_NEAR(follower->ActiveRoadOffset(), 0.5f, 0.1f);
+}
+
+}  // namespace
+}  // namespace playtest
