@@ -31,7 +31,7 @@ void ForEachChildSystem(const Transform& t, Fn&& fn) {
 }  // namespace
 
 void ParticleSystem::Awake() {
-    random_.Seed(seed != 0 ? seed : uint64_t(Random::Global().Range(1, INT_MAX)));
+    Reseed();
     EnsureCapacity();
     bounds_ = Bounds(transform().Position(), Vec3(0.f));
 }
@@ -58,8 +58,15 @@ void ParticleSystem::EnsureCapacity() {
     if (particles_.size() > size_t(wanted)) particles_.resize(size_t(wanted));
 }
 
+void ParticleSystem::Reseed() {
+    random_.Seed(seed != 0 ? seed : uint64_t(Random::Global().Range(1, INT_MAX)));
+    seededWith_ = seed;
+}
+
 void ParticleSystem::Play(bool withChildren) {
     if (!playing_) {
+        // A fixed seed replays the same effect each time.
+        if (seed != 0) Reseed();
         playing_ = true;
         time_ = -std::max(startDelay, 0.f);
         rateCarry_ = 0.f;
@@ -150,6 +157,7 @@ void ParticleSystem::SampleShape(Vec3& position, Vec3& direction) {
 
 void ParticleSystem::Spawn(const Vec3& emitterOffset) {
     if (particles_.size() >= size_t(maxParticles)) return;
+    if (seed != seededWith_) Reseed();
     Vec3 position, direction;
     SampleShape(position, direction);
     if (simulationSpace == ParticleSpace::World) {

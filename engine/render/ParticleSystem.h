@@ -74,7 +74,7 @@ public:
     bool useUnscaledTime = false;  // real time: effects that play while the game is paused
     ParticleStopAction stopAction = ParticleStopAction::None;
     int maxParticles = 1000;
-    uint32_t seed = 0;  // 0: a fresh seed from the global random source
+    uint32_t seed = 0;  // repeats the same particles on every play; 0: a fresh seed from the global source
 
     // Particle start values
     FloatRange startLifetime{5.f};
@@ -188,6 +188,7 @@ protected:
 
 private:
     void EnsureCapacity();
+    void Reseed();
     // One new particle at a point of the shape; `emitterOffset` moves it back along this frame's
     // emitter path (world space), so trails stay continuous.
     void Spawn(const Vec3& emitterOffset);
@@ -205,6 +206,7 @@ private:
     std::vector<float> depth_;
     IconSlot iconSlot_{IconId::SoftDot};
     Random random_;
+    uint32_t seededWith_ = 0;
     Bounds bounds_;
     Vec3 lastEmitterPosition_{0.f};
     float time_ = 0.f;

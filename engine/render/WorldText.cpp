@@ -78,7 +78,8 @@ Bounds WorldText::WorldBounds() const {
 
 void WorldText::Submit(RenderQueue& queue) {
     Refresh();
-    if (layout_.quads.empty() || color.a <= 0.f || !queue.view.IsVisible(WorldBounds())) return;
+    if (layout_.quads.empty() || laidSettings_.pixelSize <= 0.f || color.a <= 0.f || !queue.view.IsVisible(WorldBounds()))
+        return;
     const Frame f = MakeFrame(&queue.view);
     const Texture* atlas = font_->Atlas().get();
     vertices_.clear();
