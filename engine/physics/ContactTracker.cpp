@@ -39,7 +39,7 @@ void ContactTracker::Add(Collider& a, Collider& b, bool trigger, std::span<const
 
 void ContactTracker::EndStep() {
     // Merge the manifolds of each pair and lay out its points as seen from a, then from b.
-    std::stable_sort(raw_.begin(), raw_.end(), KeyLess);
+    std::sort(raw_.begin(), raw_.end(), KeyLess);
     current_.clear();
     points_.clear();
     for (size_t i = 0; i < raw_.size();) {

@@ -4,9 +4,10 @@
 // object cannot hide the other side's event of the same contact. A collider that leaves the world
 // while touching raises exits for its pairs at once.
 //
-// Receivers: every component of the collider's object and, when the collider moves with a body on
-// another object (a child collider), every component of the body's object too. Objects that are
-// inactive receive nothing.
+// Receivers: every component of the collider's object, enabled or not, and, when the collider moves
+// with a body on another object (a child collider), every component of the body's object too.
+// Objects that are inactive receive nothing. Trigger events need a body or a character controller on
+// one side; collision events need a dynamic body on one side.
 #include <cstdint>
 #include <span>
 #include <vector>

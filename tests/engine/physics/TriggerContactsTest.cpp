@@ -200,6 +200,23 @@ TEST_F(PhysicsTest, DestroyImmediateInHandler_TheDestroyedSideIsOwedNothingDangl
     EXPECT_EQ(World().ColliderCount(), 2u);
 }
 
+TEST_F(PhysicsTest, VolumeOnAMovingParent_FollowsIt_AndMeetsWhatItPasses) {
+    GameObject* platform = scene.CreateGameObject("Platform");
+    platform->AddComponent<Mover>()->velocity = {0.f, 0.f, 5.f};
+    GameObject* gate = Box("Gate", {0.f, 0.f, 0.f}, {4.f, 4.f, 0.2f}, 0, true);
+    gate->transform().SetParent(&platform->transform());
+    GameObject* body = Box("Body", {0.f, 0.f, 5.f}, {1.f, 1.f, 1.f});
+    Body(body, false, true);
+    auto* log = body->AddComponent<ContactLog>();
+    Step(100);
+    EXPECT_GT(gate->GetComponent<BoxCollider>()->WorldBounds().center.z, 9.f);
+    EXPECT_EQ(log->Count("TriggerEnter"), 1);
+    EXPECT_EQ(log->Count("TriggerExit"), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast(Ray({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}), hit, 20.f, PhysicsWorld::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Body") << "the gate has moved on past the body";
+}
+
 TEST_F(PhysicsTest, TimeScaleZero_NothingMovesAndNoContacts) {
     Box("Volume", {0.f, 0.f, 2.f}, {4.f, 4.f, 1.f}, 0, true);
     GameObject* body = Box("Body", {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f});
