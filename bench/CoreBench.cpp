@@ -1,0 +1,84 @@
+// Frame cost of the scene core: many updating components, template instantiation, event raises.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+class Spinner : public Component {
+public:
+    float angle = 0.f;
+    template <class V>
+    void Reflect(V& v) {
+        v("angle", angle);
+    }
+
+protected:
+    void Update() override { angle += 90.f * Time::DeltaTime(); }
+};
+
+// Has no update of its own: must cost nothing after its first frame.
+class Marker : public Component {};
+
+void BM_UpdateActiveComponents(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = scene.CreateGameObject("spinner");
+        go->AddComponent<Spinner>();
+        go->AddComponent<Marker>();
+    }
+    Time::Advance(1.f / 60.f);
+    scene.Tick();
+    for (auto _ : state) {
+        Time::Advance(1.f / 60.f);
+        scene.Tick();
+    }
+    state.SetLabel("per frame; goal < 1 ms for 10,000");
+}
+BENCHMARK(BM_UpdateActiveComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateTemplate100(benchmark::State& state) {
+    Time::Reset();
+    if (!ClassRegistry::Instance().Find("bench.Spinner"))
+        ClassRegistry::Instance().RegisterComponent<Spinner>("bench.Spinner");
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; i < 99; ++i)
+        children.push_back({{"name", "Piece" + std::to_string(i)},
+                            {"position", {i, 0, 0}},
+                            {"components", {{{"type", "bench.Spinner"}, {"angle", i}}}}});
+    TemplateLibrary library("/nonexistent");
+    library.Add("Row", {{"name", "Row"}, {"children", children}});
+    Scene scene;
+    for (auto _ : state) {
+        GameObject* row = library.Instantiate("Row", scene);
+        benchmark::DoNotOptimize(row);
+        state.PauseTiming();
+        scene.DestroyImmediate(row);
+        state.ResumeTiming();
+    }
+    state.SetLabel("100 objects; goal < 1 ms");
+}
+BENCHMARK(BM_InstantiateTemplate100)->Unit(benchmark::kMicrosecond);
+
+void BM_EventRaise(benchmark::State& state) {
+    Event<int> event;
+    int sum = 0;
+    for (int i = 0; i < state.range(0); ++i) event.Subscribe([&sum](int v) { sum += v; });
+    for (auto _ : state) event.Raise(1);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_EventRaise)->Arg(1)->Arg(4);
+
+}  // namespace
+
+BENCHMARK_MAIN();
