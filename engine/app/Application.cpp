@@ -1,20 +1,17 @@
 #include "engine/app/Application.h"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/app/Display.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/DebugConsole.h"
 #include "engine/platform/Haptics.h"
@@ -35,20 +32,6 @@ uint64_t NowMicros() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
-}
-
-bool LoadLayerTable(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        LogWarning("Layers: ", path, " not found; only the default layer names exist");
-        return false;
-    }
-    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
-    if (document.is_discarded()) {
-        LogError(path, ": not valid JSON; only the default layer names exist");
-        return false;
-    }
-    return Layers::Load(document, path);
 }
 
 }  // namespace
@@ -73,7 +56,7 @@ bool Application::Initialize() {
     Random::Global().Seed(seed);
     LogInfo("Random seed ", seed);
 
-    LoadLayerTable(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
+    LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
 
     auto remote = std::make_unique<RemoteConfigService>();
     const std::string remotePath =
