@@ -64,14 +64,17 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     return world_;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorldMatrix()[3]); }
+// Roots answer from their local values without building a matrix (moving projectiles, the player).
+Vec3 Transform::Position() const { return parent_ ? Vec3(LocalToWorldMatrix()[3]) : localPosition_; }
 
 Quat Transform::Rotation() const {
+    if (!parent_) return localRotation_;
     UpdateWorld();
     return worldRotation_;
 }
 
 Vec3 Transform::LossyScale() const {
+    if (!parent_) return localScale_;
     UpdateWorld();
     return worldScale_;
 }
