@@ -13,7 +13,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
@@ -84,12 +84,8 @@ inline void RegisterClassesOnce() {
         return true;
     }();
     (void)registered;
-    // The player template and the layer lookups need the game's layer names.
-    const char* names[] = {"MathGate",           "Obstacle",     "MainPlayer", "Enemy",
-                           "ProjectileBlocker",  "PreEndingBreakable", "MiniGameItem", "BoostArea",
-                           "MinigameMultiplier"};
-    if (engine::Layers::NameToLayer("MainPlayer") < 0)
-        for (int i = 0; i < 9; ++i) engine::Layers::SetName(8 + i, names[i]);
+    // The player template and the layer lookups need the game's own layer table.
+    engine::LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
 }
 
 // A level root with one straight road of `length` along +z.
