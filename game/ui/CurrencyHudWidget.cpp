@@ -79,8 +79,10 @@ void CurrencyHudWidget::UpdateCounting(float dt) {
                                                     : _currencyAmount + _currencyAmountTextIncrease * dt;
     next = _currencyAmountTextIncrease >= 0.f ? std::min(next, _currencyAmountTextTarget)
                                               : std::max(next, _currencyAmountTextTarget);
-    UpdateCurrencyAmount(next);
-    if (engine::math::Approximately(_currencyAmount, _currencyAmountTextTarget)) OnCurrencyAddAnimationFinished.Raise();
+    // Close enough is the target itself: the label floors, and 119.9999 must not read 119.
+    const bool arrived = engine::math::Approximately(next, _currencyAmountTextTarget);
+    UpdateCurrencyAmount(arrived ? _currencyAmountTextTarget : next);
+    if (arrived) OnCurrencyAddAnimationFinished.Raise();
 }
 
 void CurrencyHudWidget::OnDestroy() {

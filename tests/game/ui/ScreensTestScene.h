@@ -1,0 +1,105 @@
+#pragma once
+// The game's main scene from the content folder, built without the application for screen tests:
+// an in-memory save, default platform services, the portrait test screen, and frame stepping with
+// input edges. Warnings and errors are kept for the tests to read.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UIQuery.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/GameMain.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameplayController.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISprites.h"
+
+namespace screenstest {
+
+class ScreensTestScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Input::SetScreen(540, 960, 160.f);
+        engine::Prefs::Install(engine::PreferencesStore::InMemory());
+        engine::Log::SetQuiet(true);
+        logToken_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::Warning) problems.emplace_back(line);
+        });
+        engine::LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
+        GameMain::RegisterClasses();
+        UISprites::RegisterAll();
+        engine::Scene::SetActive(&scene);
+        root = engine::TemplateLibrary::Default().Instantiate(GameMain::MainSceneTemplate, scene);
+        ASSERT_NE(root, nullptr);
+        manager = root->GetComponentInChildren<GameManager>(true);
+        ui = root->GetComponentInChildren<UIManager>(true);
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(ui, nullptr);
+        manager->OnGameStateChanged.Subscribe([this](GameState from, GameState to) { states.emplace_back(from, to); });
+    }
+    void TearDown() override {
+        scene.Clear();
+        if (engine::Scene::Active() == &scene) engine::Scene::SetActive(nullptr);
+        engine::Log::RemoveSink(logToken_);
+        engine::Log::SetQuiet(false);
+        engine::Input::Reset();
+        engine::Time::SetTimeScale(1.f);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Time::Advance(1.f / 60.f);
+            engine::Input::BeginFrame();
+            scene.Tick();
+            engine::Input::EndFrame();
+        }
+    }
+    template <class Fn>
+    bool StepUntil(Fn&& done, int maxFrames = 6000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    // Through loading to the menu of the first level.
+    void ToMenu() {
+        ASSERT_TRUE(StepUntil([&] { return manager->CurrentGameState() == GameState::Menu; }, 600));
+    }
+    size_t Problems(std::string_view part) const {
+        size_t n = 0;
+        for (const auto& line : problems) n += line.find(part) != std::string::npos;
+        return n;
+    }
+    template <class T>
+    T* Find(std::string_view pathOrName) {
+        return engine::UIQuery::Find<T>(scene, pathOrName);
+    }
+    GameConfigs& Configs() { return *GameConfigs::Instance; }
+
+    engine::Scene scene;
+    engine::GameObject* root = nullptr;
+    GameManager* manager = nullptr;
+    UIManager* ui = nullptr;
+    std::vector<std::pair<GameState, GameState>> states;
+    std::vector<std::string> problems;
+
+private:
+    uint64_t logToken_ = 0;
+};
+
+}  // namespace screenstest
