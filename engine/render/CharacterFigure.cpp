@@ -152,6 +152,8 @@ void CharacterFigure::Build() {
         parts_.push_back({r, spec.paint});
     }
     appliedColors_ = {skinColor, shirtColor, pantsColor, shoeColor, capColor};
+    for (const Handle<Transform>& item : carried)
+        if (Transform* t = item.Get()) t->SetParent(bones_[Index(Bone::Spine)].Get(), true);
     if (blobShadow && !GetComponent<BlobShadow>()) {
         auto* shadow = gameObject().AddComponent<BlobShadow>();
         shadow->size = Vec2(0.8f, 0.65f);

@@ -49,6 +49,10 @@ public:
     float runCycleRate = 1.5f;  // strides (left and right) per second at Speed 1
     float blendSpeed = 6.f;     // how fast it eases between idle and running, per second
     bool blobShadow = true;     // adds a BlobShadow under its feet when built
+    // Objects the figure carries against its chest (the gun's parent): moved under the Spine bone when
+    // the figure is built, keeping their pose, so they sway with the body. Bones are made at run time,
+    // so this is how a template hangs its own objects on them.
+    std::vector<Handle<Transform>> carried;
 
     template <class V>
     void Reflect(V& v) {
@@ -60,6 +64,7 @@ public:
         v("runCycleRate", runCycleRate, FieldMarks::Ranged(0.f, 5.f));
         v("blendSpeed", blendSpeed, FieldMarks::Ranged(0.1f, 50.f));
         v("blobShadow", blobShadow);
+        v("carried", carried);
     }
 
     // Pulls a hand to `target` each frame with `weight` (0..1) until cleared or the target is gone.

@@ -271,8 +271,10 @@ TEST_F(CharacterFigureTest, TemplateUsesTheAnimatorItLists) {
     TemplateLibrary library("/nonexistent");
     library.Add("Player", nlohmann::json::parse(R"({
         "name": "Player",
-        "components": [{"type": "engine.CharacterFigure", "shirtColor": "#FF0000", "blobShadow": false},
-                       {"type": "engine.Animator"}]
+        "components": [{"type": "engine.CharacterFigure", "shirtColor": "#FF0000", "blobShadow": false,
+                        "carried": ["GunParent"]},
+                       {"type": "engine.Animator"}],
+        "children": [{"name": "GunParent", "position": [0, 1, 0.4]}]
     })"));
     GameObject* go = library.Instantiate("Player", scene);
     ASSERT_NE(go, nullptr);
@@ -282,6 +284,13 @@ TEST_F(CharacterFigureTest, TemplateUsesTheAnimatorItLists) {
     EXPECT_EQ(f->GetAnimator(), go->GetComponent<Animator>());
     EXPECT_EQ(go->GetComponent<BlobShadow>(), nullptr);
     EXPECT_EQ(f->GetBone(Bone::Spine)->Find("Torso")->gameObject().GetComponent<MeshRenderer>()->color.g, 0.f);
+
+    Transform* gun = f->GetBone(Bone::Spine)->Find("GunParent");
+    ASSERT_NE(gun, nullptr) << "carried objects hang on the chest";
+    EXPECT_NEAR(glm::length(gun->Position() - Vec3(0.f, 1.f, 0.4f)), 0.f, 1e-5f) << "where the template put it";
+    f->GetAnimator()->SetBool(CharacterFigure::IsMovingParameter, true);
+    RunFrames(scene, 0.3f);
+    EXPECT_GT(glm::length(gun->Position() - Vec3(0.f, 1.f, 0.4f)), 0.01f) << "and sways with the body";
 }
 
 }  // namespace
