@@ -315,14 +315,17 @@ void ParticleSystem::Submit(RenderQueue& queue) {
         if (size <= 0.f || color.a <= 0.f) continue;
         const float half = size * 0.5f;
         Vec3 centre = worldPosition(p);
-        const float angle = p.rotation * math::Deg2Rad, c = std::cos(angle), s = std::sin(angle);
         Vec3 right = view.right, up = view.up;
         if (renderMode == ParticleRenderMode::Horizontal) {
             right = math::Right;
             up = math::Forward;
         }
-        Vec3 halfRight = (right * c + up * s) * half;
-        Vec3 halfUp = (up * c - right * s) * half;
+        Vec3 halfRight = right * half, halfUp = up * half;
+        if (p.rotation != 0.f) {
+            const float angle = p.rotation * math::Deg2Rad, c = std::cos(angle), s = std::sin(angle);
+            halfRight = (right * c + up * s) * half;
+            halfUp = (up * c - right * s) * half;
+        }
         if (renderMode == ParticleRenderMode::Stretched) {
             const Vec3 velocity = local ? glm::mat3(toWorld) * p.velocity : p.velocity;
             const Vec3 axis = math::Normalize(velocity - glm::dot(velocity, view.forward) * view.forward);
