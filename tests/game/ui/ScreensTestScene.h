@@ -38,6 +38,7 @@ protected:
         engine::Log::SetQuiet(true);
         logToken_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
             if (level >= engine::LogLevel::Warning) problems.emplace_back(line);
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
         });
         engine::LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
         GameMain::RegisterClasses();
@@ -97,6 +98,7 @@ protected:
     UIManager* ui = nullptr;
     std::vector<std::pair<GameState, GameState>> states;
     std::vector<std::string> problems;
+    std::vector<std::string> errors;
 
 private:
     uint64_t logToken_ = 0;

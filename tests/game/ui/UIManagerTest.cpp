@@ -29,7 +29,7 @@ TEST_F(UIManagerTest, EveryPanelStartsHiddenAndLoadingShowsFirst) {
     EXPECT_EQ(ShownPanels(*ui), "LoadingPanel");
     ToMenu();
     EXPECT_EQ(ShownPanels(*ui), "MenuPanel");
-    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 TEST_F(UIManagerTest, EachStateShowsItsOnePanel) {
