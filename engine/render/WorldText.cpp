@@ -3,7 +3,12 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Icons.h"
+#include "engine/render/QuadBuilder.h"
+#include "engine/render/Utf8.h"
 
 namespace engine {
 namespace {
@@ -13,7 +18,41 @@ constexpr std::array<Vec2, 8> OutlineDirections = {Vec2(1.f, 0.f),           Vec
                                                    Vec2(-0.7071f, 0.7071f),  Vec2(-1.f, 0.f),        Vec2(-0.7071f, -0.7071f),
                                                    Vec2(0.f, -1.f),          Vec2(0.7071f, -0.7071f)};
 
+constexpr std::string_view SpriteTag = "<sprite=";
+// An inline icon's square, and the room it takes on the line, in ems.
+constexpr float IconSize = 0.9f;
+constexpr float IconAdvance = 1.f;
+
 }  // namespace
+
+void WorldText::ParseSprites() const {
+    layoutText_.clear();
+    sprites_.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t tag = text.find(SpriteTag, i);
+        if (tag == std::string::npos) break;
+        size_t end = tag + SpriteTag.size();
+        int index = 0;
+        bool digits = false;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9' && index < 100000) {
+            index = index * 10 + (text[end] - '0');
+            digits = true;
+            ++end;
+        }
+        const bool wellFormed = digits && end < text.size() && text[end] == '>';
+        layoutText_.append(text, i, (wellFormed ? tag : end) - i);
+        if (wellFormed) {
+            Utf8::Append(layoutText_, TextLayout::InlineObject);
+            if (index >= int(IconId::Count))
+                LogError("WorldText on '", gameObject().Path(), "': no icon ", index, " for <sprite=", index, ">");
+            sprites_.push_back(index);
+            ++end;
+        }
+        i = end;
+    }
+    layoutText_.append(text, i, std::string::npos);
+}
 
 void WorldText::Refresh() const {
     TextLayoutSettings settings;
@@ -26,7 +65,9 @@ void WorldText::Refresh() const {
                       laidSettings_.lineSpacing == settings.lineSpacing;
     if (same) return;
     if (!font_ || laidBold_ != bold) font_ = bold ? Font::Bold() : Font::Regular();
-    TextLayout::Layout(*font_, text, settings, layout_);
+    if (laidText_ != text || !laidOut_) ParseSprites();
+    settings.inlineAdvances.assign(sprites_.size(), IconAdvance * settings.pixelSize);
+    TextLayout::Layout(*font_, layoutText_, settings, layout_);
     laidText_ = text;
     laidSettings_ = settings;
     laidBold_ = bold;
@@ -104,6 +145,21 @@ void WorldText::Submit(RenderQueue& queue) {
     }
     addLayer(Vec2(0.f), color);
     queue.AddDynamic(vertices_, atlas, BlendMode::Alpha, sortingOrder, depthTest);
+    if (!sprites_.empty()) SubmitIcons(queue, f);
+}
+
+void WorldText::SubmitIcons(RenderQueue& queue, const Frame& frame) {
+    iconVertices_.clear();
+    const float half = IconSize * laidSettings_.pixelSize * 0.5f;
+    for (const GlyphQuad& g : layout_.quads) {
+        if (g.inlineIndex < 0 || size_t(g.inlineIndex) >= sprites_.size()) continue;
+        const int index = sprites_[size_t(g.inlineIndex)];
+        if (index >= int(IconId::Count)) continue;
+        const IconRegion icon = Icons::Get(IconId(index));
+        QuadBuilder::Append(iconVertices_, frame((g.min + g.max) * 0.5f), frame.x * half, frame.y * half, icon.uvMin,
+                            icon.uvMax, Color::White().WithAlpha(color.a));
+    }
+    queue.AddDynamic(iconVertices_, Icons::Atlas().get(), BlendMode::Alpha, sortingOrder, depthTest);
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // floating notifications. Drawn from the font's distance-field atlas, so it stays sharp at any size;
 // an outline or a drop shadow keeps it readable over busy ground. Without `billboard` the text lies
 // in the object's xy plane and reads from its -z side, the side a camera behind the object sees.
+// "<sprite=N>" shows icon N (Icons, where 0 is the money icon) inline, an em high; any other text in
+// angle brackets is shown as it stands.
 //   {"type": "engine.WorldText", "text": "+5", "fontSize": 1.2, "color": "#FFFFFF", "outlineWidth": 0.08}
 #include <cstdint>
 #include <memory>
@@ -68,23 +70,30 @@ public:
     void Submit(RenderQueue& queue) override;
 
 private:
-    // Lays the text out again when it or a layout field changed.
-    void Refresh() const;
     // Where layout-box points (world units before scale) land: origin + x * p.x + y * p.y, with the
     // pivot (alignment and vertical alignment) at the object's position.
     struct Frame {
         Vec3 origin, x, y;
         Vec3 operator()(const Vec2& p) const { return origin + x * p.x + y * p.y; }
     };
+
+    // Lays the text out again when it or a layout field changed.
+    void Refresh() const;
+    // `text` with each <sprite=N> made an inline object, and the N of each.
+    void ParseSprites() const;
     Frame MakeFrame(const RenderView* view) const;
+    void SubmitIcons(RenderQueue& queue, const Frame& frame);
 
     mutable std::shared_ptr<Font> font_;
     mutable TextLayoutResult layout_;
     mutable std::string laidText_;
+    mutable std::string layoutText_;  // what the layout saw: sprites as inline objects
+    mutable std::vector<int> sprites_;
     mutable TextLayoutSettings laidSettings_;
     mutable bool laidBold_ = true;
     mutable bool laidOut_ = false;
     std::vector<DynamicVertex> vertices_;
+    std::vector<DynamicVertex> iconVertices_;
 };
 
 }  // namespace engine

@@ -233,6 +233,17 @@ TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
         arc->positions.push_back(from + (to - from) * t + Vec3(0.f, 2.f * std::sin(glm::pi<float>() * t), 0.f));
     }
 
+    // A floating money notification over the runner.
+    GameObject* noteObject = scene_->CreateGameObject("Notification");
+    noteObject->transform().SetPosition(Vec3(-1.f, 2.45f, 1.2f));
+    auto* note = noteObject->AddComponent<WorldText>();
+    note->text = "+15 <sprite=0>";
+    note->fontSize = 0.38f;
+    note->billboard = true;
+    note->color = Color::FromRgb(0xFFE03C);
+    note->outlineWidth = 0.08f;
+    note->outlineColor = Color::FromRgb(0x5A3A00);
+
     hit->GetAnimator()->SetTrigger(CharacterFigure::IsHitParameter);
     DrawFrames(24);
 
@@ -255,6 +266,8 @@ TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
     const Rgb coin = At(Vec3(-2.5f, 3.6f, 4.f));
     EXPECT_GT(coin.r, 180);
     EXPECT_GT(coin.r, coin.b + 100);
+    // The notification: yellow digits and the gold coin after them.
+    EXPECT_GT(CountAround(note->transform().Position(), 25, [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 120; }), 30);
     // The dotted arc: a white dot at its first point.
     EXPECT_GT(CountAround(arc->positions[0], 4, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 200; }), 4);
 }

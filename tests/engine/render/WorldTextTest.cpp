@@ -4,6 +4,7 @@
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Icons.h"
 
 namespace engine {
 namespace {
@@ -158,6 +159,36 @@ TEST_F(WorldTextTest, NothingToDrawSubmitsNothing) {
         EXPECT_TRUE(queue.DynamicDraws().empty()) << '"' << t->text << '"';
         EXPECT_TRUE(math::IsFinite(t->WorldBounds().extents));
     }
+}
+
+TEST_F(WorldTextTest, SpriteTagsShowIconsInline) {
+    EXPECT_NEAR(Make("<sprite=0>")->Size().x, 1.f, 1e-4f) << "an icon takes an em";
+    WorldText* money = Make("+15 <sprite=0>");
+    RenderQueue queue = front;
+    money->Submit(queue);
+    ASSERT_EQ(queue.DynamicDraws().size(), 2u) << "glyphs, then icons";
+    EXPECT_EQ(queue.DynamicDraws()[0].count, 3u * 6u) << "the tag itself is not drawn as text";
+    const DynamicDraw& icons = queue.DynamicDraws()[1];
+    EXPECT_EQ(icons.texture, Icons::Atlas().get());
+    ASSERT_EQ(icons.count, 6u);
+    EXPECT_EQ(queue.DynamicVertices()[icons.first].uv, Icons::Get(IconId::Coin).uvMin);
+    const Vec3 iconCorner = queue.DynamicVertices()[icons.first].position;
+    EXPECT_GT(iconCorner.x, money->WorldBounds().center.x) << "after the number";
+
+    test::ErrorCapture capture;
+    for (const char* literal : {"<sprite=x>", "<sprite=3", "<sprite>"}) {
+        WorldText* t = Make(literal);
+        RenderQueue q = front;
+        t->Submit(q);
+        ASSERT_EQ(q.DynamicDraws().size(), 1u) << literal << " is shown as it stands";
+        EXPECT_GT(q.DynamicDraws()[0].count, 6u * 6u);
+    }
+    EXPECT_TRUE(capture.errors.empty());
+    WorldText* missing = Make("5<sprite=99>");
+    RenderQueue q = front;
+    missing->Submit(q);
+    EXPECT_TRUE(capture.Mentions("no icon 99"));
+    EXPECT_EQ(q.DynamicVertices().size(), 6u) << "the digit alone";
 }
 
 TEST_F(WorldTextTest, BadUtf8StillShowsSomething) {
