@@ -39,6 +39,7 @@
 #include "game/ui/GameplayPanel.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
+#include "game/ui/ScreenCanvasFitter.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/TutorialTapWidget.h"
 #include "game/ui/UIManager.h"
@@ -104,5 +105,6 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<UpgradeFinishPanelStage, FinishPanelStageBase>("UpgradeFinishPanelStage");
     registry.RegisterComponent<CurrencyHudWidget>("CurrencyHudWidget");
     registry.RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
+    registry.RegisterComponent<ScreenCanvasFitter>("ScreenCanvasFitter");
     registry.RegisterComponent<AutoplayBot>("AutoplayBot");
 }
