@@ -81,7 +81,9 @@ std::unique_ptr<AudioDevice> AudioDevice::CreateLoopback(int sampleRate) {
 
 void AudioDevice::Open(bool forceSilent) {
     if (forceSilent) {
-        FallBackToSilence("silence was asked for");
+        // Asked for (headless runs, tests): not a fault, so no warning.
+        mode_ = Mode::Silent;
+        LogInfo("Audio: silent, as asked");
         return;
     }
     impl_->device = alcOpenDevice(nullptr);

@@ -11,12 +11,13 @@ namespace {
 using testsupport::LogCapture;
 using testsupport::MakeTone;
 
-TEST(AudioDevice, ForcedFailureFallsBackToSilenceWithOneWarning) {
+TEST(AudioDevice, AskedForSilenceIsSilentWithoutAWarning) {
     LogCapture log;
     AudioDevice device(true);
     EXPECT_TRUE(device.IsSilent());
     EXPECT_EQ(device.GetMode(), AudioDevice::Mode::Silent);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "silence"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "silen"), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "silent"), 1u);
 
     // Everything still answers and nothing plays; no further lines are logged.
     log.Clear();
