@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-cmake --preset release
+cmake --preset release -DRUNNER_BUILD_TESTS=ON -DRUNNER_BUILD_BENCH=ON
 cmake --build --preset release
 ctest --preset release
 if [ "${1:-}" = "--asan" ]; then
