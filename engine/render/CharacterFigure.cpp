@@ -133,23 +133,23 @@ void CharacterFigure::Awake() {
 
 void CharacterFigure::Build() {
     Scene& s = scene();
-    for (const BoneSpec& spec : Skeleton) {
-        Transform* parent = spec.parent == NoParent ? &transform() : bones_[size_t(spec.parent)].Get();
-        GameObject* go = s.CreateGameObject(spec.name, parent);
-        go->transform().SetLocalPosition(spec.position);
-        bones_[Index(spec.bone)] = &go->transform();
-        restPositions_[Index(spec.bone)] = spec.position;
+    for (const BoneSpec& boneDef : Skeleton) {
+        Transform* parent = boneDef.parent == NoParent ? &transform() : bones_[size_t(boneDef.parent)].Get();
+        GameObject* go = s.CreateGameObject(boneDef.name, parent);
+        go->transform().SetLocalPosition(boneDef.position);
+        bones_[Index(boneDef.bone)] = &go->transform();
+        restPositions_[Index(boneDef.bone)] = boneDef.position;
     }
-    for (const PartSpec& spec : Outfit) {
-        GameObject* go = s.CreateGameObject(spec.name, bones_[Index(spec.bone)].Get());
-        go->transform().SetLocalPosition(spec.offset);
-        go->transform().SetLocalRotation(math::Euler(spec.euler));
+    for (const PartSpec& partDef : Outfit) {
+        GameObject* go = s.CreateGameObject(partDef.name, bones_[Index(partDef.bone)].Get());
+        go->transform().SetLocalPosition(partDef.offset);
+        go->transform().SetLocalRotation(math::Euler(partDef.euler));
         auto* r = go->AddComponent<MeshRenderer>();
-        r->mesh = spec.mesh;
-        r->size = spec.size;
-        r->cornerRadius = spec.radius;
-        r->color = ColorOf(spec.paint);
-        parts_.push_back({r, spec.paint});
+        r->mesh = partDef.mesh;
+        r->size = partDef.size;
+        r->cornerRadius = partDef.radius;
+        r->color = ColorOf(partDef.paint);
+        parts_.push_back({r, partDef.paint});
     }
     appliedColors_ = {skinColor, shirtColor, pantsColor, shoeColor, capColor};
     for (const Handle<Transform>& item : carried)
@@ -342,8 +342,8 @@ void CharacterFigure::LateUpdate() {
     if (!animator) return;
     FeedHandTargets(*animator);
     animator->RunIKPass(0);
-    for (const LimbSpec& spec : Limbs)
-        SolveLimb(spec.upper, spec.lower, spec.end, spec.pole, animator->GetIKGoal(spec.goal));
+    for (const LimbSpec& limbDef : Limbs)
+        SolveLimb(limbDef.upper, limbDef.lower, limbDef.end, limbDef.pole, animator->GetIKGoal(limbDef.goal));
 }
 
 }  // namespace engine
