@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "game/core/GameClasses.h"
 #include "game/core/GameConfigs.h"
+#include "game/core/GameMain.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerLevel.h"
+#include "support/LevelJson.h"
 
 namespace {
 
@@ -46,24 +46,11 @@ struct LevelList {
     explicit LevelList(int count = 10) {
         engine::Prefs::Install(engine::PreferencesStore::InMemory());
         GameConfigs::Instance = &configs;
-        static const bool registered = [] {
-            RegisterGameClasses(engine::ClassRegistry::Instance());
-            return true;
-        }();
-        (void)registered;
+        GameMain::RegisterClasses();
         auto& library = engine::TemplateLibrary::Default();
-        library.Add("test/levels/Plain", {{"name", "Plain"},
-                                          {"components", {{{"type", "RunnerLevel"}, {"roadManager", "Roads"}}}},
-                                          {"children",
-                                           {{{"name", "Roads"},
-                                             {"components", {{{"type", "RoadManager"}}}},
-                                             {"children",
-                                              {{{"name", "Road"},
-                                                {"components",
-                                                 {{{"type", "GenericSplineRoad"},
-                                                   {"splinePoints",
-                                                    {{{"position", {0, 0, 0}}, {"size", 8}},
-                                                     {{"position", {0, 0, 20}}, {"size", 8}}}}}}}}}}}}}});
+        nlohmann::json plain = support::PlainLevel(20.f);
+        plain["name"] = "Plain";
+        library.Add("test/levels/Plain", std::move(plain));
         library.Add("test/levels/NoLevelRoot", {{"name", "Stray"}});
         manager = scene.CreateGameObject("LevelManager")->AddComponent<LevelManager>();
         for (int i = 0; i < count; ++i) manager->levelDatas.push_back({100 + i, {"test/levels/Plain"}});

@@ -9,14 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../core/GameTestScene.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "engine/platform/StoreReview.h"
-#include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/AppTrackingManager.h"
@@ -25,23 +21,22 @@
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
 #include "game/marketing/SDKLog.h"
+#include "support/GameWorld.h"
+#include "support/LogLines.h"
 
 namespace marketingtest {
 
 namespace mk = TavikGames::Marketing;
 
-class MarketingScene {
+class MarketingScene : public support::GameWorld {
 public:
     MarketingScene() {
-        engine::Time::Reset();
-        engine::Prefs::Install(engine::PreferencesStore::InMemory());
         auto analytics = std::make_unique<engine::AnalyticsService>();
         analytics->SetCaptureEnabled(true);
         engine::PlatformServices::Install(std::move(analytics));
         engine::PlatformServices::Install(std::make_unique<engine::RemoteConfigService>());
         engine::PlatformServices::Install(std::make_unique<engine::StoreReview>());
         configs.Initialize();
-        engine::Scene::SetActive(&scene);
         engine::GameObject* root = scene.CreateGameObject("Marketing");
         marketing = root->AddComponent<mk::MarketingManager>();
         ads = scene.CreateGameObject("Ads", &root->transform())->AddComponent<mk::AdsManager>();
@@ -56,9 +51,7 @@ public:
     ~MarketingScene() {
         scene.Clear();
         if (mk::MarketingConfigs::Instance == &configs) mk::MarketingConfigs::Instance = nullptr;
-        if (engine::Scene::Active() == &scene) engine::Scene::SetActive(nullptr);
         mk::SDKLog::SetLogLevel(mk::LogLevel::Error, false);
-        engine::Time::SetTimeScale(1.f);
     }
     MarketingScene(const MarketingScene&) = delete;
     MarketingScene& operator=(const MarketingScene&) = delete;
@@ -66,13 +59,6 @@ public:
     void Initialize() { mk::MarketingManager::Initialize(); }
     mk::GameStatus& Status() { return *mk::MarketingManager::GameStatus(); }
     mk::AnalyticsManager& Analytics() { return *analytics_; }
-
-    void Step(int frames = 1, float dt = 1.f / 60.f) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Time::Advance(dt);
-            scene.Tick();
-        }
-    }
 
     // Analytics lines of one event kind ("level_started", "custom", ...).
     static std::vector<nlohmann::json> Sent(std::string_view event) {
@@ -82,9 +68,8 @@ public:
         return out;
     }
 
-    gametest::LogLines log;
+    support::LogLines log;
     mk::MarketingConfigs configs;
-    engine::Scene scene;
     mk::MarketingManager* marketing = nullptr;
     mk::AdsManager* ads = nullptr;
     mk::AppTrackingManager* tracking = nullptr;

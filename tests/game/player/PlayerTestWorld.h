@@ -12,18 +12,13 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerCollisionMatrix.h"
-#include "engine/physics/PhysicsClasses.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderClasses.h"
 #include "engine/time/Time.h"
-#include "game/core/GameClasses.h"
 #include "game/core/GameConfigs.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelData.h"
@@ -38,6 +33,9 @@
 #include "game/runner/EnvironmentManager.h"
 #include "engine/time/TimerScheduler.h"
 #include "game/runner/RunnerFollowerBase.h"
+#include "support/GameWorld.h"
+#include "support/LevelJson.h"
+#include "support/LogLines.h"
 
 namespace playertest {
 
@@ -70,34 +68,11 @@ private:
 
 class TestMiniGame final : public MiniGameBase {};
 
-// Keeps standard error quiet and remembers every line.
-class LogLines {
-public:
-    LogLines() {
-        engine::Log::SetQuiet(true);
-        token_ = engine::Log::AddSink(
-            [this](engine::LogLevel level, std::string_view line) { lines_.emplace_back(level, std::string(line)); });
-    }
-    ~LogLines() {
-        engine::Log::RemoveSink(token_);
-        engine::Log::SetQuiet(false);
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
+using support::LevelTemplate;
+using support::LogLines;
+using support::Straight;
 
-    size_t Count(engine::LogLevel level, std::string_view part = {}) const {
-        size_t n = 0;
-        for (const auto& [l, text] : lines_) n += l == level && text.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    uint64_t token_ = 0;
-    std::vector<std::pair<engine::LogLevel, std::string>> lines_;
-};
-
-
-class World {
+class World : public support::GameWorld {
 public:
     // `levels` are (template name, document) pairs, played in that order.
     explicit World(std::vector<std::pair<std::string, nlohmann::json>> levels);
@@ -107,7 +82,6 @@ public:
 
     LogLines log;
     GameConfigs configs;
-    engine::Scene scene;
     std::unique_ptr<PlayerWallet> wallet;
     engine::GameObject* root = nullptr;
     GameplayController* gameplay = nullptr;
@@ -132,25 +106,12 @@ public:
         scene.EndCreationBatch();
         return block;
     }
-    void Step(int frames = 1, float dt = 1.f / 60.f);
-    // Steps until `done` holds or the frame budget runs out; true when it held.
-    template <class Fn>
-    bool StepUntil(Fn&& done, int maxFrames = 6000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
 };
 
-inline void RegisterClassesOnce() {
+// The test's own road and ending classes beside the game's, registered once per test program.
+inline void RegisterTestClassesOnce() {
     static const bool registered = [] {
-        engine::LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
         engine::ClassRegistry& registry = engine::ClassRegistry::Instance();
-        engine::RegisterRenderClasses(registry);
-        engine::RegisterPhysicsClasses(registry);
-        RegisterGameClasses(registry);
         registry.RegisterComponent<PreEndingSplineRoad, RoadBase>("PreEndingSplineRoad");
         registry.RegisterComponent<TestEndingArea, RoadBase>("TestEndingArea");
         registry.RegisterComponent<TestMiniGame>("TestMiniGame");
@@ -162,12 +123,6 @@ inline void RegisterClassesOnce() {
 inline void TestEndingArea::OnEndingAnimationStarted() {
     ++started;
     scene().System<engine::TimerScheduler>().Schedule(animationDuration, [this] { EndingAnimationFinished(); }, this);
-}
-
-// A straight segment along +z: the road component's JSON.
-inline nlohmann::json Straight(float length, const std::string& type = "GenericSplineRoad", float width = 8.f) {
-    return {{"type", type},
-            {"splinePoints", {{{"position", {0, 0, 0}}, {"size", width}}, {{"position", {0, 0, length}}, {"size", width}}}}};
 }
 
 // A segment object written out: the road component, the drawn and walked surface, and any further components.
@@ -184,28 +139,17 @@ inline nlohmann::json Piece(const std::string& piece, const std::string& name) {
     return {{"template", "pieces/" + piece}, {"name", name}};
 }
 
-// A level root with a RunnerLevel and a "Roads" child holding the given segments.
-inline nlohmann::json LevelTemplate(std::vector<nlohmann::json> roads) {
-    return {{"name", "Level"},
-            {"components", {{{"type", "RunnerLevel"}, {"roadManager", "Roads"}}}},
-            {"children", {{{"name", "Roads"}, {"components", {{{"type", "RoadManager"}}}}, {"children", roads}}}}};
-}
-
 inline World::World(std::vector<std::pair<std::string, nlohmann::json>> levels) {
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Prefs::Install(engine::PreferencesStore::InMemory());
-    RegisterClassesOnce();
-    engine::TemplateLibrary::SetDefault(std::make_unique<engine::TemplateLibrary>(RUNNER_CONTENT_DIR));
+    RegisterTestClassesOnce();
+    engine::TemplateLibrary& templates = OwnTemplates();
     configs.Initialize();
-    engine::Scene::SetActive(&scene);
 
     wallet = std::make_unique<PlayerWallet>("MainWallet", 0, 0, true);
     root = scene.CreateGameObject("Gameplay");
     gameplay = root->AddComponent<GameplayController>();
     levelManager = scene.CreateGameObject("LevelManager")->AddComponent<LevelManager>();
     for (size_t i = 0; i < levels.size(); ++i) {
-        engine::TemplateLibrary::Default().Add(levels[i].first, std::move(levels[i].second));
+        templates.Add(levels[i].first, std::move(levels[i].second));
         LevelData data;
         data.ID = static_cast<int>(i) + 1;
         data.LevelTemplate.name = levels[i].first;
@@ -224,18 +168,7 @@ inline World::World(std::vector<std::pair<std::string, nlohmann::json>> levels) 
 
 inline World::~World() {
     scene.Clear();
-    if (engine::Scene::Active() == &scene) engine::Scene::SetActive(nullptr);
     if (GameConfigs::Instance == &configs) GameConfigs::Instance = nullptr;
-    engine::TemplateLibrary::SetDefault(nullptr);
-}
-
-inline void World::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) {
-        engine::Time::Advance(dt);
-        engine::Input::BeginFrame();
-        scene.Tick();
-        engine::Input::EndFrame();
-    }
 }
 
 }  // namespace playertest

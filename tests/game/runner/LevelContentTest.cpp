@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/core/GameConfigs.h"
+#include "game/core/GameMain.h"
 #include "game/core/LevelManager.h"
 #include "game/runner/RunnerFollowerInput.h"
 #include "game/runner/RunnerFollower_CharacterController.h"
@@ -26,7 +27,7 @@ struct ShippedLevels {
     LevelManager* manager = nullptr;
 
     ShippedLevels() {
-        runnertest::RegisterClassesOnce();
+        GameMain::RegisterClasses();
         engine::Time::Reset();
         engine::Prefs::Install(engine::PreferencesStore::InMemory());
         GameConfigs::Instance = &configs;
@@ -110,7 +111,7 @@ TEST(LevelContent, TestLevelIsAStraightACurveAndAStraightFinish) {
 
 TEST(LevelContent, SceneryTemplatesAndTheEnvironmentBuild) {
     LogLines log;
-    runnertest::RegisterClassesOnce();
+    GameMain::RegisterClasses();
     engine::Scene scene;
     for (const char* name : {"scenery/Tree", "scenery/PineTree", "scenery/Bush", "scenery/Rock", "scenery/Post",
                              "scenery/House", "scenery/Tower", "scenery/Environment"})

@@ -1,65 +1,23 @@
 #pragma once
 // A level built in code, as a level template would build it: a root with RunnerLevel, a "Roads"
-// child with the RoadManager and the segments under it. Also collects log lines.
+// child with the RoadManager and the segments under it.
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsClasses.h"
-#include "engine/render/RenderClasses.h"
 #include "engine/spline/SplinePoint.h"
-#include "engine/time/Time.h"
-#include "game/core/GameClasses.h"
 #include "game/runner/GenericSplineRoad.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerLevel.h"
+#include "support/GameWorld.h"
+#include "support/LogLines.h"
 
 namespace runnertest {
 
-// Keeps standard error quiet and remembers every line, so tests can check what was reported.
-class LogLines {
-public:
-    LogLines() {
-        engine::Log::SetQuiet(true);
-        token_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            lines_.emplace_back(level, std::string(line));
-        });
-    }
-    ~LogLines() {
-        engine::Log::RemoveSink(token_);
-        engine::Log::SetQuiet(false);
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    size_t Count(engine::LogLevel level, std::string_view part = {}) const {
-        size_t n = 0;
-        for (const auto& [l, text] : lines_) n += l == level && text.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    uint64_t token_ = 0;
-    std::vector<std::pair<engine::LogLevel, std::string>> lines_;
-};
-
-// The classes the shipped templates use, registered once per test program.
-inline void RegisterClassesOnce() {
-    static const bool registered = [] {
-        auto& registry = engine::ClassRegistry::Instance();
-        engine::RegisterRenderClasses(registry);
-        engine::RegisterPhysicsClasses(registry);
-        RegisterGameClasses(registry);
-        return true;
-    }();
-    (void)registered;
-}
+using support::LogLines;
 
 inline std::vector<engine::SplinePoint> StraightPoints(float length, float width) {
     return {{{0.f, 0.f, 0.f}, width}, {{0.f, 0.f, length}, width}};
@@ -76,16 +34,13 @@ inline std::vector<engine::SplinePoint> ArcPoints(float radius, float degrees, f
     return out;
 }
 
-struct TestLevel {
-    engine::Scene scene;
+struct TestLevel : support::GameWorld {
     engine::GameObject* root = nullptr;
     RunnerLevel* level = nullptr;
     engine::GameObject* roadsObject = nullptr;
     RoadManager* roads = nullptr;
 
     explicit TestLevel(bool withRoadManager = true) {
-        engine::Time::Reset();
-        engine::Input::Reset();
         root = scene.CreateGameObject("Level");
         level = root->AddComponent<RunnerLevel>();
         if (!withRoadManager) return;
@@ -109,15 +64,6 @@ struct TestLevel {
     }
 
     void Initialize() { level->Initialize(); }
-
-    void Step(int frames = 1, float dt = 1.f / 60.f) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Input::BeginFrame();
-            engine::Time::Advance(dt);
-            scene.Tick();
-            engine::Input::EndFrame();
-        }
-    }
 };
 
 }  // namespace runnertest

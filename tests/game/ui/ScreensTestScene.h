@@ -12,12 +12,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/TemplateLibrary.h"
-#include "engine/input/Input.h"
-#include "engine/physics/LayerCollisionMatrix.h"
-#include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 #include "engine/ui/UIQuery.h"
 #include "game/core/GameConfigs.h"
 #include "game/core/GameMain.h"
@@ -25,25 +19,20 @@
 #include "game/core/GameplayController.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISprites.h"
+#include "support/GameWorld.h"
 
 namespace screenstest {
 
-class ScreensTestScene : public ::testing::Test {
+class ScreensTestScene : public ::testing::Test, public support::GameWorld {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Input::Reset();
         engine::Input::SetScreen(540, 960, 160.f);
-        engine::Prefs::Install(engine::PreferencesStore::InMemory());
         engine::Log::SetQuiet(true);
         logToken_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
             if (level >= engine::LogLevel::Warning) problems.emplace_back(line);
             if (level == engine::LogLevel::Error) errors.emplace_back(line);
         });
-        engine::LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
-        GameMain::RegisterClasses();
         UISprites::RegisterAll();
-        engine::Scene::SetActive(&scene);
         root = engine::TemplateLibrary::Default().Instantiate(GameMain::MainSceneTemplate, scene);
         ASSERT_NE(root, nullptr);
         manager = root->GetComponentInChildren<GameManager>(true);
@@ -54,29 +43,10 @@ protected:
     }
     void TearDown() override {
         scene.Clear();
-        if (engine::Scene::Active() == &scene) engine::Scene::SetActive(nullptr);
         engine::Log::RemoveSink(logToken_);
         engine::Log::SetQuiet(false);
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1.f);
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Time::Advance(1.f / 60.f);
-            engine::Input::BeginFrame();
-            scene.Tick();
-            engine::Input::EndFrame();
-        }
-    }
-    template <class Fn>
-    bool StepUntil(Fn&& done, int maxFrames = 6000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     // Through loading to the menu of the first level.
     void ToMenu() {
         ASSERT_TRUE(StepUntil([&] { return manager->CurrentGameState() == GameState::Menu; }, 600));
@@ -92,7 +62,6 @@ protected:
     }
     GameConfigs& Configs() { return *GameConfigs::Instance; }
 
-    engine::Scene scene;
     engine::GameObject* root = nullptr;
     GameManager* manager = nullptr;
     UIManager* ui = nullptr;
