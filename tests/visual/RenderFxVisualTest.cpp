@@ -2,8 +2,6 @@
 // gun with IK and staggering, gate panels with world-text labels, a confetti burst, floating icons
 // and a dotted arc. Checks the picture for content where each should be; with RENDER_SCREENSHOT_DIR
 // set, writes it there as effects.png.
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -22,29 +20,18 @@
 #include "engine/render/Window.h"
 #include "engine/render/WorldText.h"
 #include "engine/time/Time.h"
+#include "support/OffscreenRenderTest.h"
 
 namespace engine {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using support::Rgb;
 
-class RenderFxVisualTest : public ::testing::Test {
+class RenderFxVisualTest : public support::OffscreenRenderTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
-        GlobalShaderValues::Clear();
-        WindowSettings settings;
-        settings.hidden = true;
-        std::string error;
-        window_ = Window::Create(settings, &error);
-        ASSERT_NE(window_, nullptr) << error;
-        renderer_ = GlRenderer::Create(*window_);
-        ASSERT_NE(renderer_, nullptr);
-        scene_ = std::make_unique<Scene>();
-        Scene::SetActive(scene_.get());
+        OffscreenRenderTest::SetUp();
+        if (HasFatalFailure()) return;
 
         GameObject* cameraObject = scene_->CreateGameObject("Camera");
         cameraObject->transform().SetPosition(Vec3(0.f, 3.4f, -5.5f));
@@ -53,13 +40,6 @@ protected:
 
         Box("Ground", Vec3(0.f, -0.1f, 10.f), Vec3(30.f, 0.2f, 40.f), Color::FromRgb(0x8FD16A));
         Box("Road", Vec3(0.f, -0.09f, 10.f), Vec3(6.f, 0.2f, 40.f), Color::FromRgb(0xB8BCC6));
-    }
-
-    void TearDown() override {
-        Scene::SetActive(nullptr);
-        scene_.reset();
-        renderer_.reset();
-        window_.reset();
     }
 
     MeshRenderer* Box(const char* name, const Vec3& position, const Vec3& size, const Color& color,
@@ -98,54 +78,15 @@ protected:
         return t;
     }
 
-    void DrawFrames(int frames, const char* screenshot = "effects.png") {
-        for (int i = 0; i < frames; ++i) {
-            window_->PollEvents();
-            Input::BeginFrame();
-            Time::Advance(1.f / 60.f);
-            scene_->Tick();
-            renderer_->BeginFrame();
-            renderer_->Render(*scene_);
-            if (i + 1 == frames) {
-                ASSERT_TRUE(renderer_->ReadPixels(pixels_, width_, height_));
-                if (const char* dir = std::getenv("RENDER_SCREENSHOT_DIR"))
-                    renderer_->CaptureScreenshot((std::filesystem::path(dir) / screenshot).string());
-            }
-            renderer_->EndFrame();
-            Input::EndFrame();
-            window_->Swap();
-        }
-    }
-
-    Rgb At(const Vec3& world) const {
-        const Vec3 screen = camera_->WorldToScreenPoint(world);
-        const int x = std::clamp(int(screen.x), 0, width_ - 1);
-        const int y = std::clamp(height_ - 1 - int(screen.y), 0, height_ - 1);
-        const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    Rgb At(const Vec3& world) const { return picture_.At(Vec2(camera_->WorldToScreenPoint(world))); }
 
     // Pixels within `radius` screen pixels of a world point that pass `test`.
     template <class Test>
     int CountAround(const Vec3& world, int radius, Test test) const {
-        const Vec3 screen = camera_->WorldToScreenPoint(world);
-        int count = 0;
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx) {
-                const int x = int(screen.x) + dx, y = height_ - 1 - (int(screen.y) + dy);
-                if (x < 0 || y < 0 || x >= width_ || y >= height_) continue;
-                const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
-                if (test(Rgb{p[0], p[1], p[2]})) ++count;
-            }
-        return count;
+        return picture_.CountAround(Vec2(camera_->WorldToScreenPoint(world)), radius, test);
     }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<Scene> scene_;
     Camera* camera_ = nullptr;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
 };
 
 TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
@@ -245,9 +186,9 @@ TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
     note->outlineColor = Color::FromRgb(0x5A3A00);
 
     hit->GetAnimator()->SetTrigger(CharacterFigure::IsHitParameter);
-    DrawFrames(24);
+    DrawFrames(24, "effects.png");
 
-    ASSERT_EQ(width_, 540);
+    ASSERT_EQ(picture_.width, 540);
     // The runner's shirt, seen from behind.
     const Rgb shirt = At(runner->GetBone(CharacterFigure::Bone::Spine)->TransformPoint(Vec3(0.f, 0.2f, -0.1f)));
     EXPECT_GT(shirt.b, shirt.r + 60) << "the runner's blue shirt should show";

@@ -1,7 +1,6 @@
 // Draws small scenes offscreen through the GL renderer and checks the pictures for content: the sky
 // where nothing stands, objects where the camera should see them, the overlay on top.
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include <SDL.h>
@@ -22,13 +21,12 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/Window.h"
 #include "engine/time/Time.h"
+#include "support/OffscreenRenderTest.h"
 
 namespace engine {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using support::Rgb;
 
 // Draws a rectangle and a line of text into the overlay.
 class OverlayProbe final : public RendererComponent {
@@ -53,21 +51,11 @@ public:
     }
 };
 
-class RenderVisualTest : public ::testing::Test {
+class RenderVisualTest : public support::OffscreenRenderTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
-        GlobalShaderValues::Clear();
-        WindowSettings settings;
-        settings.hidden = true;
-        std::string error;
-        window_ = Window::Create(settings, &error);
-        ASSERT_NE(window_, nullptr) << error;
-        renderer_ = GlRenderer::Create(*window_);
-        ASSERT_NE(renderer_, nullptr);
-        scene_ = std::make_unique<Scene>();
-        Scene::SetActive(scene_.get());
+        OffscreenRenderTest::SetUp();
+        if (HasFatalFailure()) return;
 
         GameObject* cameraObject = scene_->CreateGameObject("Camera");
         cameraObject->transform().SetPosition(Vec3(0.f, 4.f, -10.f));
@@ -81,13 +69,6 @@ protected:
         groundRenderer->color = Color::FromRgb(0x8FD16A);
     }
 
-    void TearDown() override {
-        Scene::SetActive(nullptr);
-        scene_.reset();
-        renderer_.reset();
-        window_.reset();
-    }
-
     MeshRenderer* AddShape(const char* mesh, const Vec3& position, const Color& color) {
         GameObject* go = scene_->CreateGameObject(mesh);
         go->transform().SetPosition(position);
@@ -98,43 +79,9 @@ protected:
         return r;
     }
 
-    // Draws a few frames like the application does and keeps the last one.
-    void DrawFrames(int frames = 2) {
-        for (int i = 0; i < frames; ++i) {
-            window_->PollEvents();
-            Input::BeginFrame();
-            Time::Advance(1.f / 60.f);
-            scene_->Tick();
-            renderer_->BeginFrame();
-            renderer_->Render(*scene_);
-            if (i + 1 == frames) {
-                ASSERT_TRUE(renderer_->ReadPixels(pixels_, width_, height_));
-                // Set to keep the pictures, e.g. as CI artefacts.
-                if (const char* dir = std::getenv("RENDER_SCREENSHOT_DIR")) {
-                    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-                    renderer_->CaptureScreenshot((std::filesystem::path(dir) / (std::string(test->name()) + ".png")).string());
-                }
-            }
-            renderer_->EndFrame();
-            Input::EndFrame();
-            window_->Swap();
-        }
-    }
+    Rgb At(const Vec2& screen) const { return picture_.At(screen); }
 
-    // Pixel in screen space (origin bottom-left, as camera screen points).
-    Rgb At(const Vec2& screen) const {
-        const int x = std::clamp(int(screen.x), 0, width_ - 1);
-        const int y = std::clamp(height_ - 1 - int(screen.y), 0, height_ - 1);
-        const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<Scene> scene_;
     Camera* camera_ = nullptr;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
 };
 
 TEST_F(RenderVisualTest, SceneShowsSkyObjectsAndOverlay) {
@@ -144,8 +91,8 @@ TEST_F(RenderVisualTest, SceneShowsSkyObjectsAndOverlay) {
     auto* overlay = scene_->CreateGameObject("Overlay")->AddComponent<OverlayProbe>();
     overlay->text = "12 × 3 ÷ 4";
     DrawFrames();
-    ASSERT_EQ(width_, 540);
-    ASSERT_EQ(height_, 960);
+    ASSERT_EQ(picture_.width, 540);
+    ASSERT_EQ(picture_.height, 960);
 
     // Sky at the top: bluish, brighter in blue than red.
     const Rgb sky = At(Vec2(270.f, 940.f));

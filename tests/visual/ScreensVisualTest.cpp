@@ -15,48 +15,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIQuery.h"
 #include "game/ui/SettingsPopup.h"
+#include "support/Picture.h"
 
 namespace {
 
 using engine::Vec2;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-// One drawn frame, as RGBA rows from the top.
-class Picture {
-public:
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
-
-    // Screen space: origin bottom-left.
-    Rgb At(const Vec2& screen) const {
-        const int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // Share of the pixels in a screen rectangle that pass a test.
-    template <class Fn>
-    float Share(const Vec2& min, const Vec2& max, Fn&& test) const {
-        int hits = 0, total = 0;
-        for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); y += 2)
-            for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); x += 2, ++total)
-                hits += test(At(Vec2(static_cast<float>(x), static_cast<float>(y))));
-        return total ? static_cast<float>(hits) / static_cast<float>(total) : 0.f;
-    }
-    // How many distinct coarse colours the picture holds: a blank or broken frame has one or two.
-    int ColourCount() const {
-        std::vector<bool> seen(512, false);
-        int count = 0;
-        for (size_t i = 0; i + 3 < pixels.size(); i += 4 * 7) {
-            const int key = (pixels[i] >> 5) << 6 | (pixels[i + 1] >> 5) << 3 | (pixels[i + 2] >> 5);
-            if (!seen[static_cast<size_t>(key)]) seen[static_cast<size_t>(key)] = true, ++count;
-        }
-        return count;
-    }
-};
+using support::Picture;
+using support::Rgb;
 
 bool IsWhite(const Rgb& c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool IsButtonGreen(const Rgb& c) { return c.g > 150 && c.r < 110 && c.b < 140 && c.g - c.r > 70; }
