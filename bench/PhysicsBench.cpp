@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "tests/support/PhysicsBox.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ constexpr int ObstacleLayer = 7;
 constexpr float LevelLength = 600.f;
 
 GameObject* AddBox(Scene& scene, const Vec3& position, const Vec3& size, int layer, bool trigger) {
-    GameObject* go = scene.CreateGameObject("Box");
-    go->SetLayer(layer);
-    go->transform().SetPosition(position);
-    auto* box = go->AddComponent<BoxCollider>();
-    box->SetSize(size);
-    box->SetIsTrigger(trigger);
-    return go;
+    return support::AddBox(scene, "Box", position, size, layer, trigger);
 }
 
 // 150 gate volumes and 150 solid blocks along a 600-unit track over a ground slab: 300 colliders.

@@ -18,6 +18,7 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
+#include "tests/support/PhysicsBox.h"
 
 namespace {
 
@@ -73,15 +74,7 @@ protected:
     }
 };
 
-GameObject* AddBox(Scene& scene, const char* name, const Vec3& position, const Vec3& size, int layer, bool trigger) {
-    GameObject* go = scene.CreateGameObject(name);
-    go->SetLayer(layer);
-    go->transform().SetPosition(position);
-    auto* box = go->AddComponent<BoxCollider>();
-    box->SetSize(size);
-    box->SetIsTrigger(trigger);
-    return go;
-}
+using support::AddBox;
 
 struct StressScene {
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "support/PhysicsBox.h"
 
 namespace physics_test {
 
@@ -76,13 +77,7 @@ protected:
     }
     GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size, int layer = 0,
                     bool trigger = false) {
-        GameObject* go = scene.CreateGameObject(name);
-        go->SetLayer(layer);
-        go->transform().SetPosition(position);
-        auto* box = go->AddComponent<BoxCollider>();
-        box->SetSize(size);
-        box->SetIsTrigger(trigger);
-        return go;
+        return support::AddBox(scene, name, position, size, layer, trigger);
     }
     Rigidbody* Body(GameObject* go, bool gravity = true, bool kinematic = false) {
         auto* rb = go->AddComponent<Rigidbody>();

@@ -7,28 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/GlobalShaderValues.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderFxTestSupport.h"
 
 namespace engine {
 namespace {
 
-// Collects error messages for the duration of a test.
-class ErrorCapture {
-public:
-    ErrorCapture() {
-        Log::SetQuiet(true);
-        token_ = Log::AddSink([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Error) errors.emplace_back(message);
-        });
-    }
-    ~ErrorCapture() {
-        Log::RemoveSink(token_);
-        Log::SetQuiet(false);
-    }
-    std::vector<std::string> errors;
-
-private:
-    uint64_t token_;
-};
+using test::ErrorCapture;
 
 TEST(PropertyIdTest, SameNameSameIdAndNamesRoundTrip) {
     const PropertyId a = PropertyId::Get("_TestColorA");

@@ -13,11 +13,8 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLibrary.h"
-#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/platform/RemoteConfigService.h"
-#include "engine/platform/StoreReview.h"
 #include "engine/render/GlobalShaderValues.h"
 #include "game/core/GameConfigs.h"
 #include "game/core/GameManager.h"
@@ -29,6 +26,7 @@
 #include "support/GameWorld.h"
 #include "support/LevelJson.h"
 #include "support/LogLines.h"
+#include "support/TestPlatform.h"
 
 namespace gametest {
 
@@ -78,11 +76,7 @@ public:
     // load the shipped asset itself.
     explicit GameScene(int levelCount = 2, bool useShippedConfigs = false) {
         engine::GlobalShaderValues::Clear();
-        auto analytics = std::make_unique<engine::AnalyticsService>();
-        analytics->SetCaptureEnabled(true);
-        engine::PlatformServices::Install(std::move(analytics));
-        engine::PlatformServices::Install(std::make_unique<engine::RemoteConfigService>());
-        engine::PlatformServices::Install(std::make_unique<engine::StoreReview>());
+        support::InstallTestPlatform();
         engine::PlatformServices::Install(std::make_unique<engine::Haptics>());
         engine::TemplateLibrary& templates = OwnTemplates();
         for (int i = 0; i < levelCount; ++i) templates.Add("test/Level" + std::to_string(i), support::PlainLevel());
@@ -113,13 +107,7 @@ public:
         game->PrepareGameplay();
     }
 
-    // Analytics lines of one event kind ("level_started", "transaction", ...).
-    std::vector<nlohmann::json> Sent(std::string_view event) const {
-        std::vector<nlohmann::json> out;
-        for (const auto& line : engine::PlatformServices::Analytics().Captured())
-            if (line.value("event", "") == event) out.push_back(line);
-        return out;
-    }
+    std::vector<nlohmann::json> Sent(std::string_view event) const { return support::SentAnalytics(event); }
 
     LogLines log;
     GameConfigs configs;

@@ -9,10 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/platform/RemoteConfigService.h"
-#include "engine/platform/StoreReview.h"
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/AppTrackingManager.h"
@@ -23,6 +20,7 @@
 #include "game/marketing/SDKLog.h"
 #include "support/GameWorld.h"
 #include "support/LogLines.h"
+#include "support/TestPlatform.h"
 
 namespace marketingtest {
 
@@ -31,11 +29,7 @@ namespace mk = TavikGames::Marketing;
 class MarketingScene : public support::GameWorld {
 public:
     MarketingScene() {
-        auto analytics = std::make_unique<engine::AnalyticsService>();
-        analytics->SetCaptureEnabled(true);
-        engine::PlatformServices::Install(std::move(analytics));
-        engine::PlatformServices::Install(std::make_unique<engine::RemoteConfigService>());
-        engine::PlatformServices::Install(std::make_unique<engine::StoreReview>());
+        support::InstallTestPlatform();
         configs.Initialize();
         engine::GameObject* root = scene.CreateGameObject("Marketing");
         marketing = root->AddComponent<mk::MarketingManager>();
@@ -60,13 +54,7 @@ public:
     mk::GameStatus& Status() { return *mk::MarketingManager::GameStatus(); }
     mk::AnalyticsManager& Analytics() { return *analytics_; }
 
-    // Analytics lines of one event kind ("level_started", "custom", ...).
-    static std::vector<nlohmann::json> Sent(std::string_view event) {
-        std::vector<nlohmann::json> out;
-        for (const auto& line : engine::PlatformServices::Analytics().Captured())
-            if (line.value("event", "") == event) out.push_back(line);
-        return out;
-    }
+    static std::vector<nlohmann::json> Sent(std::string_view event) { return support::SentAnalytics(event); }
 
     support::LogLines log;
     mk::MarketingConfigs configs;
