@@ -14,6 +14,7 @@
 #include "game/runner/RunnerFollowerInput.h"
 #include "game/runner/RunnerFollower_CharacterController.h"
 #include "game/runner/RunnerTestLevel.h"
+#include "support/GameWorld.h"
 
 namespace {
 
@@ -21,27 +22,24 @@ using engine::Vec3;
 using runnertest::LogLines;
 
 // The shipped level list in a scene of its own, with an in-memory save.
-struct ShippedLevels {
-    engine::Scene scene;
+struct ShippedLevels : support::GameWorld {
     GameConfigs configs;
     LevelManager* manager = nullptr;
 
     ShippedLevels() {
-        GameMain::RegisterClasses();
-        engine::Time::Reset();
-        engine::Prefs::Install(engine::PreferencesStore::InMemory());
         GameConfigs::Instance = &configs;
         engine::GameObject* list = engine::TemplateLibrary::Default().Instantiate("levels/levels", scene);
         if (list) manager = list->GetComponent<LevelManager>();
     }
     ~ShippedLevels() { GameConfigs::Instance = nullptr; }
 
-    void Step(float dt) {
-        engine::Input::BeginFrame();
-        engine::Time::Advance(dt);
-        scene.Tick();
-        engine::Input::EndFrame();
+    // The test level built on its own.
+    RunnerLevel* CreateTestLevel() {
+        manager->enableTestLevel = true;
+        manager->CreateLevel(0);
+        return manager->CurrentRunnerLevelInstance();
     }
+    void Step(float dt) { GameWorld::Step(1, dt); }
 };
 
 bool AnyDecorationOn(const RoadBase& road) {
@@ -98,9 +96,7 @@ TEST(LevelContent, EveryListedLevelBuildsWithAChainedRoadAndScenery) {
 TEST(LevelContent, TestLevelIsAStraightACurveAndAStraightFinish) {
     ShippedLevels shipped;
     ASSERT_NE(shipped.manager, nullptr);
-    shipped.manager->enableTestLevel = true;
-    shipped.manager->CreateLevel(0);
-    RunnerLevel* level = shipped.manager->CurrentRunnerLevelInstance();
+    RunnerLevel* level = shipped.CreateTestLevel();
     ASSERT_NE(level, nullptr);
     const auto& segments = level->roadManager->Roads();
     ASSERT_EQ(segments.size(), 3u);
@@ -124,9 +120,7 @@ TEST(LevelContent, SceneryTemplatesAndTheEnvironmentBuild) {
 TEST(LevelContent, FollowerRunsTheTestLevelToItsEndInTheExpectedTime) {
     ShippedLevels shipped;
     ASSERT_NE(shipped.manager, nullptr);
-    shipped.manager->enableTestLevel = true;
-    shipped.manager->CreateLevel(0);
-    RunnerLevel* level = shipped.manager->CurrentRunnerLevelInstance();
+    RunnerLevel* level = shipped.CreateTestLevel();
     ASSERT_NE(level, nullptr);
 
     engine::GameObject* player = shipped.scene.CreateGameObject("Player");
