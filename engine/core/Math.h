@@ -36,7 +36,7 @@ inline const Quat Identity{1.f, 0.f, 0.f, 0.f};
 // |a - b| < max(1e-6 * max(|a|, |b|), 8 * smallest positive float).
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::min() * 8.f);
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.f);
 }
 
 inline bool IsFinite(float v) { return std::isfinite(v); }
