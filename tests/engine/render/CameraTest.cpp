@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "support/VectorExpect.h"
 
 namespace engine {
 namespace {
@@ -33,11 +34,7 @@ protected:
     Camera* camera_ = nullptr;
 };
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance, const char* what) {
-    EXPECT_NEAR(a.x, b.x, tolerance) << what;
-    EXPECT_NEAR(a.y, b.y, tolerance) << what;
-    EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
+using testsupport::ExpectNear;
 
 TEST_P(CameraTest, ScreenToWorldInvertsWorldToScreen) {
     const Vec2 screens[] = {{0.f, 0.f}, {270.f, 480.f}, {540.f, 960.f}, {100.f, 800.f}, {-50.f, 1200.f}};

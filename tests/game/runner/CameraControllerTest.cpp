@@ -10,17 +10,14 @@
 #include "engine/time/Time.h"
 #include "game/core/GameConfigs.h"
 #include "game/runner/CameraController.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
 using engine::Vec3;
 namespace math = engine::math;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using testsupport::ExpectNear;
 
 // A camera chasing a target at (2, 0, 10) whose road pivot is at (0, 0, 10); the scene's fog runs
 // from 40 to 140 and the camera clips at 0.3 and 500.

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/runner/RunnerTestLevel.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ using engine::Vec3;
 using runnertest::LogLines;
 using runnertest::TestLevel;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using testsupport::ExpectNear;
 
 // 10 + 20 + 30 along +z, widths 4, 6, 8.
 struct ThreeStraights : TestLevel {
