@@ -9,12 +9,6 @@
 
 namespace engine {
 
-void BoxCollider::SetCenter(const Vec3& center) {
-    if (!CheckFinite(center, "box centre")) return;
-    center_ = center;
-    ShapeChanged();
-}
-
 void BoxCollider::SetSize(const Vec3& size) {
     if (!CheckFinite(size, "box size")) return;
     if (size.x < 0.f || size.y < 0.f || size.z < 0.f) {

@@ -6,8 +6,6 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
-    Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& center);
     Vec3 Size() const { return size_; }
     // Refuses negative or non-finite sizes (logged).
     void SetSize(const Vec3& size);
@@ -21,14 +19,12 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
-    Vec3 ShapeOffset() const override { return center_; }
     bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                       Vec3& normal) const override;
 
 private:
     Vec3 HalfExtents(const Vec3& scale) const { return glm::abs(size_ * scale) * 0.5f; }
 
-    Vec3 center_{0.f};
     Vec3 size_{1.f};
 };
 

@@ -8,12 +8,6 @@
 
 namespace engine {
 
-void CapsuleCollider::SetCenter(const Vec3& center) {
-    if (!CheckFinite(center, "capsule centre")) return;
-    center_ = center;
-    ShapeChanged();
-}
-
 void CapsuleCollider::SetRadius(float radius) {
     if (!CheckPositive(radius, "capsule radius")) return;
     radius_ = radius;

@@ -7,8 +7,6 @@ namespace engine {
 
 class CapsuleCollider final : public Collider {
 public:
-    Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& center);
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     float Height() const { return height_; }
@@ -27,7 +25,6 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
-    Vec3 ShapeOffset() const override { return center_; }
     bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                       Vec3& normal) const override;
 
@@ -35,7 +32,6 @@ private:
     // Radius and half the inner segment in world units.
     void Scaled(const Vec3& scale, float& radius, float& halfSegment) const;
 
-    Vec3 center_{0.f};
     float radius_ = 0.5f;
     float height_ = 2.f;
     int direction_ = 1;

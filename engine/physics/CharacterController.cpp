@@ -14,12 +14,6 @@ namespace {
 constexpr int SlideIterations = 4;
 }
 
-void CharacterController::SetCenter(const Vec3& center) {
-    if (!CheckFinite(center, "controller centre")) return;
-    center_ = center;
-    ShapeChanged();
-}
-
 void CharacterController::SetRadius(float radius) {
     if (!CheckPositive(radius, "controller radius")) return;
     radius_ = radius;

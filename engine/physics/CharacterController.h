@@ -13,8 +13,6 @@ enum CollisionFlags : uint8_t { CollisionNone = 0, CollisionSides = 1, Collision
 
 class CharacterController final : public Collider {
 public:
-    Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& center);
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     // From end to end, caps included.
@@ -57,7 +55,6 @@ private:
     bool Walkable(const Vec3& normal) const;
     bool ProbeGround(const Vec3& capsuleCenter) const;
 
-    Vec3 center_{0.f};
     float radius_ = 0.5f;
     float height_ = 2.f;
     float skinWidth_ = 0.02f;

@@ -34,6 +34,12 @@ Collider::Collider() = default;
 
 Collider::~Collider() { assert(!shape_ && "a collider must leave the world before it is freed"); }
 
+void Collider::SetCenter(const Vec3& center) {
+    if (!CheckFinite(center, "centre")) return;
+    center_ = center;
+    ShapeChanged();
+}
+
 void Collider::SetIsTrigger(bool isTrigger) {
     if (isTrigger_ == isTrigger) return;
     isTrigger_ = isTrigger;
@@ -41,7 +47,7 @@ void Collider::SetIsTrigger(bool isTrigger) {
 }
 
 void Collider::ComputeShapePose(Vec3& position, Quat& rotation) const {
-    position = transform().TransformPoint(ShapeOffset());
+    position = transform().TransformPoint(center_);
     rotation = transform().Rotation();
 }
 

@@ -24,6 +24,9 @@ public:
 
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool isTrigger);
+    // Where the shape sits in the object's local space.
+    Vec3 Center() const { return center_; }
+    void SetCenter(const Vec3& center);
 
     // World-space box around the shape as it stands now; empty at the origin while the collider is
     // disabled, inactive or has an unusable shape.
@@ -45,10 +48,8 @@ protected:
     // The Bullet shape for the given world scale, in the shape frame; nullptr (logged) when the fields
     // cannot make one.
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const = 0;
-    // Where the shape frame stands now: by default the object's pose moved by `ShapeOffset()`.
+    // Where the shape frame stands now: by default the object's pose moved by `Center()`.
     virtual void ComputeShapePose(Vec3& position, Quat& rotation) const;
-    // Origin of the shape frame in the object's local space.
-    virtual Vec3 ShapeOffset() const { return Vec3(0.f); }
     // Exact ray test in world space against the shape as last placed in the world; the direction is
     // unit length. The default goes through Bullet; primitives answer analytically.
     virtual bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
@@ -73,6 +74,7 @@ protected:
     const btCollisionObject* OwnerObject() const;
 
     bool isTrigger_ = false;
+    Vec3 center_{0.f};
 
 private:
     friend class PhysicsWorld;

@@ -8,12 +8,6 @@
 
 namespace engine {
 
-void SphereCollider::SetCenter(const Vec3& center) {
-    if (!CheckFinite(center, "sphere centre")) return;
-    center_ = center;
-    ShapeChanged();
-}
-
 void SphereCollider::SetRadius(float radius) {
     if (!CheckPositive(radius, "sphere radius")) return;
     radius_ = radius;

@@ -6,8 +6,6 @@ namespace engine {
 
 class SphereCollider final : public Collider {
 public:
-    Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& center);
     float Radius() const { return radius_; }
     void SetRadius(float radius);
 
@@ -20,14 +18,12 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
-    Vec3 ShapeOffset() const override { return center_; }
     bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                       Vec3& normal) const override;
 
 private:
     float ScaledRadius(const Vec3& scale) const;
 
-    Vec3 center_{0.f};
     float radius_ = 0.5f;
 };
 
