@@ -8,10 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/render/IconCanvas.h"
-#include "engine/render/Icons.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "engine/ui/SpriteSheet.h"
 
 namespace {
 
@@ -111,21 +109,6 @@ engine::Sprite Glyph(const std::string& name, const IconCanvas::Shape& shape) {
     return engine::Sprite::FromTexture(canvas.ToTexture(name), name);
 }
 
-void RegisterIcons() {
-    const std::shared_ptr<engine::SpriteSheet>& sheet = engine::SpriteSheet::Default();
-    for (int i = 0; i < static_cast<int>(engine::IconId::Count); ++i) {
-        const auto id = static_cast<engine::IconId>(i);
-        const engine::IconRegion region = engine::Icons::Get(id);
-        engine::Sprite sprite;
-        sprite.name = engine::Concat("icons/", engine::Icons::Name(id));
-        sprite.texture = region.texture;
-        sprite.uvMin = region.uvMin;
-        sprite.uvMax = region.uvMax;
-        sheet->Set(i, sprite);
-        engine::SpriteLibrary::Register(sprite.name, sprite);
-    }
-}
-
 }  // namespace
 
 void UISprites::RegisterAll() {
@@ -143,7 +126,6 @@ void UISprites::RegisterAll() {
         engine::SpriteLibrary::Register("ui/speaker", Glyph("ui/speaker", Speaker));
         engine::SpriteLibrary::Register("ui/vibrate", Glyph("ui/vibrate", Vibrate));
         engine::SpriteLibrary::Register("ui/close", Glyph("ui/close", Cross));
-        RegisterIcons();
         return true;
     }();
     (void)registered;
