@@ -106,7 +106,8 @@ void BM_CharacterMove(benchmark::State& state) {
     for (auto _ : state) {
         fall = cc->IsGrounded() ? 0.f : fall - 9.81f / 60.f;
         cc->Move(Vec3(0.f, fall, 8.f) / 60.f);
-        if (player->transform().Position().z > LevelLength) player->transform().SetPosition({0.f, 0.02f, 0.f});
+        if (player->transform().Position().z > LevelLength)
+            player->transform().SetPosition({0.f, 0.02f, 0.f});
     }
     state.SetItemsProcessed(state.iterations());
 }

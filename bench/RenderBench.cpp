@@ -1,8 +1,8 @@
 // Frame cost of a scene of 2,000 mesh renderers: headless through the null renderer, the CPU side of
 // the GL renderer (collecting the queue), and a whole GL frame offscreen with its draw-call count.
-#include <memory>
-
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -30,7 +30,8 @@ std::unique_ptr<Scene> MakeScene() {
     cam->transform().LookAt(Vec3(0.f, 0.f, 20.f));
     cam->AddComponent<Camera>()->farClipPlane = 300.f;
     const char* shapes[] = {"box", "roundedBox", "sphere", "cylinder"};
-    const uint32_t colors[] = {0xFF5030, 0xFFC020, 0x40C060, 0x3080FF, 0xA050E0, 0xFF80B0, 0x20D0D0, 0xF0F0F0};
+    const uint32_t colors[] = {0xFF5030, 0xFFC020, 0x40C060, 0x3080FF,
+                               0xA050E0, 0xFF80B0, 0x20D0D0, 0xF0F0F0};
     for (int i = 0; i < RendererCount; ++i) {
         GameObject* go = scene->CreateGameObject("Piece");
         go->transform().SetPosition(Vec3(float(i % 20) - 9.5f, 0.5f, float(i / 20) * 1.5f));

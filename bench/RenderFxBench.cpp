@@ -38,7 +38,8 @@ void BM_ParticleFrame(benchmark::State& state) {
     ps->startLifetime = FloatRange(1.f, 3.f);
     ps->rateOverTime = count / 2.f;
     ps->gravityModifier = 1.f;
-    ps->colorOverLifetime = Gradient({{0.f, Color::White()}, {0.7f, Color::FromRgb(0xFFAA00)}, {1.f, Color::Clear()}});
+    ps->colorOverLifetime =
+        Gradient({{0.f, Color::White()}, {0.7f, Color::FromRgb(0xFFAA00)}, {1.f, Color::Clear()}});
     ps->sizeOverLifetime = AnimationCurve::Linear(0.f, 1.f, 1.f, 0.f);
     ps->simulationSpace = ParticleSpace::World;
     ps->Simulate(5.f);
@@ -85,7 +86,8 @@ void BM_CharacterFigurePose(benchmark::State& state) {
     figure->GetAnimator()->SetBool(CharacterFigure::IsMovingParameter, true);
     for (const auto hand : {CharacterFigure::Hand::Left, CharacterFigure::Hand::Right}) {
         GameObject* grip = scene.CreateGameObject("Grip", figure->GetBone(CharacterFigure::Bone::Spine));
-        grip->transform().SetLocalPosition(Vec3(hand == CharacterFigure::Hand::Left ? -0.08f : 0.08f, 0.2f, 0.3f));
+        grip->transform().SetLocalPosition(
+            Vec3(hand == CharacterFigure::Hand::Left ? -0.08f : 0.08f, 0.2f, 0.3f));
         figure->SetIKTarget(hand, &grip->transform());
     }
     for (auto _ : state) {

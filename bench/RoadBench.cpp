@@ -56,7 +56,8 @@ void BM_GetRoadPoint_TenSegments(benchmark::State& state) {
     TenSegmentLevel t;
     const float total = t.roads->TotalRoadLength();
     std::vector<float> distances(Calls);
-    for (int i = 0; i < Calls; ++i) distances[static_cast<size_t>(i)] = total * static_cast<float>((i * 7919) % Calls) / Calls;
+    for (int i = 0; i < Calls; ++i)
+        distances[static_cast<size_t>(i)] = total * static_cast<float>((i * 7919) % Calls) / Calls;
     for (auto _ : state)
         for (float d : distances) benchmark::DoNotOptimize(t.roads->GetRoadPoint(d, 0.5f));
     state.SetItemsProcessed(state.iterations() * Calls);
@@ -68,7 +69,8 @@ void BM_GetRoadPoint_LastSegment(benchmark::State& state) {
     TenSegmentLevel t;
     const float total = t.roads->TotalRoadLength();
     std::vector<float> distances(Calls);
-    for (int i = 0; i < Calls; ++i) distances[static_cast<size_t>(i)] = total - 1.f - static_cast<float>(i % 20) * 0.1f;
+    for (int i = 0; i < Calls; ++i)
+        distances[static_cast<size_t>(i)] = total - 1.f - static_cast<float>(i % 20) * 0.1f;
     for (auto _ : state)
         for (float d : distances) benchmark::DoNotOptimize(t.roads->GetRoadPoint(d, -0.3f));
     state.SetItemsProcessed(state.iterations() * Calls);

@@ -20,7 +20,8 @@ Spline TwentyPointRoad() {
     float z = 0.f;
     for (int i = 0; i < 20; ++i) {
         z += 3.f + static_cast<float>(i % 4);
-        points.push_back({{6.f * std::sin(0.5f * static_cast<float>(i)), 0.3f * static_cast<float>(i), z}, 4.f,
+        points.push_back({{6.f * std::sin(0.5f * static_cast<float>(i)), 0.3f * static_cast<float>(i), z},
+                          4.f,
                           engine::math::Up});
     }
     Spline spline(std::move(points));

@@ -92,8 +92,8 @@ std::unique_ptr<StressScene> BuildStressScene(int projectiles) {
     const int playerLayer = Layers::NameToLayer("MainPlayer");
     std::uniform_real_distribution<float> gateX(-2.f, 2.f), obstacleX(-3.f, 3.f);
     for (int i = 0; i < 300; ++i)
-        AddBox(scene, "Gate", {gateX(rng), 1.f, 20.f + 580.f * static_cast<float>(i) / 300.f}, {3.f, 2.f, 0.1f}, gate,
-               true);
+        AddBox(scene, "Gate", {gateX(rng), 1.f, 20.f + 580.f * static_cast<float>(i) / 300.f},
+               {3.f, 2.f, 0.1f}, gate, true);
     for (int i = 0; i < 200; ++i)
         AddBox(scene, "Obstacle", {obstacleX(rng), 0.5f, 25.f + 575.f * static_cast<float>(i) / 200.f},
                {1.f, 1.f, 1.f}, obstacle, false);
@@ -144,15 +144,16 @@ void ReportStress(int projectiles) {
         s->hits = 0;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < MeasuredFrames; ++i) Frame(*s->scene);
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         if (us / MeasuredFrames < best) {
             best = us / MeasuredFrames;
             hits = s->hits;
             playerZ = s->player->Position().z;
         }
     }
-    std::printf("stress projectiles=%d frames=%d mean_frame_us=%.1f hits=%lld\n", projectiles, MeasuredFrames, best,
-                hits);
+    std::printf("stress projectiles=%d frames=%d mean_frame_us=%.1f hits=%lld\n", projectiles, MeasuredFrames,
+                best, hits);
     std::fprintf(stderr, "  (player at z=%.1f after the run)\n", playerZ);
 }
 

@@ -41,10 +41,18 @@ void BM_TweenStep_TransformTweens(benchmark::State& state) {
     for (Transform* t : world.transforms) {
         Tween tween;
         switch (i++ % 4) {
-            case 0: tween = Tweens::LocalMove(*t, {1.f, 2.f, 3.f}, 1.f).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: tween = Tweens::RotateAdd(*t, math::Up, 360.f, 2.f).SetLoops(-1, LoopType::Incremental); break;
-            case 2: tween = Tweens::Scale(*t, 1.5f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutBack); break;
-            default: tween = Tweens::LocalMoveY(*t, 2.f, 0.75f).SetLoops(-1, LoopType::Restart); break;
+            case 0:
+                tween = Tweens::LocalMove(*t, {1.f, 2.f, 3.f}, 1.f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                tween = Tweens::RotateAdd(*t, math::Up, 360.f, 2.f).SetLoops(-1, LoopType::Incremental);
+                break;
+            case 2:
+                tween = Tweens::Scale(*t, 1.5f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutBack);
+                break;
+            default:
+                tween = Tweens::LocalMoveY(*t, 2.f, 0.75f).SetLoops(-1, LoopType::Restart);
+                break;
         }
         tween.SetLink(t->gameObject());
     }

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-
 #include "engine/app/Display.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
@@ -36,7 +35,9 @@ uint64_t NowMicros() {
 
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)) { current_ = this; }
+Application::Application(AppOptions options) : options_(std::move(options)) {
+    current_ = this;
+}
 
 Application::~Application() {
     Shutdown();
@@ -88,13 +89,16 @@ bool Application::Initialize() {
         }
         renderer_ = GlRenderer::Create(*window_);
         if (!renderer_) {
-            error_ = "The graphics driver lacks OpenGL 3.3 core support. Run with --headless to play without it.";
+            error_ =
+                "The graphics driver lacks OpenGL 3.3 core support. Run with --headless to play without it.";
             return false;
         }
         PlatformServices::Haptic().OpenDevice();
         DebugConsole& console = DebugConsole::Instance();
         console.AttachWindow(window_->NativeWindow(), window_->GlContext());
-        window_->eventHook = [](const SDL_Event& event) { return DebugConsole::Instance().HandleEvent(event); };
+        window_->eventHook = [](const SDL_Event& event) {
+            return DebugConsole::Instance().HandleEvent(event);
+        };
     }
 
     Time::Reset();

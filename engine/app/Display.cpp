@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Display::SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+void Display::SetTargetFrameRate(int framesPerSecond) {
+    targetFrameRate_ = framesPerSecond;
+}
 
 void Display::SetNeverSleep(bool neverSleep) {
     neverSleep_ = neverSleep;

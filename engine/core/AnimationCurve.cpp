@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -22,7 +21,9 @@ float Slope(const AnimationCurve::Key& a, const AnimationCurve::Key& b) {
     return dt > 0.f ? (b.value - a.value) / dt : 0.f;
 }
 
-bool ByTime(const AnimationCurve::Key& a, const AnimationCurve::Key& b) { return a.time < b.time; }
+bool ByTime(const AnimationCurve::Key& a, const AnimationCurve::Key& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
@@ -73,7 +74,8 @@ AnimationCurve AnimationCurve::FromJson(const nlohmann::json& json, std::string_
             fields[f] = static_cast<float>(number);
         }
         if (!keys.empty() && fields[0] < keys.back().time) {
-            return fail(Concat(name, " at time ", fields[0], " comes before the previous key at ", keys.back().time));
+            return fail(
+                Concat(name, " at time ", fields[0], " comes before the previous key at ", keys.back().time));
         }
         keys.push_back({fields[0], fields[1], fields[2], fields[3]});
         straight.push_back(entry.size() == 2);

@@ -1,10 +1,9 @@
 #pragma once
 // A value over time given by keyframes joined by cubic Hermite pieces; before the first key and
 // after the last it holds their values. Two keys at the same time make a jump.
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -13,7 +13,9 @@ struct Bounds {
     Bounds() = default;
     Bounds(const Vec3& center_, const Vec3& size) : center(center_), extents(size * 0.5f) {}
 
-    static Bounds FromMinMax(const Vec3& min, const Vec3& max) { return Bounds((min + max) * 0.5f, max - min); }
+    static Bounds FromMinMax(const Vec3& min, const Vec3& max) {
+        return Bounds((min + max) * 0.5f, max - min);
+    }
 
     Vec3 Min() const { return center - extents; }
     Vec3 Max() const { return center + extents; }

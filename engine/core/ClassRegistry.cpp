@@ -15,7 +15,8 @@ ClassRegistry& ClassRegistry::Instance() {
     return registry;
 }
 
-ClassInfo& ClassRegistry::Add(std::string name, std::type_index type, std::vector<std::type_index> directBases) {
+ClassInfo& ClassRegistry::Add(std::string name, std::type_index type,
+                              std::vector<std::type_index> directBases) {
     if (const ClassInfo* existing = Find(name)) {
         LogWarning("ClassRegistry: \"", name, "\" registered twice; the later registration wins");
         std::erase_if(classes_, [existing](const auto& c) { return c.get() == existing; });
@@ -54,12 +55,16 @@ std::unique_ptr<Component> ClassRegistry::CreateComponent(std::string_view name)
     return info->createComponent();
 }
 
-void ClassRegistry::ReportMissing(std::string_view name) { LogError("ClassRegistry: no class named \"", name, "\""); }
+void ClassRegistry::ReportMissing(std::string_view name) {
+    LogError("ClassRegistry: no class named \"", name, "\"");
+}
 
 void ClassRegistry::ReportBadFactory(std::string_view name) {
     LogError("ClassRegistry: \"", name, "\" cannot be built with these arguments");
 }
 
-void ClassRegistry::Clear() { classes_.clear(); }
+void ClassRegistry::Clear() {
+    classes_.clear();
+}
 
 }  // namespace engine

@@ -81,7 +81,8 @@ public:
     std::vector<const ClassInfo*> SubclassesOf() const {
         std::vector<const ClassInfo*> out;
         for (const auto& info : classes_)
-            if (info->IsA(typeid(Base)) && info->type != std::type_index(typeid(Base))) out.push_back(info.get());
+            if (info->IsA(typeid(Base)) && info->type != std::type_index(typeid(Base)))
+                out.push_back(info.get());
         return out;
     }
 

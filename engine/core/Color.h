@@ -18,8 +18,12 @@ struct Color {
     static Color FromVec4(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
     Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     friend Color operator*(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
-    friend Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-    friend Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+    friend Color operator*(const Color& x, const Color& y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
+    friend Color operator+(const Color& x, const Color& y) {
+        return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+    }
     friend bool operator==(const Color&, const Color&) = default;
     static Color Lerp(const Color& x, const Color& y, float t) {
         t = math::Clamp01(t);

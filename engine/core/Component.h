@@ -73,10 +73,10 @@ private:
     enum : uint8_t { WantsUpdate = 1, WantsLateUpdate = 2, WantsFixedUpdate = 4 };
 
     GameObject* owner_ = nullptr;
-    uint64_t sequence_ = 0;      // creation order, for deterministic ties
-    int order_ = 0;              // cached ExecutionOrder()
-    int slot_ = -1;              // index in the scene's update list
-    uint64_t enabledTick_ = 0;   // scene tick in which it was last enabled
+    uint64_t sequence_ = 0;     // creation order, for deterministic ties
+    int order_ = 0;             // cached ExecutionOrder()
+    int slot_ = -1;             // index in the scene's update list
+    uint64_t enabledTick_ = 0;  // scene tick in which it was last enabled
     uint8_t wants_ = WantsUpdate | WantsLateUpdate | WantsFixedUpdate;
     bool enabled_ = true;
     bool awoken_ = false;

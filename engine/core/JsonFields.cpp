@@ -48,9 +48,12 @@ void JsonReadContext::ResolveReferences() {
 
 namespace detail {
 
-std::string_view TypeName(const nlohmann::json& j) { return j.type_name(); }
+std::string_view TypeName(const nlohmann::json& j) {
+    return j.type_name();
+}
 
-bool ReadFloats(const nlohmann::json& j, float* out, size_t count, JsonReadContext& ctx, std::string_view field) {
+bool ReadFloats(const nlohmann::json& j, float* out, size_t count, JsonReadContext& ctx,
+                std::string_view field) {
     static constexpr const char* names[] = {"x", "y", "z", "w"};
     float values[4] = {};
     if (j.is_array() && j.size() == count) {

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -87,7 +86,8 @@ private:
 };
 
 template <Reflectable T>
-bool ReadReflected(const nlohmann::json& j, T& object, JsonReadContext& ctx, std::initializer_list<std::string_view> ignored = {}) {
+bool ReadReflected(const nlohmann::json& j, T& object, JsonReadContext& ctx,
+                   std::initializer_list<std::string_view> ignored = {}) {
     if (!j.is_object()) {
         ctx.Error("", "expected an object");
         return false;
@@ -119,7 +119,8 @@ concept HasFromJson = requires(const nlohmann::json& j, std::string_view where, 
     { T::FromJson(j, where, fallback) } -> std::same_as<T>;
 };
 
-bool ReadFloats(const nlohmann::json& j, float* out, size_t count, JsonReadContext& ctx, std::string_view field);
+bool ReadFloats(const nlohmann::json& j, float* out, size_t count, JsonReadContext& ctx,
+                std::string_view field);
 bool ReadColor(const nlohmann::json& j, Color& out, JsonReadContext& ctx, std::string_view field);
 bool ReadQuat(const nlohmann::json& j, Quat& out, JsonReadContext& ctx, std::string_view field);
 std::string_view TypeName(const nlohmann::json& j);
@@ -199,19 +200,20 @@ bool ReadJsonValue(const nlohmann::json& j, T& out, JsonReadContext& ctx, std::s
             ctx.Error(field, Concat("expected a reference path, found ", TypeName(j)));
             return false;
         }
-        ctx.AddReference({path->get<std::string>(), ctx.referenceRoot, ctx.Where(field), [&out](GameObject& go) {
-                              if constexpr (std::is_same_v<Target, GameObject>) {
-                                  out = Handle<GameObject>(&go);
-                                  return true;
-                              } else if constexpr (std::is_same_v<Target, Transform>) {
-                                  out = Handle<Transform>(&go.transform());
-                                  return true;
-                              } else {
-                                  Target* c = go.GetComponent<Target>();
-                                  out = Handle<Target>(c);
-                                  return c != nullptr;
-                              }
-                          }});
+        ctx.AddReference(
+            {path->get<std::string>(), ctx.referenceRoot, ctx.Where(field), [&out](GameObject& go) {
+                 if constexpr (std::is_same_v<Target, GameObject>) {
+                     out = Handle<GameObject>(&go);
+                     return true;
+                 } else if constexpr (std::is_same_v<Target, Transform>) {
+                     out = Handle<Transform>(&go.transform());
+                     return true;
+                 } else {
+                     Target* c = go.GetComponent<Target>();
+                     out = Handle<Target>(c);
+                     return c != nullptr;
+                 }
+             }});
         return true;
     } else if constexpr (detail::IsVector<T>::value) {
         if (!j.is_array()) {
@@ -231,7 +233,8 @@ bool ReadJsonValue(const nlohmann::json& j, T& out, JsonReadContext& ctx, std::s
             return false;
         }
         bool ok = true;
-        for (size_t i = 0; i < out.size(); ++i) ok = ReadJsonValue(j[i], out[i], ctx, Concat(field, "[", i, "]")) && ok;
+        for (size_t i = 0; i < out.size(); ++i)
+            ok = ReadJsonValue(j[i], out[i], ctx, Concat(field, "[", i, "]")) && ok;
         return ok;
     } else if constexpr (detail::HasFromJson<T>) {
         out = T::FromJson(j, ctx.Where(field), out);

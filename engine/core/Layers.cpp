@@ -84,6 +84,8 @@ bool Layers::Load(const nlohmann::json& document, std::string_view source) {
     return false;
 }
 
-void Layers::ResetToDefaults() { Names() = DefaultNames(); }
+void Layers::ResetToDefaults() {
+    Names() = DefaultNames();
+}
 
 }  // namespace engine

@@ -24,10 +24,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -41,7 +45,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::lock_guard lock(s.mutex);
         if (level == LogLevel::Error) ++s.errors;
         if (level >= s.minimum) {
-            if (!s.quiet) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
+            if (!s.quiet)
+                std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
             if (s.file) {
                 std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
                 std::fflush(s.file);
@@ -53,8 +58,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto& sink : sinks) sink(level, message);
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
@@ -84,6 +93,8 @@ void Log::RemoveSink(uint64_t token) {
     std::erase_if(s.sinks, [token](auto& p) { return p.first == token; });
 }
 
-uint64_t Log::ErrorCount() { return State().errors; }
+uint64_t Log::ErrorCount() {
+    return State().errors;
+}
 
 }  // namespace engine

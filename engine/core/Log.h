@@ -27,12 +27,20 @@ public:
 };
 
 template <class... Args>
-void LogDebug(const Args&... args) { Log::Write(LogLevel::Debug, Concat(args...)); }
+void LogDebug(const Args&... args) {
+    Log::Write(LogLevel::Debug, Concat(args...));
+}
 template <class... Args>
-void LogInfo(const Args&... args) { Log::Write(LogLevel::Info, Concat(args...)); }
+void LogInfo(const Args&... args) {
+    Log::Write(LogLevel::Info, Concat(args...));
+}
 template <class... Args>
-void LogWarning(const Args&... args) { Log::Write(LogLevel::Warning, Concat(args...)); }
+void LogWarning(const Args&... args) {
+    Log::Write(LogLevel::Warning, Concat(args...));
+}
 template <class... Args>
-void LogError(const Args&... args) { Log::Write(LogLevel::Error, Concat(args...)); }
+void LogError(const Args&... args) {
+    Log::Write(LogLevel::Error, Concat(args...));
+}
 
 }  // namespace engine

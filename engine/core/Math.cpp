@@ -1,6 +1,5 @@
 #include "engine/core/Math.h"
 
-
 namespace engine::math {
 
 Vec3 EulerAngles(const Quat& qIn) {

@@ -1,12 +1,11 @@
 #pragma once
 // The maths conventions every layer shares: left-handed axes (x right, y up, z forward),
 // quaternion rotations, degrees in data and API.
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -35,12 +34,16 @@ inline const Quat Identity{1.f, 0.f, 0.f, 0.f};
 
 // |a - b| < max(1e-6 * max(|a|, |b|), 8 * smallest positive float).
 inline bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.f);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::denorm_min() * 8.f);
 }
 
-inline bool IsFinite(float v) { return std::isfinite(v); }
-inline bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(float v) {
+    return std::isfinite(v);
+}
+inline bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 inline bool IsFinite(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -72,7 +75,9 @@ inline Quat AngleAxis(float degrees, const Vec3& axis) {
 inline Quat Euler(const Vec3& degrees) {
     return AngleAxis(degrees.y, Up) * AngleAxis(degrees.x, Right) * AngleAxis(degrees.z, Forward);
 }
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 
 // Inverse of Euler(): angles in [0, 360).
 Vec3 EulerAngles(const Quat& q);
@@ -80,13 +85,25 @@ Vec3 EulerAngles(const Quat& q);
 // Rotation whose forward (+z) looks along `forward` with `up` as close to up as possible.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Up);
 
-inline Vec3 RightOf(const Vec3& forward, const Vec3& up) { return Normalize(glm::cross(up, forward)); }
+inline Vec3 RightOf(const Vec3& forward, const Vec3& up) {
+    return Normalize(glm::cross(up, forward));
+}
 
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
-inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt);
@@ -98,7 +115,9 @@ float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
 
 // Round half to even, as every number shown to the player is.
-inline float RoundToEven(float v) { return std::nearbyint(v); }
+inline float RoundToEven(float v) {
+    return std::nearbyint(v);
+}
 int RoundToEvenInt(float v);
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);

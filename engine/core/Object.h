@@ -47,8 +47,7 @@ public:
         if (object) control_ = static_cast<const Object*>(object)->Control();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     T* Get() const { return control_ && control_->object ? ptr_ : nullptr; }
     // Present and not marked for destruction.

@@ -12,10 +12,10 @@ public:
     explicit Random(uint64_t seed = 0x5eed);
     void Seed(uint64_t seed);
 
-    int Range(int minInclusive, int maxExclusive);     // min when max <= min
+    int Range(int minInclusive, int maxExclusive);  // min when max <= min
     float Range(float minInclusive, float maxInclusive);
-    float Value();                                     // [0, 1]
-    float Sign();                                      // -1 or 1
+    float Value();  // [0, 1]
+    float Sign();   // -1 or 1
     Vec3 InsideUnitSphere();
     Vec2 InsideUnitCircle();
     Vec3 OnUnitSphere();

@@ -10,7 +10,8 @@ struct Ray {
 
     Ray() = default;
     // The direction is normalised; a zero direction stays zero (a ray that hits nothing).
-    Ray(const Vec3& origin_, const Vec3& direction_) : origin(origin_), direction(math::Normalize(direction_)) {}
+    Ray(const Vec3& origin_, const Vec3& direction_)
+        : origin(origin_), direction(math::Normalize(direction_)) {}
 
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };

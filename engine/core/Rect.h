@@ -11,7 +11,9 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    static Rect MinMax(const Vec2& min, const Vec2& max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    static Rect MinMax(const Vec2& min, const Vec2& max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
 
     float XMin() const { return x; }
     float YMin() const { return y; }
@@ -23,7 +25,9 @@ struct Rect {
     Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
     bool Contains(const Vec2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-    bool Overlaps(const Rect& o) const { return o.x < XMax() && o.XMax() > x && o.y < YMax() && o.YMax() > y; }
+    bool Overlaps(const Rect& o) const {
+        return o.x < XMax() && o.XMax() > x && o.y < YMax() && o.YMax() > y;
+    }
     // The common part; an empty rectangle (zero size) when they do not overlap.
     Rect Intersection(const Rect& o) const {
         const Vec2 lo = glm::max(Min(), o.Min());

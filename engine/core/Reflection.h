@@ -32,7 +32,9 @@ struct FieldMarks {
 
     bool Has(uint32_t bit) const { return (flags & bit) != 0; }
     static FieldMarks Ranged(float lo, float hi) { return FieldMarks{mark::Range, lo, hi}; }
-    static FieldMarks Flags(uint32_t bits, std::string_view text = {}) { return FieldMarks{bits, 0.f, 0.f, {}, text}; }
+    static FieldMarks Flags(uint32_t bits, std::string_view text = {}) {
+        return FieldMarks{bits, 0.f, 0.f, {}, text};
+    }
 };
 
 // Accepts any field; used to detect whether a type is reflectable.
@@ -42,7 +44,9 @@ struct NullFieldVisitor {
 };
 
 template <class T>
-concept Reflectable = requires(T& t, NullFieldVisitor& v) { t.Reflect(v); };
+concept Reflectable = requires(T& t, NullFieldVisitor& v) {
+    t.Reflect(v);
+};
 
 // An enum field seen through its integer value.
 struct EnumFieldRef {
@@ -51,9 +55,9 @@ struct EnumFieldRef {
 };
 
 // A field seen without its static type: what type-erased visitors (console, remote values) receive.
-using FieldRef = std::variant<std::monostate, bool*, int32_t*, int64_t*, float*, double*, std::string*, Vec2*, Vec3*,
-                              Vec4*, Color*, std::vector<int32_t>*, std::vector<float>*, std::vector<double>*,
-                              std::vector<std::string>*, EnumFieldRef>;
+using FieldRef = std::variant<std::monostate, bool*, int32_t*, int64_t*, float*, double*, std::string*, Vec2*,
+                              Vec3*, Vec4*, Color*, std::vector<int32_t>*, std::vector<float>*,
+                              std::vector<double>*, std::vector<std::string>*, EnumFieldRef>;
 
 using FieldRefFn = std::function<void(std::string_view name, FieldRef ref, const FieldMarks& marks)>;
 

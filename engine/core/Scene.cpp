@@ -6,10 +6,7 @@
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 Scene::Scene() {
     if (!active_) active_ = this;
@@ -33,8 +30,9 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
     systems_.emplace_back(type, std::move(system));
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return a.second->SystemOrder() < b.second->SystemOrder(); });
+    std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) {
+        return a.second->SystemOrder() < b.second->SystemOrder();
+    });
 }
 
 void Scene::RegisterComponent(Component& c) {
@@ -90,7 +88,9 @@ void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
     }
 }
 
-void Scene::BeginCreationBatch() { ++batchDepth_; }
+void Scene::BeginCreationBatch() {
+    ++batchDepth_;
+}
 
 void Scene::EndCreationBatch() {
     if (batchDepth_ == 0) return;
@@ -187,7 +187,8 @@ void Scene::UnlistComponent(Component& c) {
     std::erase(pendingUpdating_, &c);
     std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
     std::replace(batch_.begin(), batch_.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c,
+                 static_cast<Component*>(nullptr));
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -300,7 +301,8 @@ void Scene::RunStarts() {
     const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = unstarted_[i];
-        if (!c || c->started_ || c->destroyed_ || !c->enabledCalled_ || c->enabledTick_ == tickIndex_) continue;
+        if (!c || c->started_ || c->destroyed_ || !c->enabledCalled_ || c->enabledTick_ == tickIndex_)
+            continue;
         c->started_ = true;
         c->Start();
     }

@@ -115,7 +115,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
-    std::vector<Component*> updating_;   // sorted by (order, sequence); holes are nullptr
+    std::vector<Component*> updating_;  // sorted by (order, sequence); holes are nullptr
     std::vector<Component*> pendingUpdating_;
     std::vector<Component*> unstarted_;
     std::vector<GameObject*> destroyQueue_;

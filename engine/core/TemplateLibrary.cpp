@@ -30,7 +30,8 @@ struct ContextScope {
     std::string savedPath;
     std::string savedComponent;
     GameObject* savedRoot;
-    ContextScope(JsonReadContext& c) : ctx(c), savedPath(c.objectPath), savedComponent(c.component), savedRoot(c.referenceRoot) {}
+    ContextScope(JsonReadContext& c)
+        : ctx(c), savedPath(c.objectPath), savedComponent(c.component), savedRoot(c.referenceRoot) {}
     ~ContextScope() {
         ctx.objectPath = savedPath;
         ctx.component = savedComponent;
@@ -48,9 +49,13 @@ TemplateLibrary& TemplateLibrary::Default() {
     return *slot;
 }
 
-void TemplateLibrary::SetDefault(std::unique_ptr<TemplateLibrary> library) { DefaultSlot() = std::move(library); }
+void TemplateLibrary::SetDefault(std::unique_ptr<TemplateLibrary> library) {
+    DefaultSlot() = std::move(library);
+}
 
-void TemplateLibrary::Add(std::string name, nlohmann::json document) { cache_[std::move(name)] = std::move(document); }
+void TemplateLibrary::Add(std::string name, nlohmann::json document) {
+    cache_[std::move(name)] = std::move(document);
+}
 
 const nlohmann::json* TemplateLibrary::Load(std::string_view name) {
     if (const auto it = cache_.find(name); it != cache_.end()) return it->second ? &*it->second : nullptr;
@@ -76,7 +81,9 @@ const nlohmann::json* TemplateLibrary::Load(std::string_view name) {
     return slot ? &*slot : nullptr;
 }
 
-bool TemplateLibrary::Exists(std::string_view name) { return Load(name) != nullptr; }
+bool TemplateLibrary::Exists(std::string_view name) {
+    return Load(name) != nullptr;
+}
 
 GameObject* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, Transform* parent,
                                          std::optional<Pose> worldPose) {
@@ -97,7 +104,8 @@ GameObject* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, Tr
     return root;
 }
 
-bool TemplateLibrary::ApplyObjectProperties(GameObject& go, const nlohmann::json& node, JsonReadContext& ctx) {
+bool TemplateLibrary::ApplyObjectProperties(GameObject& go, const nlohmann::json& node,
+                                            JsonReadContext& ctx) {
     bool ok = true;
     if (const auto it = node.find("name"); it != node.end()) {
         std::string name;
@@ -219,7 +227,8 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
     return go;
 }
 
-void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& overrides, JsonReadContext& ctx) {
+void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& overrides,
+                                     JsonReadContext& ctx) {
     ContextScope scope(ctx);
     ctx.referenceRoot = &root;
     if (!overrides.is_object()) {

@@ -11,11 +11,10 @@
 // A reference field holds a path from its template's root: "Body/Hand", "" for the root itself.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/core/TemplateRef.h"

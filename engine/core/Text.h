@@ -9,7 +9,9 @@
 namespace engine {
 
 std::string ToString(double value, int maxDecimals = 6);
-inline std::string ToString(float value, int maxDecimals = 6) { return ToString(static_cast<double>(value), maxDecimals); }
+inline std::string ToString(float value, int maxDecimals = 6) {
+    return ToString(static_cast<double>(value), maxDecimals);
+}
 // Fixed number of decimals, as "1.50".
 std::string ToFixed(double value, int decimals);
 
@@ -25,17 +27,24 @@ std::string ToString(T value) {
 }
 
 namespace detail {
-inline void AppendPiece(std::string& out, std::string_view s) { out += s; }
-inline void AppendPiece(std::string& out, const char* s) { out += s; }
-inline void AppendPiece(std::string& out, const std::string& s) { out += s; }
-inline void AppendPiece(std::string& out, char c) { out += c; }
+inline void AppendPiece(std::string& out, std::string_view s) {
+    out += s;
+}
+inline void AppendPiece(std::string& out, const char* s) {
+    out += s;
+}
+inline void AppendPiece(std::string& out, const std::string& s) {
+    out += s;
+}
+inline void AppendPiece(std::string& out, char c) {
+    out += c;
+}
 template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, char>)
-void AppendPiece(std::string& out, T v) {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, char>) void AppendPiece(std::string& out, T v) {
     out += ToString(v);
 }
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 void AppendPiece(std::string& out, T v) {
     out += ToString(static_cast<long long>(v));
 }

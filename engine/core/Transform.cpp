@@ -65,7 +65,9 @@ const Mat4& Transform::LocalToWorldMatrix() const {
 }
 
 // Roots answer from their local values without building a matrix (moving projectiles, the player).
-Vec3 Transform::Position() const { return parent_ ? Vec3(LocalToWorldMatrix()[3]) : localPosition_; }
+Vec3 Transform::Position() const {
+    return parent_ ? Vec3(LocalToWorldMatrix()[3]) : localPosition_;
+}
 
 Quat Transform::Rotation() const {
     if (!parent_) return localRotation_;
@@ -93,13 +95,17 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(p, 1.f));
 }
 
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(LocalToWorldMatrix() * Vec4(v, 0.f)); }
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(v, 0.f));
+}
 
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
     return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(v, 0.f));
@@ -165,8 +171,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = parent_->InverseTransformPoint(worldPos);
             localRotation_ = math::Sanitize(glm::inverse(parent_->Rotation()) * worldRot);
             const Vec3 ps = parent_->LossyScale();
-            localScale_ = Vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
-                               ps.z != 0.f ? worldScale.z / ps.z : 0.f);
+            localScale_ =
+                Vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
+                     ps.z != 0.f ? worldScale.z / ps.z : 0.f);
         } else {
             localPosition_ = worldPos;
             localRotation_ = worldRot;
@@ -202,7 +209,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;

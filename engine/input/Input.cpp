@@ -14,7 +14,7 @@ struct TrackedTouch {
 };
 
 struct State {
-    std::vector<TrackedTouch> touches;  // in touch-down order
+    std::vector<TrackedTouch> touches;    // in touch-down order
     std::vector<int64_t> ignoredSources;  // extra fingers while multi-touch is off
     std::deque<InputEvent> pending;
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
@@ -37,7 +37,9 @@ size_t KeyIndex(Key key) {
     return i < static_cast<size_t>(Key::Count) ? i : 0;
 }
 
-bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+bool IsOver(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
 
 TrackedTouch* FindTouch(int64_t source) {
     for (auto& t : S().touches)
@@ -82,64 +84,65 @@ bool Apply(const InputEvent& e) {
     State& s = S();
     using T = InputEvent::Type;
     switch (e.type) {
-    case T::TouchDown: {
-        if (IsIgnored(e.fingerId)) return true;
-        if (TrackedTouch* existing = FindTouch(e.fingerId)) {
-            if (IsOver(existing->touch.phase)) return false;  // lifted this frame: the new press is next frame's
-            return true;                                      // already down
-        }
-        if (!s.multiTouch && !s.touches.empty()) {
-            s.ignoredSources.push_back(e.fingerId);
+        case T::TouchDown: {
+            if (IsIgnored(e.fingerId)) return true;
+            if (TrackedTouch* existing = FindTouch(e.fingerId)) {
+                if (IsOver(existing->touch.phase))
+                    return false;  // lifted this frame: the new press is next frame's
+                return true;       // already down
+            }
+            if (!s.multiTouch && !s.touches.empty()) {
+                s.ignoredSources.push_back(e.fingerId);
+                return true;
+            }
+            TrackedTouch t;
+            t.sourceId = e.fingerId;
+            t.touch.fingerId = FreeFingerId();
+            t.touch.position = t.touch.pressPosition = e.position;
+            t.touch.phase = TouchPhase::Began;
+            s.touches.push_back(t);
             return true;
         }
-        TrackedTouch t;
-        t.sourceId = e.fingerId;
-        t.touch.fingerId = FreeFingerId();
-        t.touch.position = t.touch.pressPosition = e.position;
-        t.touch.phase = TouchPhase::Began;
-        s.touches.push_back(t);
-        return true;
-    }
-    case T::TouchMove: {
-        TrackedTouch* t = FindTouch(e.fingerId);
-        if (!t || IsOver(t->touch.phase)) return true;
-        t->touch.deltaPosition += e.position - t->touch.position;
-        t->touch.position = e.position;
-        if (t->touch.phase == TouchPhase::Stationary) t->touch.phase = TouchPhase::Moved;
-        return true;
-    }
-    case T::TouchUp:
-    case T::TouchCancel: {
-        if (IsIgnored(e.fingerId)) {
-            Unignore(e.fingerId);
+        case T::TouchMove: {
+            TrackedTouch* t = FindTouch(e.fingerId);
+            if (!t || IsOver(t->touch.phase)) return true;
+            t->touch.deltaPosition += e.position - t->touch.position;
+            t->touch.position = e.position;
+            if (t->touch.phase == TouchPhase::Stationary) t->touch.phase = TouchPhase::Moved;
             return true;
         }
-        TrackedTouch* t = FindTouch(e.fingerId);
-        if (!t || IsOver(t->touch.phase)) return true;
-        if (t->touch.phase == TouchPhase::Began) return false;  // a tap within one frame: lift next frame
-        t->touch.deltaPosition += e.position - t->touch.position;
-        t->touch.position = e.position;
-        t->touch.phase = e.type == T::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
-        return true;
-    }
-    case T::Hover:
-        if (s.touches.empty()) s.pointerPosition = e.position;
-        return true;
-    case T::KeyDown: {
-        const size_t k = KeyIndex(e.key);
-        if (k == 0 || s.held[k]) return true;
-        if (s.up[k]) return false;
-        s.held[k] = s.down[k] = true;
-        return true;
-    }
-    case T::KeyUp: {
-        const size_t k = KeyIndex(e.key);
-        if (k == 0 || !s.held[k]) return true;
-        if (s.down[k]) return false;
-        s.held[k] = false;
-        s.up[k] = true;
-        return true;
-    }
+        case T::TouchUp:
+        case T::TouchCancel: {
+            if (IsIgnored(e.fingerId)) {
+                Unignore(e.fingerId);
+                return true;
+            }
+            TrackedTouch* t = FindTouch(e.fingerId);
+            if (!t || IsOver(t->touch.phase)) return true;
+            if (t->touch.phase == TouchPhase::Began) return false;  // a tap within one frame: lift next frame
+            t->touch.deltaPosition += e.position - t->touch.position;
+            t->touch.position = e.position;
+            t->touch.phase = e.type == T::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+            return true;
+        }
+        case T::Hover:
+            if (s.touches.empty()) s.pointerPosition = e.position;
+            return true;
+        case T::KeyDown: {
+            const size_t k = KeyIndex(e.key);
+            if (k == 0 || s.held[k]) return true;
+            if (s.up[k]) return false;
+            s.held[k] = s.down[k] = true;
+            return true;
+        }
+        case T::KeyUp: {
+            const size_t k = KeyIndex(e.key);
+            if (k == 0 || !s.held[k]) return true;
+            if (s.down[k]) return false;
+            s.held[k] = false;
+            s.up[k] = true;
+            return true;
+        }
     }
     return true;
 }
@@ -171,7 +174,9 @@ Vec2 Input::PointerPosition() {
     return t ? t->position : S().pointerPosition;
 }
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& touches = S().touches;
@@ -179,20 +184,36 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<size_t>(index)].touch;
 }
 
-bool Input::MultiTouchEnabled() { return S().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+bool Input::MultiTouchEnabled() {
+    return S().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
 
-bool Input::GetKey(Key key) { return KeyIndex(key) != 0 && S().held[KeyIndex(key)]; }
-bool Input::GetKeyDown(Key key) { return KeyIndex(key) != 0 && S().down[KeyIndex(key)]; }
-bool Input::GetKeyUp(Key key) { return KeyIndex(key) != 0 && S().up[KeyIndex(key)]; }
+bool Input::GetKey(Key key) {
+    return KeyIndex(key) != 0 && S().held[KeyIndex(key)];
+}
+bool Input::GetKeyDown(Key key) {
+    return KeyIndex(key) != 0 && S().down[KeyIndex(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return KeyIndex(key) != 0 && S().up[KeyIndex(key)];
+}
 
-int Input::ScreenWidth() { return S().width; }
-int Input::ScreenHeight() { return S().height; }
+int Input::ScreenWidth() {
+    return S().width;
+}
+int Input::ScreenHeight() {
+    return S().height;
+}
 float Input::Dpi() {
     const float dpi = S().dpi;
     return std::isfinite(dpi) && dpi > 0.f ? dpi : DefaultDpi;
 }
-Rect Input::SafeArea() { return S().safeArea; }
+Rect Input::SafeArea() {
+    return S().safeArea;
+}
 
 void Input::BeginFrame() {
     Retire();
@@ -205,9 +226,13 @@ void Input::BeginFrame() {
     if (const Touch* t = Primary()) s.pointerPosition = t->position;
 }
 
-void Input::EndFrame() { Retire(); }
+void Input::EndFrame() {
+    Retire();
+}
 
-void Input::Push(const InputEvent& event) { S().pending.push_back(event); }
+void Input::Push(const InputEvent& event) {
+    S().pending.push_back(event);
+}
 
 void Input::SetScreen(int width, int height, float dpi) {
     State& s = S();
@@ -222,6 +247,8 @@ void Input::SetSafeArea(const Rect& area) {
     s.safeArea = area.Intersection(Rect(0.f, 0.f, float(s.width), float(s.height)));
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

@@ -27,10 +27,10 @@ public:
     static constexpr int DefaultScreenHeight = 960;
 
     // Primary pointer.
-    static bool GetPointerDown();  // pressed this frame
-    static bool GetPointer();      // held (including the frame it was pressed)
-    static bool GetPointerUp();    // released this frame
-    static Vec2 PointerPosition(); // last known position, also while not pressed
+    static bool GetPointerDown();   // pressed this frame
+    static bool GetPointer();       // held (including the frame it was pressed)
+    static bool GetPointerUp();     // released this frame
+    static Vec2 PointerPosition();  // last known position, also while not pressed
 
     // Touches, in the order they went down; ended touches stay listed for the frame they ended in.
     static int TouchCount();

@@ -51,8 +51,14 @@ void ScriptedInput::Tap(const Vec2& position, int fingerId) {
     Release(fingerId);
 }
 
-void ScriptedInput::PressKey(Key key) { PushKey(InputEvent::Type::KeyDown, key); }
-void ScriptedInput::ReleaseKey(Key key) { PushKey(InputEvent::Type::KeyUp, key); }
-void ScriptedInput::SetScreen(int width, int height, float dpi) { Input::SetScreen(width, height, dpi); }
+void ScriptedInput::PressKey(Key key) {
+    PushKey(InputEvent::Type::KeyDown, key);
+}
+void ScriptedInput::ReleaseKey(Key key) {
+    PushKey(InputEvent::Type::KeyUp, key);
+}
+void ScriptedInput::SetScreen(int width, int height, float dpi) {
+    Input::SetScreen(width, height, dpi);
+}
 
 }  // namespace engine

@@ -20,8 +20,10 @@ void BoxCollider::SetSize(const Vec3& size) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale) const {
-    if (!math::IsFinite(size_) || !math::IsFinite(center_) || size_.x < 0.f || size_.y < 0.f || size_.z < 0.f) {
-        LogError("BoxCollider on ", gameObject().Path(), ": size and centre must be finite, the size not negative");
+    if (!math::IsFinite(size_) || !math::IsFinite(center_) || size_.x < 0.f || size_.y < 0.f ||
+        size_.z < 0.f) {
+        LogError("BoxCollider on ", gameObject().Path(),
+                 ": size and centre must be finite, the size not negative");
         return nullptr;
     }
     // A flat box still needs some thickness for the contact solver.
@@ -35,8 +37,8 @@ bool BoxCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float 
                                Vec3& normal) const {
     const Quat inverse = glm::conjugate(ShapeRotation());
     Vec3 local;
-    if (!RayBox(inverse * (origin - ShapePosition()), inverse * direction, HalfExtents(ShapeScale()), maxDistance,
-                distance, local))
+    if (!RayBox(inverse * (origin - ShapePosition()), inverse * direction, HalfExtents(ShapeScale()),
+                maxDistance, distance, local))
         return false;
     normal = ShapeRotation() * local;
     return true;

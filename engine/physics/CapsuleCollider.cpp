@@ -25,7 +25,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        LogError("CapsuleCollider on ", gameObject().Path(), ": direction ", axis, " is not 0 (x), 1 (y) or 2 (z)");
+        LogError("CapsuleCollider on ", gameObject().Path(), ": direction ", axis,
+                 " is not 0 (x), 1 (y) or 2 (z)");
         return;
     }
     direction_ = axis;
@@ -49,14 +50,17 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale)
     float radius = 0.f, half = 0.f;
     Scaled(scale, radius, half);
     switch (direction_) {
-        case 0: return std::make_unique<btCapsuleShapeX>(radius, 2.f * half);
-        case 2: return std::make_unique<btCapsuleShapeZ>(radius, 2.f * half);
-        default: return std::make_unique<btCapsuleShape>(radius, 2.f * half);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, 2.f * half);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, 2.f * half);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, 2.f * half);
     }
 }
 
-bool CapsuleCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
-                                   Vec3& normal) const {
+bool CapsuleCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                   float& distance, Vec3& normal) const {
     float radius = 0.f, half = 0.f;
     Scaled(ShapeScale(), radius, half);
     Vec3 axis(0.f);

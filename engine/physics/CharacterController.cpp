@@ -62,8 +62,8 @@ void CharacterController::ComputeShapePose(Vec3& position, Quat& rotation) const
 
 bool CharacterController::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        float& distance, Vec3& normal) const {
-    return RayCapsule(origin - ShapePosition(), direction, math::Up, std::max(0.f, 0.5f * height_ - radius_), radius_,
-                      maxDistance, distance, normal);
+    return RayCapsule(origin - ShapePosition(), direction, math::Up, std::max(0.f, 0.5f * height_ - radius_),
+                      radius_, maxDistance, distance, normal);
 }
 
 bool CharacterController::Walkable(const Vec3& normal) const {
@@ -79,7 +79,8 @@ bool CharacterController::ProbeGround(const Vec3& capsuleCenter) const {
 
 uint8_t CharacterController::Move(const Vec3& motion) {
     if (!InWorld()) {
-        if (!warnedDisabled_) LogWarning("CharacterController on ", gameObject().Path(), ": Move while disabled does nothing");
+        if (!warnedDisabled_)
+            LogWarning("CharacterController on ", gameObject().Path(), ": Move while disabled does nothing");
         warnedDisabled_ = true;
         return CollisionNone;
     }

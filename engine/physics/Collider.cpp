@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include <cassert>
-
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <cassert>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,7 +32,9 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
 
 Collider::Collider() = default;
 
-Collider::~Collider() { assert(!shape_ && "a collider must leave the world before it is freed"); }
+Collider::~Collider() {
+    assert(!shape_ && "a collider must leave the world before it is freed");
+}
 
 void Collider::SetCenter(const Vec3& center) {
     if (!CheckFinite(center, "centre")) return;
@@ -62,7 +64,8 @@ Bounds Collider::WorldBounds() const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    if (!shape_ || ray.direction == math::Zero || !(maxDistance > 0.f) || !math::IsFinite(ray.origin)) return false;
+    if (!shape_ || ray.direction == math::Zero || !(maxDistance > 0.f) || !math::IsFinite(ray.origin))
+        return false;
     float distance = 0.f;
     Vec3 normal;
     if (!RaycastShape(ray.origin, ray.direction, maxDistance, distance, normal)) return false;

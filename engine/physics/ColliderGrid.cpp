@@ -24,11 +24,13 @@ uint64_t Key(int x, int y, int z) {
     return part(x) << 42 | part(y) << 21 | part(z);
 }
 
-size_t Hash(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
+size_t Hash(uint64_t key, size_t mask) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
 
 // The part [t0, t1] of the segment inside the box; false when it misses.
-[[gnu::always_inline]] inline bool ClipToBox(const Vec3& origin, const Vec3& direction, const Vec3& inverse, const Vec3& min, const Vec3& max,
-               float& t0, float& t1) {
+[[gnu::always_inline]] inline bool ClipToBox(const Vec3& origin, const Vec3& direction, const Vec3& inverse,
+                                             const Vec3& min, const Vec3& max, float& t0, float& t1) {
     for (int i = 0; i < 3; ++i) {
         if (direction[i] == 0.f) {
             if (origin[i] < min[i] || origin[i] > max[i]) return false;
@@ -62,7 +64,8 @@ void ColliderGrid::CellRange(const Vec3& min, const Vec3& max, int lo[3], int hi
     }
 }
 
-int ColliderGrid::Insert(Collider* collider, const Vec3& min, const Vec3& max, uint32_t layerBit, bool trigger) {
+int ColliderGrid::Insert(Collider* collider, const Vec3& min, const Vec3& max, uint32_t layerBit,
+                         bool trigger) {
     int id;
     if (!free_.empty()) {
         id = free_.back();
@@ -206,7 +209,8 @@ void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            bool triggers, RayVisitor& visitor) {
     if (!(maxDistance > 0.f) || mask == 0) return;
     NextStamp();
-    const Vec3 inverse(direction.x != 0.f ? 1.f / direction.x : 0.f, direction.y != 0.f ? 1.f / direction.y : 0.f,
+    const Vec3 inverse(direction.x != 0.f ? 1.f / direction.x : 0.f,
+                       direction.y != 0.f ? 1.f / direction.y : 0.f,
                        direction.z != 0.f ? 1.f / direction.z : 0.f);
     float limit = maxDistance;
     const auto test = [&](int id) {
@@ -272,7 +276,8 @@ void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     }
 }
 
-void ColliderGrid::Overlap(const Vec3& min, const Vec3& max, uint32_t mask, bool triggers, BoxVisitor& visitor) {
+void ColliderGrid::Overlap(const Vec3& min, const Vec3& max, uint32_t mask, bool triggers,
+                           BoxVisitor& visitor) {
     if (mask == 0) return;
     NextStamp();
     const auto test = [&](int id) {

@@ -8,7 +8,7 @@ class Collider;
 
 struct ContactPoint {
     Vec3 point{0.f};
-    Vec3 normal{0.f};       // points from the other collider toward this one
+    Vec3 normal{0.f};        // points from the other collider toward this one
     float separation = 0.f;  // negative while the two overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;

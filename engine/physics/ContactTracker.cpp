@@ -116,13 +116,16 @@ void ContactTracker::Remove(Collider& collider) {
 }
 
 void ContactTracker::DeliverBeforeFree(Collider& collider) {
-    const auto involves = [&collider](const Event& e) { return e.a.Get() == &collider || e.b.Get() == &collider; };
+    const auto involves = [&collider](const Event& e) {
+        return e.a.Get() == &collider || e.b.Get() == &collider;
+    };
     // What the other sides are still owed, in order: the rest of the event in hand, the step's later
     // events, then the exits.
     const Event current = events_[dispatchIndex_];
     if (sideBPending_ && involves(current)) {
         sideBPending_ = false;
-        if (Collider* b = current.b.Get(); b && current.a.Get()) DeliverTo(*b, *current.a.Get(), current, false);
+        if (Collider* b = current.b.Get(); b && current.a.Get())
+            DeliverTo(*b, *current.a.Get(), current, false);
     }
     std::vector<Event> owed;
     for (size_t i = dispatchIndex_ + 1; i < events_.size(); ++i) {
@@ -135,9 +138,8 @@ void ContactTracker::DeliverBeforeFree(Collider& collider) {
 }
 
 bool ContactTracker::Touching(const Collider& a, const Collider& b) const {
-    return std::any_of(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
-        return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a);
-    });
+    return std::any_of(pairs_.begin(), pairs_.end(),
+                       [&](const Pair& p) { return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a); });
 }
 
 void ContactTracker::Dispatch() {

@@ -53,15 +53,17 @@ private:
         Vec3 relativeVelocity;
     };
 
-    static bool KeyLess(const Pair& x, const Pair& y) { return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb; }
+    static bool KeyLess(const Pair& x, const Pair& y) {
+        return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
+    }
     static bool SameKey(const Pair& x, const Pair& y) { return x.ida == y.ida && x.idb == y.idb; }
     void Queue(Kind kind, const Pair& pair);
     void Dispatch();
     void Deliver(const Event& event);
     void DeliverBeforeFree(Collider& collider);
     void DeliverTo(Collider& self, Collider& other, const Event& event, bool fromA);
-    void CallHooks(GameObject& object, Collider& other, const Event& event, std::span<const ContactPoint> points,
-                   const Vec3& relativeVelocity);
+    void CallHooks(GameObject& object, Collider& other, const Event& event,
+                   std::span<const ContactPoint> points, const Vec3& relativeVelocity);
 
     std::vector<Pair> raw_;
     std::vector<ContactPoint> rawPoints_;

@@ -1,7 +1,6 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -9,7 +8,9 @@
 namespace engine {
 
 namespace {
-bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < Layers::Count;
+}
 }  // namespace
 
 bool LayerCollisionMatrix::Collides(int a, int b) const {
@@ -77,12 +78,14 @@ bool LayerCollisionMatrix::LoadProjectFile(const std::string& path) {
     Default() = LayerCollisionMatrix();
     std::ifstream file(path);
     if (!file) {
-        LogError("Layers: ", path, " cannot be read; only the default layer names exist and every layer meets every other");
+        LogError("Layers: ", path,
+                 " cannot be read; only the default layer names exist and every layer meets every other");
         return false;
     }
     const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
     if (document.is_discarded()) {
-        LogError(path, ": not valid JSON; only the default layer names exist and every layer meets every other");
+        LogError(path,
+                 ": not valid JSON; only the default layer names exist and every layer meets every other");
         return false;
     }
     const bool names = Layers::Load(document, path);

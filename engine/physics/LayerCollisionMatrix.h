@@ -3,10 +3,9 @@
 // The project's table comes from content/physics/layers.json together with the layer names.
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Layers.h"
 

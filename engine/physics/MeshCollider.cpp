@@ -32,7 +32,8 @@ bool MeshCollider::MeshUsable() const {
     size_t triangles = 0;
     for (const auto& submesh : mesh_->submeshes) {
         if (submesh.size() % 3 != 0) {
-            LogError("MeshCollider on ", gameObject().Path(), ": a submesh's index count is not a multiple of 3");
+            LogError("MeshCollider on ", gameObject().Path(),
+                     ": a submesh's index count is not a multiple of 3");
             return false;
         }
         for (uint32_t i : submesh)

@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +31,8 @@ constexpr float CastLimit = 1e5f;
 // character): colliders without a body never touch each other.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
             return false;
         const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
         const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -49,7 +50,8 @@ struct Penetration {
 struct OverlapResult final : btManifoldResult {
     const btCollisionObject* query;
     Penetration found;
-    OverlapResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btCollisionObject* q)
+    OverlapResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                  const btCollisionObject* q)
         : btManifoldResult(a, b), query(q) {}
     void addContactPoint(const btVector3& normalOnB, const btVector3&, btScalar distance) override {
         if (distance > 0) return;
@@ -114,7 +116,9 @@ struct AnyHit final : ColliderGrid::RayVisitor {
 struct CandidateList final : ColliderGrid::BoxVisitor {
     std::vector<Collider*>& out;
     const Collider* ignore;
-    CandidateList(std::vector<Collider*>& list, const Collider* skip) : out(list), ignore(skip) { out.clear(); }
+    CandidateList(std::vector<Collider*>& list, const Collider* skip) : out(list), ignore(skip) {
+        out.clear();
+    }
     void OnCandidate(Collider& c) override {
         if (&c != ignore) out.push_back(&c);
     }
@@ -166,7 +170,8 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void CollectContacts();
     void Candidates(const Vec3& min, const Vec3& max, uint32_t mask, bool triggers, const Collider* ignore);
-    bool Overlaps(const btConvexShape& shape, const btTransform& pose, const Collider& c, Penetration* deepest);
+    bool Overlaps(const btConvexShape& shape, const btTransform& pose, const Collider& c,
+                  Penetration* deepest);
     int Cast(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction,
              float maxDistance, uint32_t mask, bool triggers, const Collider* ignore, bool character,
              HitCollector& hits);
@@ -295,7 +300,8 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& rb) {
     if (!rb.body_) return;
     if (rb.body_->getBroadphaseHandle()) world.removeRigidBody(rb.body_.get());
     btCompoundShape& compound = *rb.compound_;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     const Transform& t = rb.transform();
     if (!rb.centerOfMassSet_) rb.centerOfMass_ = AutomaticCenterOfMass(rb);
     const btTransform frame = ToBt(t.TransformPoint(rb.centerOfMass_), t.Rotation());
@@ -378,7 +384,8 @@ void PhysicsWorld::Impl::Sync() {
             c->ComputeShapePose(c->shapePosition_, c->shapeRotation_);
             c->syncedVersion_ = ct.Version();
             if (&ct != &t)
-                rb->compound_->updateChildTransform(c->childIndex_, frame.inverse() * ToBt(c->shapePosition_, c->shapeRotation_));
+                rb->compound_->updateChildTransform(
+                    c->childIndex_, frame.inverse() * ToBt(c->shapePosition_, c->shapeRotation_));
             Vec3 min, max;
             ShapeBox(*c, min, max);
             grid.Move(c->gridId_, min, max);
@@ -409,7 +416,8 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& t = rb->transform();
         btTransform frame = body.getWorldTransform();
         if (!Finite(frame) || !math::IsFinite(FromBt(body.getLinearVelocity()))) {
-            LogError("Rigidbody on ", rb->gameObject().Path(), ": the simulation diverged; the body is put back at rest");
+            LogError("Rigidbody on ", rb->gameObject().Path(),
+                     ": the simulation diverged; the body is put back at rest");
             frame = ToBt(t.TransformPoint(rb->centerOfMass_), t.Rotation());
             body.setWorldTransform(frame);
             body.setInterpolationWorldTransform(frame);
@@ -477,8 +485,10 @@ bool PhysicsWorld::Impl::Overlaps(const btConvexShape& shape, const btTransform&
     // Wrappers keep a reference to their transform.
     const btTransform colliderPose = ToBt(c.shapePosition_, c.shapeRotation_);
     const btCollisionObjectWrapper wq(nullptr, &shape, &query, pose, -1, -1);
-    const btCollisionObjectWrapper wc(nullptr, c.shape_.get(), c.OwnerObject(), colliderPose, -1, c.childIndex_);
-    btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&wq, &wc, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    const btCollisionObjectWrapper wc(nullptr, c.shape_.get(), c.OwnerObject(), colliderPose, -1,
+                                      c.childIndex_);
+    btCollisionAlgorithm* algorithm =
+        dispatcher.findAlgorithm(&wq, &wc, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (!algorithm) return false;
     OverlapResult result(&wq, &wc, &query);
     algorithm->processCollision(&wq, &wc, world.getDispatchInfo(), &result);
@@ -507,7 +517,8 @@ int PhysicsWorld::Impl::Cast(const btConvexShape& shape, const Vec3& from, const
             continue;
         }
         const btTransform colliderPose = ToBt(c->shapePosition_, c->shapeRotation_);
-        const btCollisionObjectWrapper wc(nullptr, c->shape_.get(), c->OwnerObject(), colliderPose, -1, c->childIndex_);
+        const btCollisionObjectWrapper wc(nullptr, c->shape_.get(), c->OwnerObject(), colliderPose, -1,
+                                          c->childIndex_);
         CastResult result;
         btCollisionWorld::objectQuerySingleInternal(&shape, start, end, &wc, result, 0.f);
         if (!result.hasHit()) continue;
@@ -538,7 +549,9 @@ void PhysicsWorld::Step(float dt) {
     impl_->CollectContacts();
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     if (!math::IsFinite(gravity)) {
@@ -566,7 +579,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     Vec3 direction = ray.direction;
     if (!UsableQuery(ray.origin, direction, maxDistance)) return false;
     AnyHit any;
-    impl_->grid.Raycast(ray.origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide, any);
+    impl_->grid.Raycast(ray.origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide,
+                        any);
     return any.hit;
 }
 
@@ -575,28 +589,30 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     return RaycastAll(ray, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask, triggers) == 1;
 }
 
-int PhysicsWorld::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, uint32_t layerMask,
-                             QueryTriggers triggers) {
+int PhysicsWorld::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
+                             uint32_t layerMask, QueryTriggers triggers) {
     Vec3 direction = ray.direction;
     if (hits.empty() || !UsableQuery(ray.origin, direction, maxDistance)) return 0;
     HitCollector collector(hits, ray.origin, direction, maxDistance);
-    impl_->grid.Raycast(ray.origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide, collector);
+    impl_->grid.Raycast(ray.origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide,
+                        collector);
     return collector.Count();
 }
 
-bool PhysicsWorld::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
-                           const Quat& orientation, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
-    return BoxCastAll(center, halfExtents, direction, std::span<RaycastHit>(&hit, 1), orientation, maxDistance,
-                      layerMask, triggers) == 1;
+bool PhysicsWorld::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
+                           RaycastHit& hit, const Quat& orientation, float maxDistance, uint32_t layerMask,
+                           QueryTriggers triggers) {
+    return BoxCastAll(center, halfExtents, direction, std::span<RaycastHit>(&hit, 1), orientation,
+                      maxDistance, layerMask, triggers) == 1;
 }
 
 int PhysicsWorld::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
-                             std::span<RaycastHit> hits, const Quat& orientation, float maxDistance, uint32_t layerMask,
-                             QueryTriggers triggers) {
+                             std::span<RaycastHit> hits, const Quat& orientation, float maxDistance,
+                             uint32_t layerMask, QueryTriggers triggers) {
     Vec3 dir = direction;
     if (hits.empty() || !UsableQuery(center, dir, maxDistance)) return 0;
-    if (!math::IsFinite(halfExtents) || !math::IsFinite(orientation) || halfExtents.x < 0.f || halfExtents.y < 0.f ||
-        halfExtents.z < 0.f) {
+    if (!math::IsFinite(halfExtents) || !math::IsFinite(orientation) || halfExtents.x < 0.f ||
+        halfExtents.y < 0.f || halfExtents.z < 0.f) {
         LogError("PhysicsWorld: refused a box cast with half extents that are negative or not finite");
         return 0;
     }
@@ -612,7 +628,9 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::s
                              const Quat& orientation, uint32_t layerMask, QueryTriggers triggers) {
     if (!math::IsFinite(center) || !math::IsFinite(halfExtents) || !math::IsFinite(orientation) ||
         halfExtents.x < 0.f || halfExtents.y < 0.f || halfExtents.z < 0.f) {
-        LogError("PhysicsWorld: refused an overlap box with a centre or half extents that are not finite or negative");
+        LogError(
+            "PhysicsWorld: refused an overlap box with a centre or half extents that are not finite or "
+            "negative");
         return 0;
     }
     const Vec3 half = glm::max(halfExtents, Vec3(1e-4f));
@@ -624,20 +642,23 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::s
     impl_->Candidates(FromBt(min), FromBt(max), layerMask, triggers == QueryTriggers::Collide, nullptr);
     int count = 0;
     for (Collider* c : impl_->candidates)
-        if (count < static_cast<int>(results.size()) && impl_->Overlaps(box, pose, *c, nullptr)) results[count++] = c;
+        if (count < static_cast<int>(results.size()) && impl_->Overlaps(box, pose, *c, nullptr))
+            results[count++] = c;
     return count;
 }
 
-int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, uint32_t layerMask,
-                                QueryTriggers triggers) {
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results,
+                                uint32_t layerMask, QueryTriggers triggers) {
     if (!math::IsFinite(center) || !std::isfinite(radius) || radius < 0.f) {
-        LogError("PhysicsWorld: refused an overlap sphere with a centre or radius that is not finite or negative");
+        LogError(
+            "PhysicsWorld: refused an overlap sphere with a centre or radius that is not finite or negative");
         return 0;
     }
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btTransform pose(btQuaternion::getIdentity(), ToBt(center));
     const Vec3 extent(std::max(radius, 1e-4f));
-    impl_->Candidates(center - extent, center + extent, layerMask, triggers == QueryTriggers::Collide, nullptr);
+    impl_->Candidates(center - extent, center + extent, layerMask, triggers == QueryTriggers::Collide,
+                      nullptr);
     int count = 0;
     for (Collider* c : impl_->candidates)
         if (count < static_cast<int>(results.size()) && impl_->Overlaps(sphere, pose, *c, nullptr))
@@ -645,14 +666,20 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
     return count;
 }
 
-size_t PhysicsWorld::ColliderCount() const { return impl_->grid.Count(); }
+size_t PhysicsWorld::ColliderCount() const {
+    return impl_->grid.Count();
+}
 
-size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
 
-bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const { return impl_->contacts.Touching(a, b); }
+bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
+    return impl_->contacts.Touching(a, b);
+}
 
-bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Vec3& position, const Vec3& motion,
-                                  CharacterHit& hit) {
+bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Vec3& position,
+                                  const Vec3& motion, CharacterHit& hit) {
     const float length = glm::length(motion);
     if (!character.shape_ || !(length > 1e-7f)) return false;
     const Vec3 direction = motion / length;
@@ -734,7 +761,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     body.angularVelocity_ = FromBt(body.body_->getAngularVelocity());
     impl_->world.removeRigidBody(body.body_.get());
     btCompoundShape& compound = *body.compound_;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     std::vector<Collider*> members = body.children_;
     members.insert(members.end(), body.loose_.begin(), body.loose_.end());
     for (Collider* c : members) impl_->Detach(*c, false);

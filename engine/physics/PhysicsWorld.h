@@ -48,17 +48,18 @@ public:
 
     bool Raycast(const Ray& ray, float maxDistance = Infinity, uint32_t layerMask = AllLayers,
                  QueryTriggers triggers = QueryTriggers::Collide);
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, uint32_t layerMask = AllLayers,
-                 QueryTriggers triggers = QueryTriggers::Collide);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+                 uint32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     // Returns how many of `hits` were filled.
     int RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float maxDistance = Infinity,
                    uint32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
                  const Quat& orientation = math::Identity, float maxDistance = Infinity,
                  uint32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
-    int BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, std::span<RaycastHit> hits,
-                   const Quat& orientation = math::Identity, float maxDistance = Infinity,
-                   uint32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    int BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
+                   std::span<RaycastHit> hits, const Quat& orientation = math::Identity,
+                   float maxDistance = Infinity, uint32_t layerMask = AllLayers,
+                   QueryTriggers triggers = QueryTriggers::Collide);
     int OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
                    const Quat& orientation = math::Identity, uint32_t layerMask = AllLayers,
                    QueryTriggers triggers = QueryTriggers::Collide);

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-bool RayBox(const Vec3& origin, const Vec3& direction, const Vec3& halfExtents, float maxDistance, float& distance,
-            Vec3& normal) {
+bool RayBox(const Vec3& origin, const Vec3& direction, const Vec3& halfExtents, float maxDistance,
+            float& distance, Vec3& normal) {
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
     int axis = -1;

@@ -6,8 +6,8 @@
 namespace engine {
 
 // Box of the given half extents, axis-aligned in its frame.
-bool RayBox(const Vec3& origin, const Vec3& direction, const Vec3& halfExtents, float maxDistance, float& distance,
-            Vec3& normal);
+bool RayBox(const Vec3& origin, const Vec3& direction, const Vec3& halfExtents, float maxDistance,
+            float& distance, Vec3& normal);
 bool RaySphere(const Vec3& origin, const Vec3& direction, float radius, float maxDistance, float& distance,
                Vec3& normal);
 // Capsule whose inner segment runs from -halfSegment * axis to +halfSegment * axis (axis unit length).

@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <cmath>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,7 +36,8 @@ bool Rigidbody::CheckFinite(const Vec3& v, const char* what) const {
 
 void Rigidbody::SetMass(float mass) {
     if (!std::isfinite(mass) || !(mass > 0.f)) {
-        LogError("Rigidbody on ", gameObject().Path(), ": refused mass ", mass, " (must be a positive number)");
+        LogError("Rigidbody on ", gameObject().Path(), ": refused mass ", mass,
+                 " (must be a positive number)");
         return;
     }
     mass_ = mass;
@@ -72,7 +73,9 @@ void Rigidbody::SetUseGravity(bool use) {
     ApplyProperties();
 }
 
-Vec3 Rigidbody::Velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : velocity_; }
+Vec3 Rigidbody::Velocity() const {
+    return body_ ? FromBt(body_->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
     if (!CheckFinite(velocity, "velocity")) return;
@@ -82,7 +85,9 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
     body_->activate(true);
 }
 
-Vec3 Rigidbody::AngularVelocity() const { return body_ ? FromBt(body_->getAngularVelocity()) : angularVelocity_; }
+Vec3 Rigidbody::AngularVelocity() const {
+    return body_ ? FromBt(body_->getAngularVelocity()) : angularVelocity_;
+}
 
 void Rigidbody::SetAngularVelocity(const Vec3& radiansPerSecond) {
     if (!CheckFinite(radiansPerSecond, "angular velocity")) return;
@@ -104,16 +109,26 @@ void Rigidbody::ResetCenterOfMass() {
     if (world_ && body_) world_->RebuildBody(*this);
 }
 
-Vec3 Rigidbody::WorldCenterOfMass() const { return transform().TransformPoint(centerOfMass_); }
+Vec3 Rigidbody::WorldCenterOfMass() const {
+    return transform().TransformPoint(centerOfMass_);
+}
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (!CheckFinite(force, "force") || !Simulated()) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: body_->applyCentralImpulse(f * mass_); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyCentralImpulse(f * mass_);
+            break;
     }
     body_->activate(true);
 }
@@ -124,10 +139,18 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     // Acceleration and velocity change act on the angular velocity directly, whatever the inertia.
     const btMatrix3x3 inertia = body_->getInvInertiaTensorWorld().inverse();
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
-        case ForceMode::Acceleration: body_->applyTorque(inertia * t); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: body_->setAngularVelocity(body_->getAngularVelocity() + t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(inertia * t);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body_->setAngularVelocity(body_->getAngularVelocity() + t);
+            break;
     }
     body_->activate(true);
 }
@@ -137,10 +160,18 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
     const btVector3 f = ToBt(force);
     const btVector3 arm = ToBt(position - WorldCenterOfMass());
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(f, arm); break;
-        case ForceMode::Acceleration: body_->applyForce(f * mass_, arm); break;
-        case ForceMode::Impulse: body_->applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: body_->applyImpulse(f * mass_, arm); break;
+        case ForceMode::Force:
+            body_->applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(f * mass_, arm);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyImpulse(f * mass_, arm);
+            break;
     }
     body_->activate(true);
 }
@@ -148,8 +179,8 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) || radius < 0.f) {
-        LogError("Rigidbody on ", gameObject().Path(), ": refused an explosion with force ", force, ", radius ",
-                 radius, " and upward modifier ", upwardsModifier);
+        LogError("Rigidbody on ", gameObject().Path(), ": refused an explosion with force ", force,
+                 ", radius ", radius, " and upward modifier ", upwardsModifier);
         return;
     }
     if (!CheckFinite(position, "explosion position") || !Simulated()) return;
@@ -160,7 +191,10 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
     Bounds bounds;
     for (const Collider* c : children_) {
         const Bounds b = c->WorldBounds();
-        if (!any) bounds = b; else bounds.Encapsulate(b);
+        if (!any)
+            bounds = b;
+        else
+            bounds.Encapsulate(b);
         any = true;
     }
     if (any) nearest = glm::clamp(position, bounds.Min(), bounds.Max());
@@ -173,7 +207,9 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
     AddForceAtPosition(direction * (force * falloff), nearest, mode);
 }
 
-bool Rigidbody::IsSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
 
 void Rigidbody::Sleep() {
     if (!Simulated()) return;
@@ -201,7 +237,8 @@ void Rigidbody::ApplyProperties() {
     btVector3 inertia(0, 0, 0);
     if (dynamic && compound_->getNumChildShapes() > 0) compound_->calculateLocalInertia(mass_, inertia);
     body_->setMassProps(dynamic ? mass_ : 0.f, inertia);
-    int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = body_->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body_->setCollisionFlags(flags);
     body_->updateInertiaTensor();

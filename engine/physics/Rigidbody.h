@@ -95,7 +95,7 @@ private:
     bool isKinematic_ = false;
     bool centerOfMassSet_ = false;
     Vec3 centerOfMass_{0.f};
-    Vec3 velocity_{0.f};         // kept while the body is outside the world
+    Vec3 velocity_{0.f};  // kept while the body is outside the world
     Vec3 angularVelocity_{0.f};
 
     PhysicsWorld* world_ = nullptr;

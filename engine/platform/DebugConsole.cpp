@@ -23,17 +23,21 @@ namespace {
 
 const char* KindName(DebugConsole::OptionKind kind) {
     switch (kind) {
-    case DebugConsole::OptionKind::Action: return "action";
-    case DebugConsole::OptionKind::Int: return "int property";
-    case DebugConsole::OptionKind::Float: return "float property";
+        case DebugConsole::OptionKind::Action:
+            return "action";
+        case DebugConsole::OptionKind::Int:
+            return "int property";
+        case DebugConsole::OptionKind::Float:
+            return "float property";
     }
     return "option";
 }
 
 bool Matches(const DebugConsole::Option& o, std::string_view name) {
     if (o.name == name) return true;
-    return name.size() == o.category.size() + 1 + o.name.size() && name.substr(0, o.category.size()) == o.category &&
-           name[o.category.size()] == '/' && name.substr(o.category.size() + 1) == o.name;
+    return name.size() == o.category.size() + 1 + o.name.size() &&
+           name.substr(0, o.category.size()) == o.category && name[o.category.size()] == '/' &&
+           name.substr(o.category.size() + 1) == o.name;
 }
 
 }  // namespace
@@ -107,7 +111,9 @@ void DebugConsole::RemoveCategory(std::string_view category) {
     std::erase_if(options_, [category](const Option& o) { return o.category == category; });
 }
 
-void DebugConsole::Clear() { options_.clear(); }
+void DebugConsole::Clear() {
+    options_.clear();
+}
 
 std::vector<std::string> DebugConsole::Categories() const {
     std::vector<std::string> out;
@@ -180,7 +186,9 @@ std::optional<float> DebugConsole::GetFloat(std::string_view name) const {
     return o->getFloat();
 }
 
-void DebugConsole::NotifyPropertyChanged(std::string_view name) { OnPropertyChanged.Raise(std::string(name)); }
+void DebugConsole::NotifyPropertyChanged(std::string_view name) {
+    OnPropertyChanged.Raise(std::string(name));
+}
 
 void DebugConsole::SetEnabled(bool enabled) {
     enabled_ = enabled;
@@ -299,20 +307,20 @@ bool DebugConsole::HandleEvent(const SDL_Event& event) {
     if (!panelVisible_) return false;
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-        return io.WantCaptureMouse;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-        return io.WantTextInput;
-    default:
-        return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return io.WantCaptureMouse;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            return io.WantTextInput;
+        default:
+            return false;
     }
 }
 
@@ -363,26 +371,29 @@ void DebugConsole::DrawPanel() {
                 if (!o) continue;
                 ImGui::PushID(path.c_str());
                 switch (o->kind) {
-                case OptionKind::Action:
-                    if (ImGui::Button(name.c_str())) Invoke(path);
-                    break;
-                case OptionKind::Int: {
-                    int value = o->getInt ? o->getInt() : 0;
-                    const bool edited = o->intRange
-                                            ? ImGui::SliderInt(name.c_str(), &value, o->intRange->min, o->intRange->max)
-                                            : ImGui::InputInt(name.c_str(), &value, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue);
-                    if (edited) SetInt(path, value);
-                    break;
-                }
-                case OptionKind::Float: {
-                    float value = o->getFloat ? o->getFloat() : 0.f;
-                    const bool edited =
-                        o->floatRange
-                            ? ImGui::SliderFloat(name.c_str(), &value, o->floatRange->min, o->floatRange->max)
-                            : ImGui::InputFloat(name.c_str(), &value, 0.1f, 1.f, "%.3f", ImGuiInputTextFlags_EnterReturnsTrue);
-                    if (edited) SetFloat(path, value);
-                    break;
-                }
+                    case OptionKind::Action:
+                        if (ImGui::Button(name.c_str())) Invoke(path);
+                        break;
+                    case OptionKind::Int: {
+                        int value = o->getInt ? o->getInt() : 0;
+                        const bool edited =
+                            o->intRange
+                                ? ImGui::SliderInt(name.c_str(), &value, o->intRange->min, o->intRange->max)
+                                : ImGui::InputInt(name.c_str(), &value, 1, 10,
+                                                  ImGuiInputTextFlags_EnterReturnsTrue);
+                        if (edited) SetInt(path, value);
+                        break;
+                    }
+                    case OptionKind::Float: {
+                        float value = o->getFloat ? o->getFloat() : 0.f;
+                        const bool edited = o->floatRange
+                                                ? ImGui::SliderFloat(name.c_str(), &value, o->floatRange->min,
+                                                                     o->floatRange->max)
+                                                : ImGui::InputFloat(name.c_str(), &value, 0.1f, 1.f, "%.3f",
+                                                                    ImGuiInputTextFlags_EnterReturnsTrue);
+                        if (edited) SetFloat(path, value);
+                        break;
+                    }
                 }
                 ImGui::PopID();
             }

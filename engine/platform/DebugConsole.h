@@ -60,8 +60,8 @@ public:
     // Options keep the order they were added in; adding a name again in the same category replaces
     // the old option in its place. A range with min > max is swapped.
     void AddAction(std::string category, std::string name, std::function<void()> action);
-    void AddInt(std::string category, std::string name, std::function<int()> getter, std::function<void(int)> setter,
-                std::optional<IntRange> range = std::nullopt);
+    void AddInt(std::string category, std::string name, std::function<int()> getter,
+                std::function<void(int)> setter, std::optional<IntRange> range = std::nullopt);
     void AddFloat(std::string category, std::string name, std::function<float()> getter,
                   std::function<void(float)> setter, std::optional<FloatRange> range = std::nullopt);
     void RemoveCategory(std::string_view category);

@@ -32,25 +32,45 @@ T& GetOrMake(std::unique_ptr<T>& slot) {
 
 }  // namespace
 
-AnalyticsService& PlatformServices::Analytics() { return GetOrMake(State().analytics); }
-RemoteConfigService& PlatformServices::RemoteConfig() { return GetOrMake(State().remoteConfig); }
-StoreReview& PlatformServices::Review() { return GetOrMake(State().review); }
-Haptics& PlatformServices::Haptic() { return GetOrMake(State().haptics); }
-ClipLibrary& PlatformServices::Clips() { return GetOrMake(State().clips); }
+AnalyticsService& PlatformServices::Analytics() {
+    return GetOrMake(State().analytics);
+}
+RemoteConfigService& PlatformServices::RemoteConfig() {
+    return GetOrMake(State().remoteConfig);
+}
+StoreReview& PlatformServices::Review() {
+    return GetOrMake(State().review);
+}
+Haptics& PlatformServices::Haptic() {
+    return GetOrMake(State().haptics);
+}
+ClipLibrary& PlatformServices::Clips() {
+    return GetOrMake(State().clips);
+}
 AudioDevice& PlatformServices::Audio() {
     auto& slot = State().audio;
     if (!slot) slot = std::make_unique<AudioDevice>(true);  // silent unless the app opened a device
     return *slot;
 }
 
-void PlatformServices::Install(std::unique_ptr<AnalyticsService> service) { State().analytics = std::move(service); }
+void PlatformServices::Install(std::unique_ptr<AnalyticsService> service) {
+    State().analytics = std::move(service);
+}
 void PlatformServices::Install(std::unique_ptr<RemoteConfigService> service) {
     State().remoteConfig = std::move(service);
 }
-void PlatformServices::Install(std::unique_ptr<StoreReview> service) { State().review = std::move(service); }
-void PlatformServices::Install(std::unique_ptr<Haptics> service) { State().haptics = std::move(service); }
-void PlatformServices::Install(std::unique_ptr<AudioDevice> device) { State().audio = std::move(device); }
-void PlatformServices::Install(std::unique_ptr<ClipLibrary> clips) { State().clips = std::move(clips); }
+void PlatformServices::Install(std::unique_ptr<StoreReview> service) {
+    State().review = std::move(service);
+}
+void PlatformServices::Install(std::unique_ptr<Haptics> service) {
+    State().haptics = std::move(service);
+}
+void PlatformServices::Install(std::unique_ptr<AudioDevice> device) {
+    State().audio = std::move(device);
+}
+void PlatformServices::Install(std::unique_ptr<ClipLibrary> clips) {
+    State().clips = std::move(clips);
+}
 
 void PlatformServices::Shutdown() {
     Slots& s = State();

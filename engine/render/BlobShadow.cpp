@@ -25,8 +25,8 @@ void BlobShadow::Submit(RenderQueue& queue) {
     if (heading == math::Zero) heading = math::Forward;
     const Vec3 across = glm::cross(math::Up, heading);
     vertices_.clear();
-    QuadBuilder::Append(vertices_, t.Position() + offset, across * (size.x * 0.5f), heading * (size.y * 0.5f), blob.uvMin,
-                        blob.uvMax, Color(0.f, 0.f, 0.f, math::Clamp01(opacity)));
+    QuadBuilder::Append(vertices_, t.Position() + offset, across * (size.x * 0.5f), heading * (size.y * 0.5f),
+                        blob.uvMin, blob.uvMax, Color(0.f, 0.f, 0.f, math::Clamp01(opacity)));
     queue.AddDynamic(vertices_, blob.texture.get(), BlendMode::Alpha, ShadowOrder);
 }
 

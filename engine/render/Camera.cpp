@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -21,7 +20,8 @@ float TanHalfFov(float fieldOfView) {
 
 // Screen pixels to normalised device x, y in [-1, 1].
 Vec2 ToNdc(const Vec2& screen) {
-    return {screen.x / float(Input::ScreenWidth()) * 2.f - 1.f, screen.y / float(Input::ScreenHeight()) * 2.f - 1.f};
+    return {screen.x / float(Input::ScreenWidth()) * 2.f - 1.f,
+            screen.y / float(Input::ScreenHeight()) * 2.f - 1.f};
 }
 
 }  // namespace
@@ -36,14 +36,21 @@ Camera* Camera::MainOf(Scene& scene) {
     return world ? world->MainCamera() : nullptr;
 }
 
-void Camera::OnEnable() { scene().System<RenderWorld>().Add(*this); }
-void Camera::OnDisable() { scene().System<RenderWorld>().Remove(*this); }
+void Camera::OnEnable() {
+    scene().System<RenderWorld>().Add(*this);
+}
+void Camera::OnDisable() {
+    scene().System<RenderWorld>().Remove(*this);
+}
 
-float Camera::Aspect() const { return float(Input::ScreenWidth()) / float(Input::ScreenHeight()); }
+float Camera::Aspect() const {
+    return float(Input::ScreenWidth()) / float(Input::ScreenHeight());
+}
 
 void Camera::ClipPlanes(float& nearClip, float& farClip) const {
     nearClip = std::isfinite(nearClipPlane) && nearClipPlane > 1e-4f ? nearClipPlane : 0.01f;
-    farClip = std::isfinite(farClipPlane) && farClipPlane > nearClip * 1.001f ? farClipPlane : nearClip * 1000.f;
+    farClip =
+        std::isfinite(farClipPlane) && farClipPlane > nearClip * 1.001f ? farClipPlane : nearClip * 1000.f;
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -52,7 +59,9 @@ Mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(p, p + t.Forward(), t.Up());
 }
 
-Mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+Mat4 Camera::ProjectionMatrix() const {
+    return ProjectionMatrix(Aspect());
+}
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     float nearClip, farClip;
@@ -66,8 +75,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec4 clip = ProjectionMatrix() * viewPoint;
     const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     const Vec2 ndc(clip.x / w, clip.y / w);
-    return {(ndc.x * 0.5f + 0.5f) * float(Input::ScreenWidth()), (ndc.y * 0.5f + 0.5f) * float(Input::ScreenHeight()),
-            viewPoint.z};
+    return {(ndc.x * 0.5f + 0.5f) * float(Input::ScreenWidth()),
+            (ndc.y * 0.5f + 0.5f) * float(Input::ScreenHeight()), viewPoint.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {

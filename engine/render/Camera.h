@@ -17,8 +17,8 @@ public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
-    float depth = 0.f;         // the highest-depth enabled camera draws the frame
-    bool isMain = false;       // tagged main: wins over depth
+    float depth = 0.f;    // the highest-depth enabled camera draws the frame
+    bool isMain = false;  // tagged main: wins over depth
 
     template <class V>
     void Reflect(V& v) {

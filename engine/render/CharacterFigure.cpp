@@ -57,7 +57,8 @@ enum Paint : uint8_t { Skin, Shirt, Pants, Shoes, Cap, Dark, Cheek, White };
 
 // A limb segment of `length` and thickness `w` hanging from its joint, rounded into a capsule.
 constexpr PartSpec LimbPart(Bone bone, const char* name, float length, float w, uint8_t paint) {
-    return {bone, name, "roundedBox", {w, length + w, w}, {0.f, -length * 0.5f, 0.f}, {0.f, 0.f, 0.f}, w * 0.5f, paint};
+    return {bone,     name, "roundedBox", {w, length + w, w}, {0.f, -length * 0.5f, 0.f}, {0.f, 0.f, 0.f},
+            w * 0.5f, paint};
 }
 
 // A big round head on a short body: the proportions of a toy.
@@ -68,7 +69,14 @@ constexpr PartSpec Outfit[] = {
     {Bone::Head, "Ear.L", "sphere", {0.08f, 0.12f, 0.09f}, {-0.31f, 0.27f, 0.f}, {}, 0.f, Skin},
     {Bone::Head, "Ear.R", "sphere", {0.08f, 0.12f, 0.09f}, {0.31f, 0.27f, 0.f}, {}, 0.f, Skin},
     {Bone::Head, "Cap", "sphere", {0.68f, 0.48f, 0.68f}, {0.f, 0.39f, -0.01f}, {}, 0.f, Cap},
-    {Bone::Head, "Brim", "roundedBox", {0.42f, 0.055f, 0.27f}, {0.f, 0.43f, 0.29f}, {8.f, 0.f, 0.f}, 0.027f, Cap},
+    {Bone::Head,
+     "Brim",
+     "roundedBox",
+     {0.42f, 0.055f, 0.27f},
+     {0.f, 0.43f, 0.29f},
+     {8.f, 0.f, 0.f},
+     0.027f,
+     Cap},
     {Bone::Head, "Eye.L", "sphere", {0.08f, 0.115f, 0.06f}, {-0.11f, 0.27f, 0.285f}, {}, 0.f, Dark},
     {Bone::Head, "Eye.R", "sphere", {0.08f, 0.115f, 0.06f}, {0.11f, 0.27f, 0.285f}, {}, 0.f, Dark},
     {Bone::Head, "Glint.L", "sphere", {0.03f, 0.035f, 0.02f}, {-0.095f, 0.295f, 0.312f}, {}, 0.f, White},
@@ -104,7 +112,9 @@ const LimbSpec Limbs[] = {
     {Bone::UpperLegRight, Bone::LowerLegRight, Bone::FootRight, AvatarIKGoal::RightFoot, {0.f, 0.f, 1.f}},
 };
 
-size_t Index(Bone b) { return size_t(b); }
+size_t Index(Bone b) {
+    return size_t(b);
+}
 
 // Turns `bone` so that its child at `from` would sit at `to`.
 void Aim(Transform& bone, const Vec3& from, const Vec3& to) {
@@ -114,7 +124,9 @@ void Aim(Transform& bone, const Vec3& from, const Vec3& to) {
     bone.SetRotation(math::Sanitize(glm::rotation(a, b) * bone.Rotation()));
 }
 
-int ParameterId(std::string_view name) { return Animator::StringToHash(name); }
+int ParameterId(std::string_view name) {
+    return Animator::StringToHash(name);
+}
 
 }  // namespace
 
@@ -166,14 +178,22 @@ Color CharacterFigure::ColorOf(uint8_t paint) const {
     constexpr float Lift = 1.2f;
     const auto lifted = [](const Color& c) { return Color(c.r * Lift, c.g * Lift, c.b * Lift, c.a); };
     switch (paint) {
-    case Skin: return lifted(skinColor);
-    case Shirt: return lifted(shirtColor);
-    case Pants: return lifted(pantsColor);
-    case Shoes: return lifted(shoeColor);
-    case Cap: return lifted(capColor);
-    case Dark: return Color::FromRgb(0x262A36);
-    case Cheek: return Color::FromRgb(0xFF9E9E);
-    default: return Color::White();
+        case Skin:
+            return lifted(skinColor);
+        case Shirt:
+            return lifted(shirtColor);
+        case Pants:
+            return lifted(pantsColor);
+        case Shoes:
+            return lifted(shoeColor);
+        case Cap:
+            return lifted(capColor);
+        case Dark:
+            return Color::FromRgb(0x262A36);
+        case Cheek:
+            return Color::FromRgb(0xFF9E9E);
+        default:
+            return Color::White();
     }
 }
 
@@ -193,7 +213,8 @@ float CharacterFigure::ArmReach(Hand hand) const {
     const LimbSpec& limb = Limbs[size_t(hand)];
     const Transform *upper = GetBone(limb.upper), *lower = GetBone(limb.lower), *end = GetBone(limb.end);
     if (!upper || !lower || !end) return 0.f;
-    return glm::length(lower->Position() - upper->Position()) + glm::length(end->Position() - lower->Position());
+    return glm::length(lower->Position() - upper->Position()) +
+           glm::length(end->Position() - lower->Position());
 }
 
 void CharacterFigure::SetIKTarget(Hand hand, Handle<Transform> target, float weight) {
@@ -309,12 +330,14 @@ void CharacterFigure::SolveLimb(Bone upperBone, Bone lowerBone, Bone endBone, co
     if (goal.positionWeight > 0.f) {
         const Vec3 root = upper->Position(), joint = lower->Position(), tip = end->Position();
         const Vec3 target = glm::mix(tip, goal.position, goal.positionWeight);
-        const TwoBoneIK::Result r = TwoBoneIK::Solve(root, target, glm::length(joint - root), glm::length(tip - joint),
-                                                     transform().TransformDirection(pole));
+        const TwoBoneIK::Result r =
+            TwoBoneIK::Solve(root, target, glm::length(joint - root), glm::length(tip - joint),
+                             transform().TransformDirection(pole));
         Aim(*upper, joint, r.joint);
         Aim(*lower, end->Position(), r.end);
     }
-    if (goal.rotationWeight > 0.f) end->SetRotation(glm::slerp(end->Rotation(), goal.rotation, goal.rotationWeight));
+    if (goal.rotationWeight > 0.f)
+        end->SetRotation(glm::slerp(end->Rotation(), goal.rotation, goal.rotationWeight));
 }
 
 void CharacterFigure::LateUpdate() {

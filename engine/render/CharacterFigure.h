@@ -28,11 +28,21 @@ class MeshRenderer;
 class CharacterFigure final : public Component {
 public:
     enum class Bone : uint8_t {
-        Hips, Spine, Head,
-        UpperArmLeft, LowerArmLeft, HandLeft,
-        UpperArmRight, LowerArmRight, HandRight,
-        UpperLegLeft, LowerLegLeft, FootLeft,
-        UpperLegRight, LowerLegRight, FootRight,
+        Hips,
+        Spine,
+        Head,
+        UpperArmLeft,
+        LowerArmLeft,
+        HandLeft,
+        UpperArmRight,
+        LowerArmRight,
+        HandRight,
+        UpperLegLeft,
+        LowerLegLeft,
+        FootLeft,
+        UpperLegRight,
+        LowerLegRight,
+        FootRight,
         Count
     };
     enum class Hand : uint8_t { Left, Right };

@@ -1,7 +1,6 @@
 #include "engine/render/FloatRange.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"

@@ -1,9 +1,8 @@
 #pragma once
 // A number that is either constant or picked at random between two bounds (particle start values).
 // JSON: a number, or [min, max].
-#include <string_view>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 #include "engine/core/Random.h"
 

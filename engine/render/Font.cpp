@@ -1,13 +1,13 @@
 #include "engine/render/Font.h"
 
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
-
-#include <stb/stb_truetype.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -46,8 +46,9 @@ std::vector<uint32_t> Charset() {
     std::vector<uint32_t> cps;
     for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2122u,
-                       0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2212u, 0x221Eu, 0x2605u, 0x2713u, 0xFFFDu})
+    for (uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2122u, 0x2190u,
+          0x2191u, 0x2192u, 0x2193u, 0x2212u, 0x221Eu, 0x2605u, 0x2713u, 0xFFFDu})
         cps.push_back(c);
     return cps;
 }
@@ -122,10 +123,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     for (const std::string& candidate : candidates) {
         Impl& impl = *font->impl_;
         if (!ReadFile(candidate, impl.data)) {
-            LogError("Font: cannot read '", candidate, "'", candidate == candidates.back() ? "" : "; trying the next font");
+            LogError("Font: cannot read '", candidate, "'",
+                     candidate == candidates.back() ? "" : "; trying the next font");
             continue;
         }
-        const int offset = TableDirectoryIsSound(impl.data) ? stbtt_GetFontOffsetForIndex(impl.data.data(), 0) : -1;
+        const int offset =
+            TableDirectoryIsSound(impl.data) ? stbtt_GetFontOffsetForIndex(impl.data.data(), 0) : -1;
         if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
             LogError("Font: '", candidate, "' is not a TrueType font");
             continue;
@@ -163,7 +166,9 @@ std::shared_ptr<Font> Font::BuiltIn() {
     return font;
 }
 
-bool Font::HasGlyph(uint32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return glyphs_.count(codepoint) != 0;
+}
 
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint) const {
     static const Glyph none;
@@ -177,7 +182,8 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     const uint64_t key = (uint64_t(left) << 32) | right;
     auto& cache = impl_->kerning;
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
-    const float k = float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->emScale;
+    const float k =
+        float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->emScale;
     cache.emplace(key, k);
     return k;
 }
@@ -207,7 +213,8 @@ bool Font::Cell(uint32_t cp, int& w, int& h, int& xoff, int& yoff) const {
     if (impl_->builtIn) {
         char text[2] = {char(cp), 0};
         std::vector<char> buffer(4096);
-        if (stb_easy_font_print(0.f, 0.f, text, nullptr, buffer.data(), int(buffer.size())) == 0) return false;
+        if (stb_easy_font_print(0.f, 0.f, text, nullptr, buffer.data(), int(buffer.size())) == 0)
+            return false;
         w = stb_easy_font_width(text) + 2;
         h = 12;
         xoff = -1;
@@ -252,11 +259,13 @@ void Font::Prepare() {
         if (Cell(cp, p.w, p.h, p.xoff, p.yoff)) cells.push_back(p);
     }
     // Tall cells first packs the shelves tighter.
-    std::sort(cells.begin(), cells.end(), [](const Placed& a, const Placed& b) { return a.h != b.h ? a.h > b.h : a.cp < b.cp; });
+    std::sort(cells.begin(), cells.end(),
+              [](const Placed& a, const Placed& b) { return a.h != b.h ? a.h > b.h : a.cp < b.cp; });
     atlasWidth_ = impl_->builtIn ? 128 : AtlasWidth;
     ShelfPacker packer{atlasWidth_};
     std::vector<std::pair<int, int>> corners(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) packer.Place(cells[i].w + 1, cells[i].h + 1, corners[i].first, corners[i].second);
+    for (size_t i = 0; i < cells.size(); ++i)
+        packer.Place(cells[i].w + 1, cells[i].h + 1, corners[i].first, corners[i].second);
     atlasHeight_ = NextPowerOfTwo(std::max(packer.Height(), 1));
     const float size = impl_->builtIn ? BuiltInEm : BakeSize;
     const float width = float(atlasWidth_), height = float(atlasHeight_);
@@ -281,7 +290,8 @@ void Font::BuildAtlas() const {
     std::vector<uint8_t> pixels(size_t(atlasWidth_) * size_t(atlasHeight_), 0);
     const auto put = [&](const Glyph& g, int x, int y, uint8_t value) {
         if (x < 0 || y < 0 || x >= g.cellWidth || y >= g.cellHeight) return;
-        pixels[size_t(atlasHeight_ - 1 - (g.atlasY + y)) * size_t(atlasWidth_) + size_t(g.atlasX + x)] = value;
+        pixels[size_t(atlasHeight_ - 1 - (g.atlasY + y)) * size_t(atlasWidth_) + size_t(g.atlasX + x)] =
+            value;
     };
     for (const auto& [cp, g] : glyphs_) {
         if (!g.visible) continue;
@@ -300,8 +310,8 @@ void Font::BuildAtlas() const {
         }
         const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, BakeSize);
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, scale, int(cp), Padding, 128, 128.f / float(Padding), &w,
-                                                   &h, &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, scale, int(cp), Padding, 128,
+                                                   128.f / float(Padding), &w, &h, &xoff, &yoff);
         if (!sdf) continue;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) put(g, x, y, sdf[y * w + x]);

@@ -20,12 +20,12 @@ class Font {
 public:
     struct Glyph {
         uint32_t codepoint = 0;
-        float advance = 0.f;    // pen movement
-        Vec2 quadMin{0.f};      // quad of the atlas cell relative to the pen on the baseline
+        float advance = 0.f;  // pen movement
+        Vec2 quadMin{0.f};    // quad of the atlas cell relative to the pen on the baseline
         Vec2 quadMax{0.f};
-        Vec2 uvMin{0.f};        // in the atlas
+        Vec2 uvMin{0.f};  // in the atlas
         Vec2 uvMax{0.f};
-        bool visible = false;   // false for spaces
+        bool visible = false;               // false for spaces
         int atlasX = 0, atlasY = 0;         // cell's top-left corner in the atlas, rows counted down
         int cellWidth = 0, cellHeight = 0;  // pixels
     };

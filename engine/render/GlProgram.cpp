@@ -1,8 +1,8 @@
 #include "engine/render/GlProgram.h"
 
-#include <vector>
-
 #include <epoxy/gl.h>
+
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -21,7 +21,8 @@ GLuint Compile(std::string_view name, GLenum type, const std::string& source) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(size_t(std::max(length, 1)));
     glGetShaderInfoLog(shader, length, nullptr, log.data());
-    LogError("Shader '", name, "' (", type == GL_VERTEX_SHADER ? "vertex" : "fragment", ") does not compile: ", log.data());
+    LogError("Shader '", name, "' (", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+             ") does not compile: ", log.data());
     glDeleteShader(shader);
     return 0;
 }
@@ -32,7 +33,8 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource) {
+bool GlProgram::Build(std::string_view name, const std::string& vertexSource,
+                      const std::string& fragmentSource) {
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
@@ -61,7 +63,9 @@ bool GlProgram::Build(std::string_view name, const std::string& vertexSource, co
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(id_); }
+void GlProgram::Use() const {
+    glUseProgram(id_);
+}
 
 int GlProgram::Location(PropertyId id) {
     const auto it = byProperty_.find(id.Value());

@@ -1,14 +1,14 @@
 #include "engine/render/GlRenderer.h"
 
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
-
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <stb/stb_image_write.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -54,7 +54,11 @@ struct BlendedItem {
 struct MaterialInput {
     enum Kind { Colour, Float, TextureSlot };
     MaterialInput(const char* name, Kind k, Color c = {}, float v = 0.f)
-        : id(name), kind(k), colour(c), value(v), scaleOffsetName(std::string(name) + "_ST"),
+        : id(name),
+          kind(k),
+          colour(c),
+          value(v),
+          scaleOffsetName(std::string(name) + "_ST"),
           presentName(std::string("uHas") + (name + 1)) {}
     PropertyId id;
     Kind kind;
@@ -94,7 +98,9 @@ void SetBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -129,19 +135,21 @@ struct GlRenderer::State {
     void DrawSky(const SceneRenderSettings& s, bool hasCamera);
     void BuildBatches();
     void DrawMeshBatch(const MeshBatch& b, const SceneRenderSettings& s, const Material*& current);
-    void DrawColored(uint32_t first, uint32_t count, const Texture* texture, BlendMode blend, bool world, bool fog,
-                     const SceneRenderSettings& s);
+    void DrawColored(uint32_t first, uint32_t count, const Texture* texture, BlendMode blend, bool world,
+                     bool fog, const SceneRenderSettings& s);
     void DrawOverlay();
 };
 
 bool GlRenderer::State::Build() {
     for (int k = 0; k < 4; ++k) {
         const auto kind = static_cast<ShaderKind>(k);
-        if (!world[size_t(k)].Build(Concat("world ", k), GlShaderSources::WorldVertex(), GlShaderSources::WorldFragment(kind)))
+        if (!world[size_t(k)].Build(Concat("world ", k), GlShaderSources::WorldVertex(),
+                                    GlShaderSources::WorldFragment(kind)))
             return false;
     }
     if (!sky.Build("sky", GlShaderSources::SkyVertex(), GlShaderSources::SkyFragment())) return false;
-    if (!colored.Build("colored", GlShaderSources::ColoredVertex(), GlShaderSources::ColoredFragment())) return false;
+    if (!colored.Build("colored", GlShaderSources::ColoredVertex(), GlShaderSources::ColoredFragment()))
+        return false;
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &coloredVao);
     glGenBuffers(1, &coloredBuffer);
@@ -149,11 +157,14 @@ bool GlRenderer::State::Build() {
     glBindBuffer(GL_ARRAY_BUFFER, coloredBuffer);
     const auto stride = GLsizei(sizeof(ColoredVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColoredVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ColoredVertex, uv)));
     glBindVertexArray(0);
     return true;
 }
@@ -163,7 +174,8 @@ void GlRenderer::State::SetFrameUniforms(GlProgram& p, const SceneRenderSettings
     const RenderView& v = queue.view;
     glUniformMatrix4fv(p.Location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(v.viewProjection));
     glUniformMatrix4fv(p.Location("uView"), 1, GL_FALSE, glm::value_ptr(v.view));
-    const Vec3 light = math::Normalize(s.lightDirection) == math::Zero ? math::Down : math::Normalize(s.lightDirection);
+    const Vec3 light =
+        math::Normalize(s.lightDirection) == math::Zero ? math::Down : math::Normalize(s.lightDirection);
     glUniform3fv(p.Location("uLightDirection"), 1, glm::value_ptr(light));
     const Vec3 lightColor = Rgb(s.lightColor) * s.lightIntensity;
     glUniform3fv(p.Location("uLightColor"), 1, glm::value_ptr(lightColor));
@@ -174,37 +186,39 @@ void GlRenderer::State::SetFrameUniforms(GlProgram& p, const SceneRenderSettings
     glUniform3fv(p.Location("uCameraPosition"), 1, glm::value_ptr(v.position));
     glUniform1f(p.Location("uHasCamera"), hasCamera ? 1.f : 0.f);
     for (const auto& [id, value] : GlobalShaderValues::Floats()) glUniform1f(p.Location(id), value);
-    for (const auto& [id, value] : GlobalShaderValues::Colors()) glUniform4f(p.Location(id), value.r, value.g, value.b, value.a);
+    for (const auto& [id, value] : GlobalShaderValues::Colors())
+        glUniform4f(p.Location(id), value.r, value.g, value.b, value.a);
 }
 
 void GlRenderer::State::SetMaterial(GlProgram& p, const Material& m, const SceneRenderSettings& s) {
     int unit = 0;
     for (const MaterialInput& in : MaterialInputs()) {
         switch (in.kind) {
-        case MaterialInput::Colour: {
-            const Color c = m.GetColor(in.id, in.colour);
-            glUniform4f(p.Location(in.id), c.r, c.g, c.b, c.a);
-            break;
-        }
-        case MaterialInput::Float:
-            glUniform1f(p.Location(in.id), m.GetFloat(in.id, in.value));
-            break;
-        case MaterialInput::TextureSlot: {
-            const int location = p.Location(in.id);
-            if (location < 0) break;
-            const Texture* t = m.GetTexture(in.id);
-            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-            glBindTexture(GL_TEXTURE_2D, cache.TextureName(t));
-            glUniform1i(location, unit);
-            const Vec2 scale = m.GetTextureScale(in.id), offset = m.GetTextureOffset(in.id);
-            glUniform4f(p.Location(in.scaleOffsetName.c_str()), scale.x, scale.y, offset.x, offset.y);
-            glUniform1f(p.Location(in.presentName.c_str()), t ? 1.f : 0.f);
-            ++unit;
-            break;
-        }
+            case MaterialInput::Colour: {
+                const Color c = m.GetColor(in.id, in.colour);
+                glUniform4f(p.Location(in.id), c.r, c.g, c.b, c.a);
+                break;
+            }
+            case MaterialInput::Float:
+                glUniform1f(p.Location(in.id), m.GetFloat(in.id, in.value));
+                break;
+            case MaterialInput::TextureSlot: {
+                const int location = p.Location(in.id);
+                if (location < 0) break;
+                const Texture* t = m.GetTexture(in.id);
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, cache.TextureName(t));
+                glUniform1i(location, unit);
+                const Vec2 scale = m.GetTextureScale(in.id), offset = m.GetTextureOffset(in.id);
+                glUniform4f(p.Location(in.scaleOffsetName.c_str()), scale.x, scale.y, offset.x, offset.y);
+                glUniform1f(p.Location(in.presentName.c_str()), t ? 1.f : 0.f);
+                ++unit;
+                break;
+            }
         }
     }
-    glUniform3f(p.Location("uFogRange"), s.fogStartDistance, s.fogEndDistance, s.fog && m.receiveFog ? 1.f : 0.f);
+    glUniform3f(p.Location("uFogRange"), s.fogStartDistance, s.fogEndDistance,
+                s.fog && m.receiveFog ? 1.f : 0.f);
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -247,7 +261,9 @@ void GlRenderer::State::BuildBatches() {
     });
     // Blended: by render order, then far to near; neighbours with the same mesh still share a draw.
     const RenderView& v = queue.view;
-    const auto distance = [&](uint32_t i) { return glm::dot(Vec3(meshes[i].world[3]) - v.position, v.forward); };
+    const auto distance = [&](uint32_t i) {
+        return glm::dot(Vec3(meshes[i].world[3]) - v.position, v.forward);
+    };
     std::stable_sort(opaqueEnd, order.end(), [&](uint32_t a, uint32_t b) {
         const int oa = meshes[a].material->renderOrder, ob = meshes[b].material->renderOrder;
         if (oa != ob) return oa < ob;
@@ -268,21 +284,25 @@ void GlRenderer::State::BuildBatches() {
             ++batches.back().count;
         } else {
             batches.push_back({&m, uint32_t(instances.size()), 1});
-            if (!opaque) blended.push_back({m.material->renderOrder, distance(*it), int(batches.size() - 1), -1});
+            if (!opaque)
+                blended.push_back({m.material->renderOrder, distance(*it), int(batches.size() - 1), -1});
         }
         instances.push_back({m.world, m.tint.ToVec4()});
     }
     const auto& dynamic = queue.DynamicDraws();
-    for (size_t i = 0; i < dynamic.size(); ++i) blended.push_back({dynamic[i].order, dynamic[i].sortDistance, -1, int(i)});
+    for (size_t i = 0; i < dynamic.size(); ++i)
+        blended.push_back({dynamic[i].order, dynamic[i].sortDistance, -1, int(i)});
     std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
         if (a.order != b.order) return a.order < b.order;
         return a.distance > b.distance;
     });
     glBindBuffer(GL_ARRAY_BUFFER, cache.InstanceBuffer());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data(),
+                 GL_STREAM_DRAW);
 }
 
-void GlRenderer::State::DrawMeshBatch(const MeshBatch& b, const SceneRenderSettings& s, const Material*& current) {
+void GlRenderer::State::DrawMeshBatch(const MeshBatch& b, const SceneRenderSettings& s,
+                                      const Material*& current) {
     const Material& material = *b.first->material;
     GlProgram& program = world[size_t(material.shader) < world.size() ? size_t(material.shader) : 0];
     if (current != &material) {
@@ -298,18 +318,21 @@ void GlRenderer::State::DrawMeshBatch(const MeshBatch& b, const SceneRenderSetti
     const size_t base = size_t(b.firstInstance) * sizeof(InstanceData);
     const auto stride = GLsizei(sizeof(InstanceData));
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * sizeof(Vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + c * sizeof(Vec4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(size_t(firstIndex) * sizeof(uint32_t)), GLsizei(b.count));
     ++drawCalls;
 }
 
-void GlRenderer::State::DrawColored(uint32_t first, uint32_t count, const Texture* texture, BlendMode blend, bool worldSpace,
-                                    bool fog, const SceneRenderSettings& s) {
+void GlRenderer::State::DrawColored(uint32_t first, uint32_t count, const Texture* texture, BlendMode blend,
+                                    bool worldSpace, bool fog, const SceneRenderSettings& s) {
     colored.Use();
     glUniform1f(colored.Location("uWorld"), worldSpace ? 1.f : 0.f);
-    glUniform3f(colored.Location("uFogRange"), s.fogStartDistance, s.fogEndDistance, worldSpace && fog && s.fog ? 1.f : 0.f);
+    glUniform3f(colored.Location("uFogRange"), s.fogStartDistance, s.fogEndDistance,
+                worldSpace && fog && s.fog ? 1.f : 0.f);
     // Additive light fades into the distance instead of turning fog-coloured.
     const Vec3 fogColor = blend == BlendMode::Additive ? Vec3(0.f) : Rgb(s.fogColor);
     glUniform3fv(colored.Location("uFogColor"), 1, glm::value_ptr(fogColor));
@@ -329,12 +352,14 @@ void GlRenderer::State::DrawOverlay() {
     coloredVertices.clear();
     for (const OverlayQuad* q : quads) {
         const Vec4 c = q->color.ToVec4();
-        const std::array<Vec2, 4> uv = {q->uvMin, Vec2(q->uvMax.x, q->uvMin.y), q->uvMax, Vec2(q->uvMin.x, q->uvMax.y)};
-        for (int k : {0, 1, 2, 0, 2, 3}) coloredVertices.push_back({Vec3(q->corners[size_t(k)], 0.f), c, uv[size_t(k)]});
+        const std::array<Vec2, 4> uv = {q->uvMin, Vec2(q->uvMax.x, q->uvMin.y), q->uvMax,
+                                        Vec2(q->uvMin.x, q->uvMax.y)};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            coloredVertices.push_back({Vec3(q->corners[size_t(k)], 0.f), c, uv[size_t(k)]});
     }
     glBindBuffer(GL_ARRAY_BUFFER, coloredBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(coloredVertices.size() * sizeof(ColoredVertex)), coloredVertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(coloredVertices.size() * sizeof(ColoredVertex)),
+                 coloredVertices.data(), GL_STREAM_DRAW);
 
     colored.Use();
     const Mat4 ortho = glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f);
@@ -346,13 +371,14 @@ void GlRenderer::State::DrawOverlay() {
     size_t start = 0;
     for (size_t i = 1; i <= quads.size(); ++i) {
         const OverlayQuad& a = *quads[start];
-        const bool split = i == quads.size() || quads[i]->texture != a.texture || quads[i]->clipped != a.clipped ||
-                           (a.clipped && !(quads[i]->clip == a.clip));
+        const bool split = i == quads.size() || quads[i]->texture != a.texture ||
+                           quads[i]->clipped != a.clipped || (a.clipped && !(quads[i]->clip == a.clip));
         if (!split) continue;
         if (a.clipped) {
             glEnable(GL_SCISSOR_TEST);
             const Rect r = a.clip;
-            glScissor(GLint(std::floor(r.x)), GLint(std::floor(r.y)), GLsizei(std::max(0.f, std::ceil(r.width))),
+            glScissor(GLint(std::floor(r.x)), GLint(std::floor(r.y)),
+                      GLsizei(std::max(0.f, std::ceil(r.width))),
                       GLsizei(std::max(0.f, std::ceil(r.height))));
         } else {
             glDisable(GL_SCISSOR_TEST);
@@ -371,7 +397,9 @@ void GlRenderer::State::DrawOverlay() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-GlRenderer::GlRenderer(Window& window) : state_(std::make_unique<State>()) { state_->window = &window; }
+GlRenderer::GlRenderer(Window& window) : state_(std::make_unique<State>()) {
+    state_->window = &window;
+}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
@@ -467,7 +495,8 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     // GL rows start at the bottom; images start at the top.
     rgba.resize(pixels.size());
     const size_t row = size_t(width) * 4;
-    for (int y = 0; y < height; ++y) std::memcpy(&rgba[size_t(y) * row], &pixels[size_t(height - 1 - y) * row], row);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[size_t(y) * row], &pixels[size_t(height - 1 - y) * row], row);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
 }
@@ -487,6 +516,8 @@ bool GlRenderer::CaptureScreenshot(const std::string& path) {
     return true;
 }
 
-int GlRenderer::DrawCallCount() const { return state_->drawCalls; }
+int GlRenderer::DrawCallCount() const {
+    return state_->drawCalls;
+}
 
 }  // namespace engine

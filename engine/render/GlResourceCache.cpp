@@ -56,7 +56,8 @@ void Upload(GlTexture& gl, const Texture& t) {
     const bool nearest = t.filter == TextureFilter::Nearest;
     if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    t.mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (nearest ? GL_NEAREST : GL_LINEAR));
+                    t.mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
+                              : (nearest ? GL_NEAREST : GL_LINEAR));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -73,9 +74,11 @@ void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
         const Vec3& n = d.normals[i];
         const Vec2 uv = d.uvs.empty() ? Vec2(0.f) : d.uvs[i];
         const Vec4 c = d.colors.empty() ? Vec4(1.f) : glm::clamp(d.colors[i], Vec4(0.f), Vec4(1.f));
-        v = PackedVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y},
-                         {uint8_t(c.x * 255.f + 0.5f), uint8_t(c.y * 255.f + 0.5f), uint8_t(c.z * 255.f + 0.5f),
-                          uint8_t(c.w * 255.f + 0.5f)}};
+        v = PackedVertex{{p.x, p.y, p.z},
+                         {n.x, n.y, n.z},
+                         {uv.x, uv.y},
+                         {uint8_t(c.x * 255.f + 0.5f), uint8_t(c.y * 255.f + 0.5f),
+                          uint8_t(c.z * 255.f + 0.5f), uint8_t(c.w * 255.f + 0.5f)}};
     }
     std::vector<uint32_t> indices;
     gl.buffers.submeshes.clear();
@@ -85,16 +88,21 @@ void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
     }
     glBindVertexArray(gl.buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PackedVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PackedVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     const auto stride = GLsizei(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
     // Per-instance attributes; their offsets are set for each batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint a = 4; a <= 8; ++a) {
@@ -102,14 +110,17 @@ void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
         glVertexAttribDivisor(a, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     gl.version = mesh.Version();
 }
 
 }  // namespace
 
-GlResourceCache::GlResourceCache() : token_(std::make_shared<int>(0)) { glGenBuffers(1, &instanceBuffer_); }
+GlResourceCache::GlResourceCache() : token_(std::make_shared<int>(0)) {
+    glGenBuffers(1, &instanceBuffer_);
+}
 
 GlResourceCache::~GlResourceCache() {
     glDeleteBuffers(1, &instanceBuffer_);

@@ -46,12 +46,24 @@ void GlobalShaderValues::SetFloat(PropertyId id, float value) {
     Set(V().floats, id, value);
 }
 
-float GlobalShaderValues::GetFloat(PropertyId id, float fallback) { return Get(V().floats, id, fallback); }
-void GlobalShaderValues::SetColor(PropertyId id, const Color& value) { Set(V().colors, id, value); }
-Color GlobalShaderValues::GetColor(PropertyId id, const Color& fallback) { return Get(V().colors, id, fallback); }
-const std::vector<std::pair<PropertyId, float>>& GlobalShaderValues::Floats() { return V().floats; }
-const std::vector<std::pair<PropertyId, Color>>& GlobalShaderValues::Colors() { return V().colors; }
-uint64_t GlobalShaderValues::Version() { return V().version; }
+float GlobalShaderValues::GetFloat(PropertyId id, float fallback) {
+    return Get(V().floats, id, fallback);
+}
+void GlobalShaderValues::SetColor(PropertyId id, const Color& value) {
+    Set(V().colors, id, value);
+}
+Color GlobalShaderValues::GetColor(PropertyId id, const Color& fallback) {
+    return Get(V().colors, id, fallback);
+}
+const std::vector<std::pair<PropertyId, float>>& GlobalShaderValues::Floats() {
+    return V().floats;
+}
+const std::vector<std::pair<PropertyId, Color>>& GlobalShaderValues::Colors() {
+    return V().colors;
+}
+uint64_t GlobalShaderValues::Version() {
+    return V().version;
+}
 
 void GlobalShaderValues::Clear() {
     V().floats.clear();

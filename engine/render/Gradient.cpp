@@ -1,7 +1,6 @@
 #include "engine/render/Gradient.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonFields.h"
@@ -17,7 +16,8 @@ Color Gradient::Evaluate(float t) const {
     if (keys_.empty()) return Color::White();
     if (!(t > keys_.front().time)) return keys_.front().color;
     if (t >= keys_.back().time) return keys_.back().color;
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
+    const auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     return Color::Lerp(a.color, b.color, (t - a.time) / (b.time - a.time));
@@ -38,7 +38,8 @@ Gradient Gradient::FromJson(const nlohmann::json& j, std::string_view where, con
                 break;
             }
             key.time = entry[0].get<float>();
-            if (!keys.empty() && key.time < keys.back().time) ctx.Error(Concat("key ", i), "times must not decrease");
+            if (!keys.empty() && key.time < keys.back().time)
+                ctx.Error(Concat("key ", i), "times must not decrease");
             if (detail::ReadColor(entry[1], key.color, ctx, Concat("key ", i))) keys.push_back(key);
         }
         if (!ctx.HasErrors() && !keys.empty()) return Gradient(std::move(keys));

@@ -1,10 +1,9 @@
 #pragma once
 // Colour along 0..1 (a particle's life, a line's length): keys joined linearly, held flat before
 // the first and after the last. JSON: one colour, or [[t, colour], ...] with t in [0, 1] rising.
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
 

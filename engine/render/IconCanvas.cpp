@@ -5,7 +5,8 @@
 
 namespace engine {
 
-IconCanvas::IconCanvas(int size) : size_(std::max(size, 1)), premultiplied_(size_t(size_) * size_t(size_), Vec4(0.f)) {}
+IconCanvas::IconCanvas(int size)
+    : size_(std::max(size, 1)), premultiplied_(size_t(size_) * size_t(size_), Vec4(0.f)) {}
 
 void IconCanvas::Fill(const Shape& shape, const Paint& paint, float grow, float softness) {
     const float pixel = 1.f / float(size_);
@@ -25,7 +26,8 @@ void IconCanvas::Fill(const Shape& shape, const Paint& paint, float grow, float 
 }
 
 void IconCanvas::Fill(const Shape& shape, const Color& color, float grow, float softness) {
-    Fill(shape, [color](Vec2) { return color; }, grow, softness);
+    Fill(
+        shape, [color](Vec2) { return color; }, grow, softness);
 }
 
 std::vector<uint8_t> IconCanvas::Pixels() const {
@@ -46,7 +48,9 @@ std::shared_ptr<Texture> IconCanvas::ToTexture(std::string name) const {
     return Texture::Create(size_, size_, TextureFormat::RGBA8, Pixels(), std::move(name));
 }
 
-float IconCanvas::Circle(Vec2 p, Vec2 centre, float radius) { return glm::length(p - centre) - radius; }
+float IconCanvas::Circle(Vec2 p, Vec2 centre, float radius) {
+    return glm::length(p - centre) - radius;
+}
 
 float IconCanvas::Box(Vec2 p, Vec2 centre, Vec2 half, float radius, float degrees) {
     Vec2 q = p - centre;
@@ -66,7 +70,8 @@ float IconCanvas::Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
     return glm::length(ap - ab * t) - halfWidth;
 }
 
-float IconCanvas::Arc(Vec2 p, Vec2 centre, float radius, float startDegrees, float sweepDegrees, float halfWidth) {
+float IconCanvas::Arc(Vec2 p, Vec2 centre, float radius, float startDegrees, float sweepDegrees,
+                      float halfWidth) {
     const Vec2 q = p - centre;
     float angle = std::atan2(q.y, q.x) * math::Rad2Deg - startDegrees;
     angle = std::fmod(std::fmod(angle, 360.f) + 360.f, 360.f);
@@ -75,7 +80,8 @@ float IconCanvas::Arc(Vec2 p, Vec2 centre, float radius, float startDegrees, flo
         const float r = deg * math::Deg2Rad;
         return centre + Vec2(std::cos(r), std::sin(r)) * radius;
     };
-    const float d = std::min(glm::length(p - end(startDegrees)), glm::length(p - end(startDegrees + sweepDegrees)));
+    const float d =
+        std::min(glm::length(p - end(startDegrees)), glm::length(p - end(startDegrees + sweepDegrees)));
     return d - halfWidth;
 }
 
@@ -89,7 +95,8 @@ float IconCanvas::Polygon(Vec2 p, std::span<const Vec2> points) {
         best = std::min(best, glm::dot(b, b));
         // Even-odd crossing test along +x.
         if ((points[i].y > p.y) != (points[j].y > p.y) &&
-            p.x < (points[j].x - points[i].x) * (p.y - points[i].y) / (points[j].y - points[i].y) + points[i].x)
+            p.x <
+                (points[j].x - points[i].x) * (p.y - points[i].y) / (points[j].y - points[i].y) + points[i].x)
             inside = !inside;
     }
     return (inside ? -1.f : 1.f) * std::sqrt(best);

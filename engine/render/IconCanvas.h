@@ -36,7 +36,8 @@ public:
     // A stroke of half-width `halfWidth` from a to b with round ends.
     static float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth);
     // A stroke along the circle arc from `startDegrees` sweeping `sweepDegrees` counter-clockwise.
-    static float Arc(Vec2 p, Vec2 centre, float radius, float startDegrees, float sweepDegrees, float halfWidth);
+    static float Arc(Vec2 p, Vec2 centre, float radius, float startDegrees, float sweepDegrees,
+                     float halfWidth);
     // A closed polygon (any winding, may be concave).
     static float Polygon(Vec2 p, std::span<const Vec2> points);
     static float Union(float a, float b) { return std::min(a, b); }

@@ -12,7 +12,8 @@ const IconRegion& IconSlot::Resolve(const std::string& name, const GameObject& o
     if (Icons::FromName(name, named)) {
         id = named;
     } else if (!name.empty()) {
-        LogError(owner.Path(), ": unknown icon '", name, "'; drawing ", id ? Icons::Name(*id) : "plain colour", " instead");
+        LogError(owner.Path(), ": unknown icon '", name, "'; drawing ",
+                 id ? Icons::Name(*id) : "plain colour", " instead");
     }
     region_ = id ? Icons::Get(*id) : IconRegion{};
     resolvedName_ = name;

@@ -14,13 +14,17 @@ constexpr int Gutter = 8;  // transparent pixels around each atlas cell, so mipm
 constexpr int Columns = 6;
 
 constexpr std::array<std::string_view, size_t(IconId::Count)> Names = {
-    "coin",  "dice1",     "dice2",      "dice3", "dice4", "dice5", "dice6",   "pistol", "rifle", "shotgun", "lock",
-    "arrowUp", "arrowLeft", "arrowRight", "check", "hand",  "star",  "softDot", "disc",   "ring",  "sparkle"};
+    "coin",   "dice1", "dice2",   "dice3",   "dice4",   "dice5",     "dice6",
+    "pistol", "rifle", "shotgun", "lock",    "arrowUp", "arrowLeft", "arrowRight",
+    "check",  "hand",  "star",    "softDot", "disc",    "ring",      "sparkle"};
 
-Color Rgb(uint32_t rgb, float alpha = 1.f) { return Color::FromRgb(rgb, alpha); }
+Color Rgb(uint32_t rgb, float alpha = 1.f) {
+    return Color::FromRgb(rgb, alpha);
+}
 
 // Draws the union of `shape` with a dark rim first, then fills it.
-void Outlined(IconCanvas& c, const Shape& shape, const IconCanvas::Paint& fill, const Color& rim, float rimWidth) {
+void Outlined(IconCanvas& c, const Shape& shape, const IconCanvas::Paint& fill, const Color& rim,
+              float rimWidth) {
     c.Fill(shape, rim, rimWidth);
     c.Fill(shape, fill);
 }
@@ -28,8 +32,10 @@ void Outlined(IconCanvas& c, const Shape& shape, const IconCanvas::Paint& fill, 
 void PaintCoin(IconCanvas& c) {
     using C = IconCanvas;
     c.Fill([](Vec2 p) { return C::Circle(p, Centre - Vec2(0.f, 0.012f), 0.46f); }, Rgb(0x9A5A00, 0.5f));
-    c.Fill([](Vec2 p) { return C::Circle(p, Centre, 0.455f); }, C::VerticalGradient(Rgb(0xD98200), Rgb(0xFFC93C)));
-    c.Fill([](Vec2 p) { return C::Circle(p, Centre, 0.375f); }, C::VerticalGradient(Rgb(0xFFB300), Rgb(0xFFE372)));
+    c.Fill([](Vec2 p) { return C::Circle(p, Centre, 0.455f); },
+           C::VerticalGradient(Rgb(0xD98200), Rgb(0xFFC93C)));
+    c.Fill([](Vec2 p) { return C::Circle(p, Centre, 0.375f); },
+           C::VerticalGradient(Rgb(0xFFB300), Rgb(0xFFE372)));
     c.Fill([](Vec2 p) { return std::fabs(C::Circle(p, Centre, 0.33f)) - 0.011f; }, Rgb(0xE59A00, 0.8f));
     // The dollar sign: two arcs make the S, a bar runs through it; a pale copy below embosses it.
     const auto dollar = [](Vec2 offset) -> Shape {
@@ -48,8 +54,11 @@ void PaintCoin(IconCanvas& c) {
 void PaintDice(IconCanvas& c, int pips) {
     using C = IconCanvas;
     c.Fill([](Vec2 p) { return C::Box(p, Centre, {0.42f, 0.42f}, 0.1f); }, Rgb(0xB9BDCC));
-    c.Fill([](Vec2 p) { return C::Box(p, Centre + Vec2(0.f, 0.018f), {0.4f, 0.39f}, 0.09f); },
-           C::VerticalGradient(Rgb(0xE9ECF4), Rgb(0xFFFFFF)));
+    c.Fill(
+        [](Vec2 p) {
+            return C::Box(p, Centre + Vec2(0.f, 0.018f), {0.4f, 0.39f}, 0.09f);
+        },
+        C::VerticalGradient(Rgb(0xE9ECF4), Rgb(0xFFFFFF)));
     constexpr float d = 0.2f;
     std::vector<Vec2> spots;
     if (pips % 2 == 1) spots.push_back({0.f, 0.f});
@@ -80,39 +89,87 @@ void PaintGun(IconCanvas& c, const std::vector<GunPart>& parts, const Shape& gli
 
 void PaintPistol(IconCanvas& c) {
     using C = IconCanvas;
-    static const std::array<Vec2, 4> grip = {Vec2(0.25f, 0.58f), Vec2(0.45f, 0.58f), Vec2(0.40f, 0.21f), Vec2(0.21f, 0.23f)};
+    static const std::array<Vec2, 4> grip = {Vec2(0.25f, 0.58f), Vec2(0.45f, 0.58f), Vec2(0.40f, 0.21f),
+                                             Vec2(0.21f, 0.23f)};
     PaintGun(c,
              {{[](Vec2 p) { return C::Polygon(p, grip) - 0.025f; }, Rgb(0x2F333E)},
-              {[](Vec2 p) { return C::Arc(p, {0.53f, 0.53f}, 0.075f, 180.f, 180.f, 0.018f); }, Rgb(0x2F333E)},
-              {[](Vec2 p) { return C::Box(p, {0.535f, 0.625f}, {0.31f, 0.08f}, 0.03f); }, Rgb(0x4A5262)},
-              {[](Vec2 p) { return C::Box(p, {0.87f, 0.61f}, {0.035f, 0.05f}, 0.015f); }, Rgb(0x3A404D)}},
-             [](Vec2 p) { return C::Box(p, {0.54f, 0.685f}, {0.27f, 0.011f}, 0.01f); });
+              {[](Vec2 p) {
+                   return C::Arc(p, {0.53f, 0.53f}, 0.075f, 180.f, 180.f, 0.018f);
+               },
+               Rgb(0x2F333E)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.535f, 0.625f}, {0.31f, 0.08f}, 0.03f);
+               },
+               Rgb(0x4A5262)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.87f, 0.61f}, {0.035f, 0.05f}, 0.015f);
+               },
+               Rgb(0x3A404D)}},
+             [](Vec2 p) {
+                 return C::Box(p, {0.54f, 0.685f}, {0.27f, 0.011f}, 0.01f);
+             });
 }
 
 void PaintRifle(IconCanvas& c) {
     using C = IconCanvas;
-    static const std::array<Vec2, 4> stock = {Vec2(0.05f, 0.40f), Vec2(0.27f, 0.51f), Vec2(0.27f, 0.64f), Vec2(0.05f, 0.61f)};
+    static const std::array<Vec2, 4> stock = {Vec2(0.05f, 0.40f), Vec2(0.27f, 0.51f), Vec2(0.27f, 0.64f),
+                                              Vec2(0.05f, 0.61f)};
     PaintGun(c,
              {{[](Vec2 p) { return C::Polygon(p, stock) - 0.015f; }, Rgb(0x3A404D)},
-              {[](Vec2 p) { return C::Box(p, {0.33f, 0.45f}, {0.035f, 0.09f}, 0.015f, 15.f); }, Rgb(0x2F333E)},
-              {[](Vec2 p) { return C::Box(p, {0.49f, 0.42f}, {0.042f, 0.11f}, 0.015f, -12.f); }, Rgb(0x2F333E)},
-              {[](Vec2 p) { return C::Box(p, {0.77f, 0.605f}, {0.19f, 0.024f}, 0.01f); }, Rgb(0x2F333E)},
-              {[](Vec2 p) { return C::Box(p, {0.43f, 0.585f}, {0.17f, 0.075f}, 0.02f); }, Rgb(0x4A5262)},
-              {[](Vec2 p) { return C::Box(p, {0.67f, 0.595f}, {0.09f, 0.045f}, 0.015f); }, Rgb(0x59627A)},
-              {[](Vec2 p) { return C::Box(p, {0.44f, 0.705f}, {0.11f, 0.032f}, 0.03f); }, Rgb(0x2F333E)}},
-             [](Vec2 p) { return C::Box(p, {0.43f, 0.64f}, {0.15f, 0.01f}, 0.01f); });
+              {[](Vec2 p) {
+                   return C::Box(p, {0.33f, 0.45f}, {0.035f, 0.09f}, 0.015f, 15.f);
+               },
+               Rgb(0x2F333E)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.49f, 0.42f}, {0.042f, 0.11f}, 0.015f, -12.f);
+               },
+               Rgb(0x2F333E)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.77f, 0.605f}, {0.19f, 0.024f}, 0.01f);
+               },
+               Rgb(0x2F333E)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.43f, 0.585f}, {0.17f, 0.075f}, 0.02f);
+               },
+               Rgb(0x4A5262)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.67f, 0.595f}, {0.09f, 0.045f}, 0.015f);
+               },
+               Rgb(0x59627A)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.44f, 0.705f}, {0.11f, 0.032f}, 0.03f);
+               },
+               Rgb(0x2F333E)}},
+             [](Vec2 p) {
+                 return C::Box(p, {0.43f, 0.64f}, {0.15f, 0.01f}, 0.01f);
+             });
 }
 
 void PaintShotgun(IconCanvas& c) {
     using C = IconCanvas;
-    static const std::array<Vec2, 4> stock = {Vec2(0.05f, 0.36f), Vec2(0.29f, 0.50f), Vec2(0.29f, 0.63f), Vec2(0.05f, 0.57f)};
+    static const std::array<Vec2, 4> stock = {Vec2(0.05f, 0.36f), Vec2(0.29f, 0.50f), Vec2(0.29f, 0.63f),
+                                              Vec2(0.05f, 0.57f)};
     PaintGun(c,
              {{[](Vec2 p) { return C::Polygon(p, stock) - 0.02f; }, Rgb(0xA0652C)},
-              {[](Vec2 p) { return C::Box(p, {0.34f, 0.46f}, {0.035f, 0.075f}, 0.015f, 20.f); }, Rgb(0x8A5424)},
-              {[](Vec2 p) { return C::Box(p, {0.70f, 0.625f}, {0.245f, 0.034f}, 0.015f); }, Rgb(0x3A404D)},
-              {[](Vec2 p) { return C::Box(p, {0.39f, 0.575f}, {0.11f, 0.07f}, 0.02f); }, Rgb(0x4A5262)},
-              {[](Vec2 p) { return C::Box(p, {0.66f, 0.54f}, {0.12f, 0.038f}, 0.03f); }, Rgb(0xB8773A)}},
-             [](Vec2 p) { return C::Box(p, {0.70f, 0.645f}, {0.22f, 0.008f}, 0.008f); });
+              {[](Vec2 p) {
+                   return C::Box(p, {0.34f, 0.46f}, {0.035f, 0.075f}, 0.015f, 20.f);
+               },
+               Rgb(0x8A5424)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.70f, 0.625f}, {0.245f, 0.034f}, 0.015f);
+               },
+               Rgb(0x3A404D)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.39f, 0.575f}, {0.11f, 0.07f}, 0.02f);
+               },
+               Rgb(0x4A5262)},
+              {[](Vec2 p) {
+                   return C::Box(p, {0.66f, 0.54f}, {0.12f, 0.038f}, 0.03f);
+               },
+               Rgb(0xB8773A)}},
+             [](Vec2 p) {
+                 return C::Box(p, {0.70f, 0.645f}, {0.22f, 0.008f}, 0.008f);
+             });
 }
 
 void PaintLock(IconCanvas& c) {
@@ -125,15 +182,21 @@ void PaintLock(IconCanvas& c) {
     Outlined(c, shackle, IconCanvas::VerticalGradient(Rgb(0x8B94A8), Rgb(0xD3D9E6)), Rgb(0x464D5E), 0.02f);
     const Shape body = [](Vec2 p) { return C::Box(p, {0.5f, 0.31f}, {0.29f, 0.22f}, 0.06f); };
     Outlined(c, body, IconCanvas::VerticalGradient(Rgb(0xEFA200), Rgb(0xFFD84D)), Rgb(0x9A5800), 0.022f);
-    static const std::array<Vec2, 4> slot = {Vec2(0.47f, 0.34f), Vec2(0.53f, 0.34f), Vec2(0.555f, 0.19f), Vec2(0.445f, 0.19f)};
-    c.Fill([](Vec2 p) { return C::Union(C::Circle(p, {0.5f, 0.36f}, 0.055f), C::Polygon(p, slot)); }, Rgb(0x7A4300));
+    static const std::array<Vec2, 4> slot = {Vec2(0.47f, 0.34f), Vec2(0.53f, 0.34f), Vec2(0.555f, 0.19f),
+                                             Vec2(0.445f, 0.19f)};
+    c.Fill(
+        [](Vec2 p) {
+            return C::Union(C::Circle(p, {0.5f, 0.36f}, 0.055f), C::Polygon(p, slot));
+        },
+        Rgb(0x7A4300));
 }
 
 // The arrow points up; left and right turn the painted plane about the centre.
 void PaintArrow(IconCanvas& c, float turnDegrees) {
     using C = IconCanvas;
-    static const std::array<Vec2, 7> arrow = {Vec2(0.5f, 0.88f),  Vec2(0.84f, 0.52f), Vec2(0.63f, 0.52f), Vec2(0.63f, 0.14f),
-                                              Vec2(0.37f, 0.14f), Vec2(0.37f, 0.52f), Vec2(0.16f, 0.52f)};
+    static const std::array<Vec2, 7> arrow = {Vec2(0.5f, 0.88f),  Vec2(0.84f, 0.52f), Vec2(0.63f, 0.52f),
+                                              Vec2(0.63f, 0.14f), Vec2(0.37f, 0.14f), Vec2(0.37f, 0.52f),
+                                              Vec2(0.16f, 0.52f)};
     const float a = turnDegrees * math::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
     const auto turn = [=](Vec2 p) {
         const Vec2 q = p - Centre;
@@ -191,45 +254,69 @@ void PaintStar(IconCanvas& c) {
 }
 
 void PaintSoftDot(IconCanvas& c) {
-    c.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.49f); }, [](Vec2 p) {
-        const float t = math::Clamp01(1.f - glm::length(p - Centre) / 0.48f);
-        return Color(1.f, 1.f, 1.f, t * t * (3.f - 2.f * t));
-    });
+    c.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.49f); },
+           [](Vec2 p) {
+               const float t = math::Clamp01(1.f - glm::length(p - Centre) / 0.48f);
+               return Color(1.f, 1.f, 1.f, t * t * (3.f - 2.f * t));
+           });
 }
 
 void PaintSparkle(IconCanvas& c) {
     const std::vector<Vec2> pts = StarPoints(4, 0.47f, 0.085f, Centre);
-    c.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.12f); }, Color(1.f, 1.f, 1.f, 0.6f), 0.f, 0.16f);
+    c.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.12f); }, Color(1.f, 1.f, 1.f, 0.6f), 0.f,
+           0.16f);
     c.Fill([&pts](Vec2 p) { return IconCanvas::Polygon(p, pts); }, Color::White());
 }
 
 void Paint(IconCanvas& c, IconId id) {
     using C = IconCanvas;
     switch (id) {
-    case IconId::Coin: return PaintCoin(c);
-    case IconId::Dice1: case IconId::Dice2: case IconId::Dice3:
-    case IconId::Dice4: case IconId::Dice5: case IconId::Dice6:
-        return PaintDice(c, int(id) - int(IconId::Dice1) + 1);
-    case IconId::Pistol: return PaintPistol(c);
-    case IconId::Rifle: return PaintRifle(c);
-    case IconId::Shotgun: return PaintShotgun(c);
-    case IconId::Lock: return PaintLock(c);
-    case IconId::ArrowUp: return PaintArrow(c, 0.f);
-    case IconId::ArrowLeft: return PaintArrow(c, -90.f);
-    case IconId::ArrowRight: return PaintArrow(c, 90.f);
-    case IconId::Check: return PaintCheck(c);
-    case IconId::Hand: return PaintHand(c);
-    case IconId::Star: return PaintStar(c);
-    case IconId::SoftDot: return PaintSoftDot(c);
-    case IconId::Disc: return c.Fill([](Vec2 p) { return C::Circle(p, Centre, 0.45f); }, Color::White());
-    case IconId::Ring:
-        return c.Fill([](Vec2 p) { return std::fabs(C::Circle(p, Centre, 0.37f)) - 0.05f; }, Color::White(), 0.f, 0.05f);
-    case IconId::Sparkle: return PaintSparkle(c);
-    case IconId::Count: break;
+        case IconId::Coin:
+            return PaintCoin(c);
+        case IconId::Dice1:
+        case IconId::Dice2:
+        case IconId::Dice3:
+        case IconId::Dice4:
+        case IconId::Dice5:
+        case IconId::Dice6:
+            return PaintDice(c, int(id) - int(IconId::Dice1) + 1);
+        case IconId::Pistol:
+            return PaintPistol(c);
+        case IconId::Rifle:
+            return PaintRifle(c);
+        case IconId::Shotgun:
+            return PaintShotgun(c);
+        case IconId::Lock:
+            return PaintLock(c);
+        case IconId::ArrowUp:
+            return PaintArrow(c, 0.f);
+        case IconId::ArrowLeft:
+            return PaintArrow(c, -90.f);
+        case IconId::ArrowRight:
+            return PaintArrow(c, 90.f);
+        case IconId::Check:
+            return PaintCheck(c);
+        case IconId::Hand:
+            return PaintHand(c);
+        case IconId::Star:
+            return PaintStar(c);
+        case IconId::SoftDot:
+            return PaintSoftDot(c);
+        case IconId::Disc:
+            return c.Fill([](Vec2 p) { return C::Circle(p, Centre, 0.45f); }, Color::White());
+        case IconId::Ring:
+            return c.Fill([](Vec2 p) { return std::fabs(C::Circle(p, Centre, 0.37f)) - 0.05f; },
+                          Color::White(), 0.f, 0.05f);
+        case IconId::Sparkle:
+            return PaintSparkle(c);
+        case IconId::Count:
+            break;
     }
 }
 
-bool Valid(IconId id) { return int(id) >= 0 && int(id) < int(IconId::Count); }
+bool Valid(IconId id) {
+    return int(id) >= 0 && int(id) < int(IconId::Count);
+}
 
 Vec2 CellOrigin(IconId id) {
     const int i = int(id);
@@ -268,9 +355,13 @@ IconRegion Icons::Get(IconId id) {
     return {atlas, origin / size, (origin + Vec2(float(Size))) / size};
 }
 
-IconId Icons::DiceFace(int pips) { return IconId(int(IconId::Dice1) + std::clamp(pips, 1, 6) - 1); }
+IconId Icons::DiceFace(int pips) {
+    return IconId(int(IconId::Dice1) + std::clamp(pips, 1, 6) - 1);
+}
 
-std::string_view Icons::Name(IconId id) { return Valid(id) ? Names[size_t(id)] : std::string_view("?"); }
+std::string_view Icons::Name(IconId id) {
+    return Valid(id) ? Names[size_t(id)] : std::string_view("?");
+}
 
 bool Icons::FromName(std::string_view name, IconId& out) {
     for (size_t i = 0; i < Names.size(); ++i)

@@ -19,11 +19,14 @@ constexpr int MaxPieces = 4096;
 
 }  // namespace
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(size_t(std::max(count, 0)), Vec3(0.f)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(size_t(std::max(count, 0)), Vec3(0.f));
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& position) {
     if (index < 0 || size_t(index) >= positions.size()) {
-        LogError("LineRenderer on '", gameObject().Path(), "': no point ", index, " (it has ", positions.size(), ")");
+        LogError("LineRenderer on '", gameObject().Path(), "': no point ", index, " (it has ",
+                 positions.size(), ")");
         return;
     }
     positions[size_t(index)] = position;
@@ -55,7 +58,8 @@ LineRenderer::RibbonPoint LineRenderer::PointAt(float distance) const {
     const size_t i = std::clamp<size_t>(size_t(it - distances_.begin()), 1, path_.size() - 1);
     const float span = distances_[i] - distances_[i - 1];
     const float t = span > 0.f ? (distance - distances_[i - 1]) / span : 0.f;
-    return {glm::mix(path_[i - 1], path_[i], math::Clamp01(t)), math::Normalize(path_[i] - path_[i - 1]), distance};
+    return {glm::mix(path_[i - 1], path_[i], math::Clamp01(t)), math::Normalize(path_[i] - path_[i - 1]),
+            distance};
 }
 
 float LineRenderer::WidthAt(float distance) const {
@@ -69,7 +73,8 @@ void LineRenderer::AppendRibbon(float from, float to, const RenderView& view) {
     for (size_t i = 1; i + 1 < path_.size(); ++i) {
         if (distances_[i] <= from || distances_[i] >= to) continue;
         // Interior corners take the mean direction, so neighbouring pieces meet.
-        const Vec3 tangent = math::Normalize(math::Normalize(path_[i] - path_[i - 1]) + math::Normalize(path_[i + 1] - path_[i]));
+        const Vec3 tangent = math::Normalize(math::Normalize(path_[i] - path_[i - 1]) +
+                                             math::Normalize(path_[i + 1] - path_[i]));
         ribbon_.push_back({path_[i], tangent, distances_[i]});
     }
     ribbon_.push_back(PointAt(to));
@@ -91,8 +96,8 @@ void LineRenderer::AppendRibbon(float from, float to, const RenderView& view) {
         const Vec3 s = side(ribbon_[i]);
         const RibbonPoint& a = ribbon_[i - 1];
         const RibbonPoint& b = ribbon_[i];
-        RenderQueue::AppendQuad(vertices_, vertex(a, -previousSide, 0.f), vertex(b, -s, 0.f), vertex(b, s, 1.f),
-                                vertex(a, previousSide, 1.f));
+        RenderQueue::AppendQuad(vertices_, vertex(a, -previousSide, 0.f), vertex(b, -s, 0.f),
+                                vertex(b, s, 1.f), vertex(a, previousSide, 1.f));
         previousSide = s;
     }
 }

@@ -48,7 +48,9 @@ bool Material::ParseShaderKind(std::string_view name, ShaderKind& out) {
 
 Material::Material(ShaderKind shader_, std::string name_) : shader(shader_), name(std::move(name_)) {}
 
-std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
+std::shared_ptr<Material> Material::Clone() const {
+    return std::make_shared<Material>(*this);
+}
 
 void Material::SetColor(PropertyId id, const Color& c) {
     if (!id.Valid()) return;

@@ -35,8 +35,8 @@ public:
         Vec2 offset{0.f};
     };
 
-    static std::shared_ptr<Material> Create(ShaderKind shader = ShaderKind::Lit, const Color& color = Color::White(),
-                                            std::string name = {});
+    static std::shared_ptr<Material> Create(ShaderKind shader = ShaderKind::Lit,
+                                            const Color& color = Color::White(), std::string name = {});
     // A shared default material per shader kind (white), used by renderers that were given none.
     static const std::shared_ptr<Material>& Default(ShaderKind shader = ShaderKind::Lit);
     // "lit", "unlit", "stripes", "dissolve"; false for anything else.

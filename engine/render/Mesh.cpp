@@ -20,9 +20,13 @@ void ComputeNormals(MeshData& d) {
 
 }  // namespace
 
-MeshHandle Mesh::Create(MeshData data, std::string name) { return std::make_shared<Mesh>(std::move(data), std::move(name)); }
+MeshHandle Mesh::Create(MeshData data, std::string name) {
+    return std::make_shared<Mesh>(std::move(data), std::move(name));
+}
 
-Mesh::Mesh(MeshData data, std::string name) : data_(std::move(data)), name_(std::move(name)) { Validate(); }
+Mesh::Mesh(MeshData data, std::string name) : data_(std::move(data)), name_(std::move(name)) {
+    Validate();
+}
 
 void Mesh::SetData(MeshData data) {
     data_ = std::move(data);
@@ -65,7 +69,8 @@ void Mesh::Validate() {
     }
     if (dropped) LogError("Mesh '", name_, "': dropped ", dropped, " triangles with bad indices");
     if (d.normals.size() != n) {
-        if (!d.normals.empty()) LogError("Mesh '", name_, "': ", d.normals.size(), " normals for ", n, "; recomputed");
+        if (!d.normals.empty())
+            LogError("Mesh '", name_, "': ", d.normals.size(), " normals for ", n, "; recomputed");
         ComputeNormals(d);
     }
     if (n == 0) {

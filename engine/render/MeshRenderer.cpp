@@ -39,7 +39,9 @@ const std::shared_ptr<Material>& BlobMaterial() {
 
 }  // namespace
 
-void MeshRenderer::Awake() { Refresh(); }
+void MeshRenderer::Awake() {
+    Refresh();
+}
 
 void MeshRenderer::SetMesh(MeshHandle m) {
     mesh_ = std::move(m);
@@ -55,7 +57,8 @@ const MeshHandle& MeshRenderer::GetMesh() const {
 void MeshRenderer::Refresh() const {
     if (explicitMesh_) return;
     const bool builtIn = Meshes::SizeIsBuiltIn(mesh);
-    if (mesh_ && mesh == builtName_ && (!builtIn || (size == builtSize_ && cornerRadius == builtRadius_))) return;
+    if (mesh_ && mesh == builtName_ && (!builtIn || (size == builtSize_ && cornerRadius == builtRadius_)))
+        return;
     builtName_ = mesh;
     builtSize_ = size;
     builtRadius_ = cornerRadius;
@@ -84,13 +87,17 @@ const std::shared_ptr<Material>& MeshRenderer::MaterialFor(size_t submesh) const
     return materials_[std::min(submesh, materials_.size() - 1)];
 }
 
-const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const { return MaterialFor(0); }
+const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
+    return MaterialFor(0);
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     SetSharedMaterials({std::move(material)});
 }
 
-const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials() const { return materials_; }
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials() const {
+    return materials_;
+}
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     std::erase(materials, nullptr);
@@ -118,7 +125,8 @@ Material& MeshRenderer::GetMaterial(size_t slot) {
 const Mat4& MeshRenderer::MeshToWorldMatrix() const {
     Refresh();
     const Transform& t = transform();
-    if (t.Version() != matrixVersion_ || size != matrixSize_ || offset != matrixOffset_ || mesh_.get() != matrixMesh_) {
+    if (t.Version() != matrixVersion_ || size != matrixSize_ || offset != matrixOffset_ ||
+        mesh_.get() != matrixMesh_) {
         matrixVersion_ = t.Version();
         matrixSize_ = size;
         matrixOffset_ = offset;
@@ -153,7 +161,8 @@ void MeshRenderer::Submit(RenderQueue& queue) {
     shadow.mesh = Meshes::Plane().get();
     shadow.material = BlobMaterial().get();
     const Vec3 centre(bounds_.center.x, lo.y + 0.02f, bounds_.center.z);
-    shadow.world = glm::scale(glm::translate(Mat4(1.f), centre), Vec3(s.x * 1.5f + 0.2f, 1.f, s.z * 1.5f + 0.2f));
+    shadow.world =
+        glm::scale(glm::translate(Mat4(1.f), centre), Vec3(s.x * 1.5f + 0.2f, 1.f, s.z * 1.5f + 0.2f));
     queue.AddMesh(shadow);
 }
 

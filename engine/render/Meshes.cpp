@@ -73,10 +73,12 @@ MeshData Finish(MeshData d) {
 std::vector<float> RoundedAxis(float half, float radius, int segments) {
     const float inner = half - radius;
     std::vector<float> out;
-    for (int k = segments; k >= 1; --k) out.push_back(-inner - radius * std::tan(k * Pi / 4.f / float(segments)));
+    for (int k = segments; k >= 1; --k)
+        out.push_back(-inner - radius * std::tan(k * Pi / 4.f / float(segments)));
     out.push_back(-inner);
     if (inner > 1e-6f) out.push_back(inner);
-    for (int k = 1; k <= segments; ++k) out.push_back(inner + radius * std::tan(k * Pi / 4.f / float(segments)));
+    for (int k = 1; k <= segments; ++k)
+        out.push_back(inner + radius * std::tan(k * Pi / 4.f / float(segments)));
     return out;
 }
 
@@ -89,7 +91,9 @@ MeshHandle Cached(const char* name, MeshData (*make)()) {
 
 }  // namespace
 
-MeshData Meshes::BoxData() { return RoundedBoxData(Vec3(1.f), 0.f, 1); }
+MeshData Meshes::BoxData() {
+    return RoundedBoxData(Vec3(1.f), 0.f, 1);
+}
 
 MeshData Meshes::RoundedBoxData(const Vec3& size, float radius, int segments) {
     const Vec3 half = glm::max(glm::abs(size) * 0.5f, Vec3(1e-4f));
@@ -98,7 +102,9 @@ MeshData Meshes::RoundedBoxData(const Vec3& size, float radius, int segments) {
     const bool round = radius > 1e-5f;
     segments = round ? std::max(segments, 1) : 0;
     std::array<std::vector<float>, 3> axes;
-    for (int a = 0; a < 3; ++a) axes[size_t(a)] = round ? RoundedAxis(half[a], radius, segments) : std::vector<float>{-half[a], half[a]};
+    for (int a = 0; a < 3; ++a)
+        axes[size_t(a)] =
+            round ? RoundedAxis(half[a], radius, segments) : std::vector<float>{-half[a], half[a]};
 
     MeshData d;
     for (int axis = 0; axis < 3; ++axis)
@@ -205,12 +211,24 @@ MeshData Meshes::PlaneData() {
     return d;
 }
 
-MeshHandle Meshes::Box() { return Cached("box", &BoxData); }
-MeshHandle Meshes::Sphere() { return Cached("sphere", [] { return SphereData(); }); }
-MeshHandle Meshes::Cylinder() { return Cached("cylinder", [] { return CylinderData(); }); }
-MeshHandle Meshes::Capsule() { return Cached("capsule", [] { return CapsuleData(); }); }
-MeshHandle Meshes::Quad() { return Cached("quad", &QuadData); }
-MeshHandle Meshes::Plane() { return Cached("plane", &PlaneData); }
+MeshHandle Meshes::Box() {
+    return Cached("box", &BoxData);
+}
+MeshHandle Meshes::Sphere() {
+    return Cached("sphere", [] { return SphereData(); });
+}
+MeshHandle Meshes::Cylinder() {
+    return Cached("cylinder", [] { return CylinderData(); });
+}
+MeshHandle Meshes::Capsule() {
+    return Cached("capsule", [] { return CapsuleData(); });
+}
+MeshHandle Meshes::Quad() {
+    return Cached("quad", &QuadData);
+}
+MeshHandle Meshes::Plane() {
+    return Cached("plane", &PlaneData);
+}
 
 MeshHandle Meshes::RoundedBox(const Vec3& size, float radius) {
     // Sizes are rounded to a millimetre so nearly equal boxes share one mesh.
@@ -224,9 +242,13 @@ MeshHandle Meshes::RoundedBox(const Vec3& size, float radius) {
     return mesh;
 }
 
-MeshHandle Meshes::FromData(MeshData data, std::string_view name) { return Mesh::Create(std::move(data), std::string(name)); }
+MeshHandle Meshes::FromData(MeshData data, std::string_view name) {
+    return Mesh::Create(std::move(data), std::string(name));
+}
 
-bool Meshes::SizeIsBuiltIn(std::string_view name) { return name == "roundedBox"; }
+bool Meshes::SizeIsBuiltIn(std::string_view name) {
+    return name == "roundedBox";
+}
 
 MeshHandle Meshes::ByName(std::string_view name, const Vec3& size, float radius) {
     if (name == "box") return Box();

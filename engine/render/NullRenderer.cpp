@@ -5,7 +5,8 @@
 namespace engine {
 
 bool NullRenderer::CaptureScreenshot(const std::string& path) {
-    LogError("Screenshot '", path, "' not written: nothing is drawn without a window (run without --headless)");
+    LogError("Screenshot '", path,
+             "' not written: nothing is drawn without a window (run without --headless)");
     return false;
 }
 

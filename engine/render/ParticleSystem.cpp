@@ -41,13 +41,15 @@ void ParticleSystem::OnRendererEnable() {
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::LateUpdate() { Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ParticleSystem::LateUpdate() {
+    Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 void ParticleSystem::EnsureCapacity() {
     const int wanted = std::clamp(maxParticles, 0, PoolLimit);
     if (maxParticles != wanted) {
-        LogError("ParticleSystem on '", gameObject().Path(), "': maxParticles ", maxParticles, " outside 0..", PoolLimit,
-                 "; using ", wanted);
+        LogError("ParticleSystem on '", gameObject().Path(), "': maxParticles ", maxParticles, " outside 0..",
+                 PoolLimit, "; using ", wanted);
         maxParticles = wanted;
     }
     if (particles_.capacity() < size_t(wanted)) {
@@ -90,7 +92,8 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (playing_ || !particles_.empty()) return true;
     bool alive = false;
-    if (withChildren) ForEachChildSystem(transform(), [&alive](ParticleSystem& ps) { alive = alive || ps.IsAlive(false); });
+    if (withChildren)
+        ForEachChildSystem(transform(), [&alive](ParticleSystem& ps) { alive = alive || ps.IsAlive(false); });
     return alive;
 }
 
@@ -108,48 +111,50 @@ void ParticleSystem::SetTexture(std::shared_ptr<Texture> texture, const Vec2& uv
 void ParticleSystem::SampleShape(Vec3& position, Vec3& direction) {
     const float radius = std::max(shapeRadius, 0.f);
     switch (shape) {
-    case ParticleShape::Point:
-        position = Vec3(0.f);
-        direction = random_.OnUnitSphere();
-        return;
-    case ParticleShape::Sphere:
-    case ParticleShape::Hemisphere: {
-        direction = random_.OnUnitSphere();
-        if (shape == ParticleShape::Hemisphere) direction.y = std::fabs(direction.y);
-        position = direction * radius * (emitFromShell ? 1.f : std::cbrt(random_.Value()));
-        return;
-    }
-    case ParticleShape::Cone: {
-        const float phi = random_.Range(0.f, 2.f * glm::pi<float>());
-        const Vec3 radial(std::cos(phi), 0.f, std::sin(phi));
-        const float u = emitFromShell ? 1.f : std::sqrt(random_.Value());
-        const float maxAngle = std::clamp(shapeAngle, 0.f, 90.f) * math::Deg2Rad;
-        // From a disc, particles lean out as far as they start from the centre; from a point, anywhere
-        // inside the cone.
-        const float theta = radius > 0.f ? maxAngle * u : std::acos(math::Lerp(1.f, std::cos(maxAngle), random_.Value()));
-        position = radial * radius * u;
-        direction = radial * std::sin(theta) + math::Up * std::cos(theta);
-        return;
-    }
-    case ParticleShape::Box: {
-        const Vec3 half = glm::abs(shapeBoxSize) * 0.5f;
-        position = Vec3(random_.Range(-half.x, half.x), random_.Range(-half.y, half.y), random_.Range(-half.z, half.z));
-        if (emitFromShell) {
-            // Push the point onto one face, chosen by the face's share of the surface.
-            const Vec3 area(half.y * half.z, half.x * half.z, half.x * half.y);
-            float pick = random_.Value() * (area.x + area.y + area.z);
-            const int axis = pick < area.x ? 0 : (pick < area.x + area.y ? 1 : 2);
-            position[axis] = half[axis] * random_.Sign();
+        case ParticleShape::Point:
+            position = Vec3(0.f);
+            direction = random_.OnUnitSphere();
+            return;
+        case ParticleShape::Sphere:
+        case ParticleShape::Hemisphere: {
+            direction = random_.OnUnitSphere();
+            if (shape == ParticleShape::Hemisphere) direction.y = std::fabs(direction.y);
+            position = direction * radius * (emitFromShell ? 1.f : std::cbrt(random_.Value()));
+            return;
         }
-        direction = math::Up;
-        return;
-    }
-    case ParticleShape::Circle: {
-        const float phi = random_.Range(0.f, 2.f * glm::pi<float>());
-        direction = Vec3(std::cos(phi), 0.f, std::sin(phi));
-        position = direction * radius * (emitFromShell ? 1.f : std::sqrt(random_.Value()));
-        return;
-    }
+        case ParticleShape::Cone: {
+            const float phi = random_.Range(0.f, 2.f * glm::pi<float>());
+            const Vec3 radial(std::cos(phi), 0.f, std::sin(phi));
+            const float u = emitFromShell ? 1.f : std::sqrt(random_.Value());
+            const float maxAngle = std::clamp(shapeAngle, 0.f, 90.f) * math::Deg2Rad;
+            // From a disc, particles lean out as far as they start from the centre; from a point, anywhere
+            // inside the cone.
+            const float theta =
+                radius > 0.f ? maxAngle * u : std::acos(math::Lerp(1.f, std::cos(maxAngle), random_.Value()));
+            position = radial * radius * u;
+            direction = radial * std::sin(theta) + math::Up * std::cos(theta);
+            return;
+        }
+        case ParticleShape::Box: {
+            const Vec3 half = glm::abs(shapeBoxSize) * 0.5f;
+            position = Vec3(random_.Range(-half.x, half.x), random_.Range(-half.y, half.y),
+                            random_.Range(-half.z, half.z));
+            if (emitFromShell) {
+                // Push the point onto one face, chosen by the face's share of the surface.
+                const Vec3 area(half.y * half.z, half.x * half.z, half.x * half.y);
+                float pick = random_.Value() * (area.x + area.y + area.z);
+                const int axis = pick < area.x ? 0 : (pick < area.x + area.y ? 1 : 2);
+                position[axis] = half[axis] * random_.Sign();
+            }
+            direction = math::Up;
+            return;
+        }
+        case ParticleShape::Circle: {
+            const float phi = random_.Range(0.f, 2.f * glm::pi<float>());
+            direction = Vec3(std::cos(phi), 0.f, std::sin(phi));
+            position = direction * radius * (emitFromShell ? 1.f : std::sqrt(random_.Value()));
+            return;
+        }
     }
     position = Vec3(0.f);
     direction = math::Up;
@@ -282,9 +287,14 @@ void ParticleSystem::FinishIfDone() {
     if (!stopActionPending_ || IsAlive(true)) return;
     stopActionPending_ = false;
     switch (stopAction) {
-    case ParticleStopAction::None: break;
-    case ParticleStopAction::Disable: gameObject().SetActive(false); break;
-    case ParticleStopAction::Destroy: scene().Destroy(&gameObject()); break;
+        case ParticleStopAction::None:
+            break;
+        case ParticleStopAction::Disable:
+            gameObject().SetActive(false);
+            break;
+        case ParticleStopAction::Destroy:
+            scene().Destroy(&gameObject());
+            break;
     }
 }
 
@@ -294,7 +304,9 @@ void ParticleSystem::Submit(RenderQueue& queue) {
     const RenderView& view = queue.view;
     const bool local = simulationSpace == ParticleSpace::Local;
     const Mat4& toWorld = transform().LocalToWorldMatrix();
-    const auto worldPosition = [&](const Particle& p) { return local ? Vec3(toWorld * Vec4(p.position, 1.f)) : p.position; };
+    const auto worldPosition = [&](const Particle& p) {
+        return local ? Vec3(toWorld * Vec4(p.position, 1.f)) : p.position;
+    };
     const bool useCurve = !sizeOverLifetime.Keys().empty();
 
     order_.resize(particles_.size());
@@ -303,7 +315,8 @@ void ParticleSystem::Submit(RenderQueue& queue) {
         depth_.resize(particles_.size());
         for (size_t i = 0; i < particles_.size(); ++i)
             depth_[i] = glm::dot(worldPosition(particles_[i]) - view.position, view.forward);
-        std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) { return depth_[a] > depth_[b]; });
+        std::sort(order_.begin(), order_.end(),
+                  [this](uint32_t a, uint32_t b) { return depth_[a] > depth_[b]; });
     }
 
     vertices_.clear();

@@ -39,9 +39,9 @@ enum class ParticleStopAction : uint8_t { None, Disable, Destroy };
 enum class ParticleRenderMode : uint8_t { Billboard, Stretched, Horizontal };
 
 struct ParticleBurst {
-    float time = 0.f;      // seconds into each loop
+    float time = 0.f;  // seconds into each loop
     FloatRange count{30.f};
-    int cycles = 1;        // 0: repeat every interval to the end of the loop
+    int cycles = 1;  // 0: repeat every interval to the end of the loop
     float interval = 0.1f;
 
     template <class V>
@@ -58,8 +58,8 @@ public:
     struct Particle {
         Vec3 position{0.f};  // in the simulation space
         Vec3 velocity{0.f};
-        Color color;         // start colour
-        float size = 1.f;    // start size
+        Color color;                  // start colour
+        float size = 1.f;             // start size
         float rotation = 0.f;         // degrees
         float angularVelocity = 0.f;  // degrees per second
         float age = 0.f;
@@ -109,7 +109,7 @@ public:
     std::string icon = "softDot";  // see Icons::Name
     BlendMode blend = BlendMode::Alpha;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
-    float lengthScale = 2.f;    // stretched: length = size * lengthScale + speed * velocityScale
+    float lengthScale = 2.f;  // stretched: length = size * lengthScale + speed * velocityScale
     float velocityScale = 0.f;
     int sortingOrder = 0;
     bool sortByDistance = false;  // alpha-blended particles far to near
@@ -176,7 +176,8 @@ public:
     void Simulate(float seconds);
 
     // Draws this texture region instead of the named icon (the upgrade item's picture).
-    void SetTexture(std::shared_ptr<Texture> texture, const Vec2& uvMin = Vec2(0.f), const Vec2& uvMax = Vec2(1.f));
+    void SetTexture(std::shared_ptr<Texture> texture, const Vec2& uvMin = Vec2(0.f),
+                    const Vec2& uvMax = Vec2(1.f));
 
     Bounds WorldBounds() const override { return bounds_; }
     void Submit(RenderQueue& queue) override;

@@ -32,7 +32,8 @@ int PropertyId::Resolve(std::string_view name) {
 const std::string& PropertyId::Name() const {
     static const std::string none;
     const Names& t = Table();
-    return value_ >= 0 && static_cast<size_t>(value_) < t.names.size() ? t.names[static_cast<size_t>(value_)] : none;
+    return value_ >= 0 && static_cast<size_t>(value_) < t.names.size() ? t.names[static_cast<size_t>(value_)]
+                                                                       : none;
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ class QuadBuilder {
 public:
     // The quad centre +- halfRight +- halfUp; uvMin at the -right, -up corner. Same triangles as
     // RenderQueue::AppendQuad.
-    static void Append(std::vector<DynamicVertex>& out, const Vec3& centre, const Vec3& halfRight, const Vec3& halfUp,
-                       const Vec2& uvMin, const Vec2& uvMax, const Color& color) {
+    static void Append(std::vector<DynamicVertex>& out, const Vec3& centre, const Vec3& halfRight,
+                       const Vec3& halfUp, const Vec2& uvMin, const Vec2& uvMax, const Color& color) {
         // Written in place: this runs for every particle and glyph of a frame.
         const size_t first = out.size();
         out.resize(first + 6);

@@ -10,11 +10,11 @@
 
 namespace engine {
 
-OverlayQuad OverlayQuad::FromRect(const Rect& rect, const Color& color, const Texture* texture, const Vec2& uvMin,
-                                  const Vec2& uvMax) {
+OverlayQuad OverlayQuad::FromRect(const Rect& rect, const Color& color, const Texture* texture,
+                                  const Vec2& uvMin, const Vec2& uvMax) {
     OverlayQuad q;
-    q.corners = {Vec2(rect.XMin(), rect.YMin()), Vec2(rect.XMax(), rect.YMin()), Vec2(rect.XMax(), rect.YMax()),
-                 Vec2(rect.XMin(), rect.YMax())};
+    q.corners = {Vec2(rect.XMin(), rect.YMin()), Vec2(rect.XMax(), rect.YMin()),
+                 Vec2(rect.XMax(), rect.YMax()), Vec2(rect.XMin(), rect.YMax())};
     q.color = color;
     q.texture = texture;
     q.uvMin = uvMin;
@@ -34,11 +34,13 @@ void RenderQueue::AddMesh(const MeshInstance& instance) {
     meshes_.push_back(instance);
 }
 
-void RenderQueue::AddDynamic(std::span<const DynamicVertex> triangles, const Texture* texture, BlendMode blend,
-                             int order, bool depthTest, bool fog) {
+void RenderQueue::AddDynamic(std::span<const DynamicVertex> triangles, const Texture* texture,
+                             BlendMode blend, int order, bool depthTest, bool fog) {
     const size_t count = triangles.size() - triangles.size() % 3;
     if (count == 0) return;
-    if (count != triangles.size()) LogWarning("RenderQueue: dynamic geometry of ", triangles.size(), " vertices is not a triangle list; tail dropped");
+    if (count != triangles.size())
+        LogWarning("RenderQueue: dynamic geometry of ", triangles.size(),
+                   " vertices is not a triangle list; tail dropped");
     DynamicDraw d;
     d.texture = texture;
     d.blend = blend;
@@ -53,7 +55,8 @@ void RenderQueue::AddDynamic(std::span<const DynamicVertex> triangles, const Tex
         hi = glm::max(hi, triangles[i].position);
     }
     d.sortDistance = glm::dot((lo + hi) * 0.5f - view.position, view.forward);
-    dynamicVertices_.insert(dynamicVertices_.end(), triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(count));
+    dynamicVertices_.insert(dynamicVertices_.end(), triangles.begin(),
+                            triangles.begin() + static_cast<std::ptrdiff_t>(count));
     dynamic_.push_back(d);
 }
 
@@ -62,7 +65,9 @@ void RenderQueue::AppendQuad(std::vector<DynamicVertex>& out, const DynamicVerte
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-void RenderQueue::AddOverlay(const OverlayQuad& quad) { overlay_.push_back(quad); }
+void RenderQueue::AddOverlay(const OverlayQuad& quad) {
+    overlay_.push_back(quad);
+}
 
 std::vector<const OverlayQuad*> RenderQueue::SortedOverlay() const {
     std::vector<const OverlayQuad*> sorted;

@@ -44,8 +44,8 @@ struct DynamicDraw {
     BlendMode blend = BlendMode::Alpha;
     bool depthTest = true;
     bool fog = true;
-    int order = 0;          // transparent world items draw by order, then far to near
-    uint32_t first = 0;     // into DynamicVertices(), a triangle list
+    int order = 0;       // transparent world items draw by order, then far to near
+    uint32_t first = 0;  // into DynamicVertices(), a triangle list
     uint32_t count = 0;
     float sortDistance = 0.f;  // distance from the camera, filled on submission
 };
@@ -58,8 +58,8 @@ struct OverlayQuad {
     Color color = Color::White();
     const Texture* texture = nullptr;  // nullptr: plain colour; an R8 texture reads as alpha
     bool clipped = false;
-    Rect clip;       // pixels, used when `clipped`
-    int order = 0;   // canvases and popups: higher draws on top; ties keep submission order
+    Rect clip;      // pixels, used when `clipped`
+    int order = 0;  // canvases and popups: higher draws on top; ties keep submission order
 
     // An axis-aligned rectangle.
     static OverlayQuad FromRect(const Rect& rect, const Color& color, const Texture* texture = nullptr,

@@ -15,7 +15,7 @@ struct RenderView {
     Vec3 forward{0.f, 0.f, 1.f};
     Vec3 up{0.f, 1.f, 0.f};
     Vec3 right{1.f, 0.f, 0.f};
-    int width = 1;   // pixels
+    int width = 1;  // pixels
     int height = 1;
     float nearClip = 0.3f;
     float farClip = 1000.f;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Bounds RendererComponent::WorldBounds() const { return Bounds(transform().Position(), Vec3(0.f)); }
+Bounds RendererComponent::WorldBounds() const {
+    return Bounds(transform().Position(), Vec3(0.f));
+}
 
 void RendererComponent::OnEnable() {
     scene().System<RenderWorld>().Add(*this);

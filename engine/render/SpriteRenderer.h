@@ -43,7 +43,8 @@ public:
     }
 
     // Shows a texture region instead of the named icon (a sprite of the user interface).
-    void SetTexture(std::shared_ptr<Texture> texture, const Vec2& uvMin = Vec2(0.f), const Vec2& uvMax = Vec2(1.f));
+    void SetTexture(std::shared_ptr<Texture> texture, const Vec2& uvMin = Vec2(0.f),
+                    const Vec2& uvMax = Vec2(1.f));
     void SetIcon(IconId id);
 
     Bounds WorldBounds() const override;

@@ -15,7 +15,9 @@ struct Item {
     int inlineIndex = -1;
 };
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0; }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0xA0;
+}
 
 struct PlacedItem {
     Item item;
@@ -61,7 +63,9 @@ void WrapParagraph(const std::vector<Item>& items, float maxWidth, std::vector<L
         for (size_t k = i; k < j; ++k) {
             const float kern = line.items.empty() ? 0.f : items[k].kern;
             // A word longer than the whole line breaks between characters.
-            if (maxWidth > 0.f && line.width > 0.f && x + kern + items[k].advance > maxWidth && wordWidth > maxWidth) newLine();
+            if (maxWidth > 0.f && line.width > 0.f && x + kern + items[k].advance > maxWidth &&
+                wordWidth > maxWidth)
+                newLine();
             x += line.items.empty() ? 0.f : items[k].kern;
             line.items.push_back({items[k], x});
             x += items[k].advance;
@@ -145,8 +149,8 @@ void TextLayout::Layout(const Font& font, std::string_view text, const TextLayou
             out.quads.push_back(q);
         }
     }
-    const float height = lines.empty() ? 0.f
-                                       : (font.Ascent() - font.Descent()) * px + float(lines.size() - 1) * lineStep;
+    const float height =
+        lines.empty() ? 0.f : (font.Ascent() - font.Descent()) * px + float(lines.size() - 1) * lineStep;
     out.size = Vec2(boxWidth, height);
 }
 

@@ -15,9 +15,9 @@ enum class TextAlign : uint8_t { Left, Center, Right };
 
 struct TextLayoutSettings {
     float pixelSize = 32.f;
-    float maxWidth = 0.f;     // wrap at spaces beyond this width; 0 = no wrapping
+    float maxWidth = 0.f;  // wrap at spaces beyond this width; 0 = no wrapping
     TextAlign align = TextAlign::Left;
-    float lineSpacing = 1.f;  // times the font's line height
+    float lineSpacing = 1.f;            // times the font's line height
     std::vector<float> inlineAdvances;  // width of each U+FFFC in order (missing ones: one em)
 };
 
@@ -43,7 +43,8 @@ public:
 
     static void Layout(const Font& font, std::string_view text, const TextLayoutSettings& settings,
                        TextLayoutResult& out);
-    static TextLayoutResult Layout(const Font& font, std::string_view text, const TextLayoutSettings& settings) {
+    static TextLayoutResult Layout(const Font& font, std::string_view text,
+                                   const TextLayoutSettings& settings) {
         TextLayoutResult out;
         Layout(font, text, settings, out);
         return out;

@@ -7,24 +7,28 @@
 namespace engine {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format, std::string name)
     : width_(width), height_(height), format_(format), name_(std::move(name)) {}
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, std::vector<uint8_t> pixels,
-                                         std::string name) {
+std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format,
+                                         std::vector<uint8_t> pixels, std::string name) {
     if (width < 1 || height < 1 || width > MaxSize || height > MaxSize) {
-        LogError("Texture '", name, "': size ", width, "x", height, " is out of range 1..", MaxSize, "; made 1x1");
+        LogError("Texture '", name, "': size ", width, "x", height, " is out of range 1..", MaxSize,
+                 "; made 1x1");
         width = height = 1;
         pixels.clear();
     }
     std::shared_ptr<Texture> texture(new Texture(width, height, format, std::move(name)));
     const size_t expected = size_t(width) * size_t(height) * size_t(texture->BytesPerPixel());
     if (!pixels.empty() && pixels.size() != expected) {
-        LogError("Texture '", texture->name_, "': ", pixels.size(), " bytes of pixels for ", expected, "; cleared");
+        LogError("Texture '", texture->name_, "': ", pixels.size(), " bytes of pixels for ", expected,
+                 "; cleared");
         pixels.clear();
     }
     if (pixels.empty()) pixels.assign(expected, 0);
@@ -64,7 +68,8 @@ Color Texture::GetPixel(int x, int y) const {
 
 bool Texture::SetPixels(std::vector<uint8_t> pixels) {
     if (pixels.size() != pixels_.size()) {
-        LogError("Texture '", name_, "': ", pixels.size(), " bytes of pixels for ", pixels_.size(), "; ignored");
+        LogError("Texture '", name_, "': ", pixels.size(), " bytes of pixels for ", pixels_.size(),
+                 "; ignored");
         return false;
     }
     pixels_ = std::move(pixels);

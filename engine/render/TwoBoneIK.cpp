@@ -20,7 +20,8 @@ TwoBoneIK::Result TwoBoneIK::Solve(const Vec3& root, const Vec3& target, float u
     const float sinRoot = std::sqrt(std::max(0.f, 1.f - cosRoot * cosRoot));
 
     Vec3 bend = math::Normalize(math::ProjectOnPlane(pole, dir));
-    if (bend == math::Zero) bend = math::Normalize(glm::cross(dir, std::fabs(dir.x) < 0.9f ? math::Right : math::Forward));
+    if (bend == math::Zero)
+        bend = math::Normalize(glm::cross(dir, std::fabs(dir.x) < 0.9f ? math::Right : math::Forward));
 
     Result r;
     r.joint = root + dir * (a * cosRoot) + bend * (a * sinRoot);

@@ -15,7 +15,8 @@ public:
 
     // A target beyond reach is approached along the line to it with the limb all but straight (so the
     // bend keeps its side); one too close to the root is held at the shortest reach the limb folds to.
-    static Result Solve(const Vec3& root, const Vec3& target, float upperLength, float lowerLength, const Vec3& pole);
+    static Result Solve(const Vec3& root, const Vec3& target, float upperLength, float lowerLength,
+                        const Vec3& pole);
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/render/Window.h"
 
-#include <string_view>
-
 #include <SDL.h>
 #include <epoxy/gl.h>
+
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -16,25 +16,44 @@ Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKQUOTE: return Key::Backquote;
-    case SDLK_MINUS: return Key::Minus;
-    case SDLK_EQUALS: return Key::Equals;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    default: return Key::Unknown;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKQUOTE:
+            return Key::Backquote;
+        case SDLK_MINUS:
+            return Key::Minus;
+        case SDLK_EQUALS:
+            return Key::Equals;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -71,8 +90,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     for (int samples : {settings.msaaSamples, 0}) {
         SetContextAttributes(samples);
-        window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           settings.width, settings.height, flags);
+        window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
         if (window->window_) window->context_ = SDL_GL_CreateContext(window->window_);
         if (window->context_ || samples == 0) break;
         if (window->window_) SDL_DestroyWindow(window->window_);
@@ -82,8 +101,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (!window->context_) return fail(Concat("Cannot create an OpenGL 3.3 core context: ", SDL_GetError()));
     SDL_GL_MakeCurrent(window->window_, window->context_);
     if (epoxy_gl_version() < 33)
-        return fail(Concat("The OpenGL context is version ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
-                           "; 3.3 core is needed"));
+        return fail(Concat("The OpenGL context is version ", epoxy_gl_version() / 10, ".",
+                           epoxy_gl_version() % 10, "; 3.3 core is needed"));
     // The offscreen driver accepts a swap interval but never waits, so it does not count as vsync.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && std::string_view(driver) == "offscreen";
@@ -123,52 +142,57 @@ void Window::PollEvents() {
         if (eventHook && eventHook(e)) continue;
         InputEvent input;
         switch (e.type) {
-        case SDL_QUIT:
-            closeRequested_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
-                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-                RefreshSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) OnFocusChanged.Raise(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnFocusChanged.Raise(false);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            input.type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
-                         : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
-                                                  : InputEvent::Type::TouchMove;
-            // Finger numbers restart per device; the device goes into the high bits.
-            input.fingerId = int64_t((uint64_t(e.tfinger.touchId) << 24) ^ uint64_t(e.tfinger.fingerId));
-            input.position = Vec2(e.tfinger.x * float(pixelWidth_), (1.f - e.tfinger.y) * float(pixelHeight_));
-            Input::Push(input);
-            break;
-        case SDL_MOUSEMOTION: {
-            // Presses come through the finger path; motion without a press moves the hover point.
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            int pointsW = 1, pointsH = 1;
-            SDL_GetWindowSize(window_, &pointsW, &pointsH);
-            input.type = InputEvent::Type::Hover;
-            input.position = Vec2(float(e.motion.x) * float(pixelWidth_) / float(std::max(pointsW, 1)),
-                                  float(pixelHeight_) - float(e.motion.y) * float(pixelHeight_) / float(std::max(pointsH, 1)));
-            Input::Push(input);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (e.key.repeat) break;
-            input.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-            input.key = MapKey(e.key.keysym.sym);
-            if (input.key != Key::Unknown) Input::Push(input);
-            break;
-        default:
-            break;
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    RefreshSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) OnFocusChanged.Raise(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnFocusChanged.Raise(false);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                input.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
+                             : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
+                                                      : InputEvent::Type::TouchMove;
+                // Finger numbers restart per device; the device goes into the high bits.
+                input.fingerId = int64_t((uint64_t(e.tfinger.touchId) << 24) ^ uint64_t(e.tfinger.fingerId));
+                input.position =
+                    Vec2(e.tfinger.x * float(pixelWidth_), (1.f - e.tfinger.y) * float(pixelHeight_));
+                Input::Push(input);
+                break;
+            case SDL_MOUSEMOTION: {
+                // Presses come through the finger path; motion without a press moves the hover point.
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                int pointsW = 1, pointsH = 1;
+                SDL_GetWindowSize(window_, &pointsW, &pointsH);
+                input.type = InputEvent::Type::Hover;
+                input.position = Vec2(float(e.motion.x) * float(pixelWidth_) / float(std::max(pointsW, 1)),
+                                      float(pixelHeight_) - float(e.motion.y) * float(pixelHeight_) /
+                                                                float(std::max(pointsH, 1)));
+                Input::Push(input);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                input.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+                input.key = MapKey(e.key.keysym.sym);
+                if (input.key != Key::Unknown) Input::Push(input);
+                break;
+            default:
+                break;
         }
     }
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace engine

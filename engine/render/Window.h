@@ -15,7 +15,7 @@ namespace engine {
 
 struct WindowSettings {
     std::string title = "Runner";
-    int width = 540;   // window size in screen points
+    int width = 540;  // window size in screen points
     int height = 960;
     bool resizable = true;
     bool highDpi = true;

@@ -14,9 +14,9 @@ namespace engine {
 namespace {
 
 // Outline copies around each glyph: eight directions make a round-enough rim.
-constexpr std::array<Vec2, 8> OutlineDirections = {Vec2(1.f, 0.f),           Vec2(0.7071f, 0.7071f), Vec2(0.f, 1.f),
-                                                   Vec2(-0.7071f, 0.7071f),  Vec2(-1.f, 0.f),        Vec2(-0.7071f, -0.7071f),
-                                                   Vec2(0.f, -1.f),          Vec2(0.7071f, -0.7071f)};
+constexpr std::array<Vec2, 8> OutlineDirections = {
+    Vec2(1.f, 0.f),  Vec2(0.7071f, 0.7071f),   Vec2(0.f, 1.f),  Vec2(-0.7071f, 0.7071f),
+    Vec2(-1.f, 0.f), Vec2(-0.7071f, -0.7071f), Vec2(0.f, -1.f), Vec2(0.7071f, -0.7071f)};
 
 constexpr std::string_view SpriteTag = "<sprite=";
 // An inline icon's square, and the room it takes on the line, in ems.
@@ -45,7 +45,8 @@ void WorldText::ParseSprites() const {
         if (wellFormed) {
             Utf8::Append(layoutText_, TextLayout::InlineObject);
             if (index >= int(IconId::Count))
-                LogError("WorldText on '", gameObject().Path(), "': no icon ", index, " for <sprite=", index, ">");
+                LogError("WorldText on '", gameObject().Path(), "': no icon ", index, " for <sprite=", index,
+                         ">");
             sprites_.push_back(index);
             ++end;
         }
@@ -60,7 +61,8 @@ void WorldText::Refresh() const {
     settings.maxWidth = std::isfinite(maxWidth) ? std::max(maxWidth, 0.f) : 0.f;
     settings.align = alignment;
     settings.lineSpacing = std::isfinite(lineSpacing) ? lineSpacing : 1.f;
-    const bool same = laidOut_ && laidText_ == text && laidBold_ == bold && laidSettings_.pixelSize == settings.pixelSize &&
+    const bool same = laidOut_ && laidText_ == text && laidBold_ == bold &&
+                      laidSettings_.pixelSize == settings.pixelSize &&
                       laidSettings_.maxWidth == settings.maxWidth && laidSettings_.align == settings.align &&
                       laidSettings_.lineSpacing == settings.lineSpacing;
     if (same) return;
@@ -119,7 +121,8 @@ Bounds WorldText::WorldBounds() const {
 
 void WorldText::Submit(RenderQueue& queue) {
     Refresh();
-    if (layout_.quads.empty() || laidSettings_.pixelSize <= 0.f || color.a <= 0.f || !queue.view.IsVisible(WorldBounds()))
+    if (layout_.quads.empty() || laidSettings_.pixelSize <= 0.f || color.a <= 0.f ||
+        !queue.view.IsVisible(WorldBounds()))
         return;
     const Frame f = MakeFrame(&queue.view);
     const Texture* atlas = font_->Atlas().get();
@@ -133,12 +136,14 @@ void WorldText::Submit(RenderQueue& queue) {
             const Vec3 b = f(Vec2(g.max.x, g.min.y) + offset);
             const Vec3 c = f(g.max + offset);
             const Vec3 d = f(Vec2(g.min.x, g.max.y) + offset);
-            RenderQueue::AppendQuad(vertices_, {a, layerColor, g.uvMin}, {b, layerColor, Vec2(g.uvMax.x, g.uvMin.y)},
-                                    {c, layerColor, g.uvMax}, {d, layerColor, Vec2(g.uvMin.x, g.uvMax.y)});
+            RenderQueue::AppendQuad(vertices_, {a, layerColor, g.uvMin},
+                                    {b, layerColor, Vec2(g.uvMax.x, g.uvMin.y)}, {c, layerColor, g.uvMax},
+                                    {d, layerColor, Vec2(g.uvMin.x, g.uvMax.y)});
         }
     };
     const float em = laidSettings_.pixelSize;
-    if (shadowOffset != Vec2(0.f)) addLayer(shadowOffset * em, shadowColor.WithAlpha(shadowColor.a * color.a));
+    if (shadowOffset != Vec2(0.f))
+        addLayer(shadowOffset * em, shadowColor.WithAlpha(shadowColor.a * color.a));
     if (outlineWidth > 0.f) {
         const Color rim = outlineColor.WithAlpha(outlineColor.a * color.a);
         for (const Vec2& dir : OutlineDirections) addLayer(dir * (outlineWidth * em), rim);
@@ -156,8 +161,8 @@ void WorldText::SubmitIcons(RenderQueue& queue, const Frame& frame) {
         const int index = sprites_[size_t(g.inlineIndex)];
         if (index >= int(IconId::Count)) continue;
         const IconRegion icon = Icons::Get(IconId(index));
-        QuadBuilder::Append(iconVertices_, frame((g.min + g.max) * 0.5f), frame.x * half, frame.y * half, icon.uvMin,
-                            icon.uvMax, Color::White().WithAlpha(color.a));
+        QuadBuilder::Append(iconVertices_, frame((g.min + g.max) * 0.5f), frame.x * half, frame.y * half,
+                            icon.uvMin, icon.uvMax, Color::White().WithAlpha(color.a));
     }
     queue.AddDynamic(iconVertices_, Icons::Atlas().get(), BlendMode::Alpha, sortingOrder, depthTest);
 }

@@ -36,9 +36,9 @@ public:
     bool bold = true;
     float outlineWidth = 0.f;  // in ems; 0 = none
     Color outlineColor = Color::Black();
-    Vec2 shadowOffset{0.f};    // in ems, x right and y up; zero = none
+    Vec2 shadowOffset{0.f};  // in ems, x right and y up; zero = none
     Color shadowColor = Color(0.f, 0.f, 0.f, 0.45f);
-    bool billboard = false;    // face the camera, upright on screen
+    bool billboard = false;  // face the camera, upright on screen
     bool depthTest = true;
     int sortingOrder = 0;
 

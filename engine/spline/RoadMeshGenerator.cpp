@@ -55,8 +55,8 @@ void RoadMeshGenerator::Rebuild(const Spline& spline) {
     int intervals = static_cast<int>(std::min(std::ceil(length / spacing), static_cast<float>(MaxRows - 1)));
     intervals = std::max(intervals, 1);
     if (intervals == MaxRows - 1) {
-        LogWarning("RoadMeshGenerator: a ", length, " long road at rowSpacing ", spacing, " is cut to ", MaxRows,
-                   " rows");
+        LogWarning("RoadMeshGenerator: a ", length, " long road at rowSpacing ", spacing, " is cut to ",
+                   MaxRows, " rows");
     }
     rows_.reserve(static_cast<size_t>(intervals) + 1);
     for (int r = 0; r <= intervals; ++r) {
@@ -68,11 +68,11 @@ void RoadMeshGenerator::Rebuild(const Spline& spline) {
     std::vector<Channel> bands = channels;
     if (bands.empty()) bands.push_back({.subdivisions = crossSubdivisions});
     for (Channel& band : bands) {
-        if (!std::isfinite(band.fromOffset) || !std::isfinite(band.toOffset) || !(band.fromOffset < band.toOffset) ||
-            band.materialIndex >= MaxMaterials) {
-            LogError("RoadMeshGenerator: skipped a channel from offset ", band.fromOffset, " to ", band.toOffset,
-                     " with material ", band.materialIndex, " (offsets must rise, materials stay below ",
-                     MaxMaterials, ")");
+        if (!std::isfinite(band.fromOffset) || !std::isfinite(band.toOffset) ||
+            !(band.fromOffset < band.toOffset) || band.materialIndex >= MaxMaterials) {
+            LogError("RoadMeshGenerator: skipped a channel from offset ", band.fromOffset, " to ",
+                     band.toOffset, " with material ", band.materialIndex,
+                     " (offsets must rise, materials stay below ", MaxMaterials, ")");
             continue;
         }
         if (band.subdivisions < 1) {
@@ -99,7 +99,8 @@ void RoadMeshGenerator::Rebuild(const Spline& spline) {
         AppendGrid(spline, 1, sideMaterialIndex, [&](const Row& row, int column) {
             const bool bottom = (column == 0) == (side < 0.f);
             const Vec3 edge = row.centre + row.right * (side * row.halfWidth);
-            return Vertex{bottom ? edge - row.up * depth : edge, row.right * side,
+            return Vertex{bottom ? edge - row.up * depth : edge,
+                          row.right * side,
                           {static_cast<float>(column), row.distance / vLength}};
         });
     }

@@ -11,9 +11,13 @@ namespace {
 constexpr float MinLength = 1e-6f;
 
 // NaN reads as the start.
-double ClampFraction(double t) { return t > 0.0 ? (t < 1.0 ? t : 1.0) : 0.0; }
+double ClampFraction(double t) {
+    return t > 0.0 ? (t < 1.0 ? t : 1.0) : 0.0;
+}
 
-Vec3 TransformPoint(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.f)); }
+Vec3 TransformPoint(const Mat4& m, const Vec3& p) {
+    return Vec3(m * Vec4(p, 1.f));
+}
 
 // Directions that must stay perpendicular to the surface go through the inverse transpose of the
 // matrix that moves the points.
@@ -40,9 +44,13 @@ void SetFrame(const Vec3& forward, const Vec3& up, const Vec3& ownerUp, SplineSa
 }
 
 // Centripetal knot spacing: the square root of the chord.
-float KnotSpan(const Vec3& a, const Vec3& b) { return std::sqrt(glm::length(b - a)); }
+float KnotSpan(const Vec3& a, const Vec3& b) {
+    return std::sqrt(glm::length(b - a));
+}
 
-bool Apart(const Vec3& a, const Vec3& b) { return glm::length(b - a) > math::Epsilon; }
+bool Apart(const Vec3& a, const Vec3& b) {
+    return glm::length(b - a) > math::Epsilon;
+}
 
 // Stands in for the missing neighbour beyond `end`: the point after `inner` mirrored across the
 // plane half-way between `end` and `inner`, so the end segment bends as much as the one next to
@@ -61,8 +69,9 @@ bool Spline::IsValidPoint(const SplinePoint& point, const char* action) {
         point.size >= 0.f) {
         return true;
     }
-    LogError("Spline: ", action, " refused a point with a non-finite position, up or size, or a negative size (",
-             point.size, ")");
+    LogError("Spline: ", action,
+             " refused a point with a non-finite position, up or size, or a negative size (", point.size,
+             ")");
     return false;
 }
 
@@ -109,13 +118,14 @@ void Spline::SetWorldTransform(const Mat4& localToWorld) {
 SplinePoint Spline::GetPointWorld(int index) const {
     if (!IsValidIndex(index, "GetPointWorld")) return {};
     const SplinePoint& local = points_[static_cast<size_t>(index)];
-    return {TransformPoint(localToWorld_, local.position), local.size, TransformNormal(worldToLocal_, local.up)};
+    return {TransformPoint(localToWorld_, local.position), local.size,
+            TransformNormal(worldToLocal_, local.up)};
 }
 
 void Spline::SetPointWorld(int index, const SplinePoint& worldPoint) {
     if (!IsValidIndex(index, "SetPointWorld") || !IsValidPoint(worldPoint, "SetPointWorld")) return;
-    points_[static_cast<size_t>(index)] = {TransformPoint(worldToLocal_, worldPoint.position), worldPoint.size,
-                                           TransformNormal(localToWorld_, worldPoint.up)};
+    points_[static_cast<size_t>(index)] = {TransformPoint(worldToLocal_, worldPoint.position),
+                                           worldPoint.size, TransformNormal(localToWorld_, worldPoint.up)};
     MarkDirty();
 }
 
@@ -153,8 +163,12 @@ void Spline::BuildSegments() const {
         const Vec3& p1 = pos[i];
         const Vec3& p2 = pos[i + 1];
         // A missing or coincident neighbour gets a phantom.
-        const Vec3 p0 = i > 0 && Apart(pos[i - 1], p1) ? pos[i - 1] : PhantomPoint(p1, p2, i + 2 < n ? &pos[i + 2] : nullptr);
-        const Vec3 p3 = i + 2 < n && Apart(pos[i + 2], p2) ? pos[i + 2] : PhantomPoint(p2, p1, i > 0 ? &pos[i - 1] : nullptr);
+        const Vec3 p0 = i > 0 && Apart(pos[i - 1], p1)
+                            ? pos[i - 1]
+                            : PhantomPoint(p1, p2, i + 2 < n ? &pos[i + 2] : nullptr);
+        const Vec3 p3 = i + 2 < n && Apart(pos[i + 2], p2)
+                            ? pos[i + 2]
+                            : PhantomPoint(p2, p1, i > 0 ? &pos[i - 1] : nullptr);
         Vec3 m1{0.f}, m2{0.f};
         if (Apart(p1, p2)) {
             const float d01 = KnotSpan(p0, p1), d12 = KnotSpan(p1, p2), d23 = KnotSpan(p2, p3);
@@ -269,7 +283,9 @@ Vec3 Spline::EvaluatePosition(double t) const {
     return b.segments[static_cast<size_t>(segment)].Position(static_cast<float>(x - segment));
 }
 
-float Spline::Length() const { return Built().length; }
+float Spline::Length() const {
+    return Built().length;
+}
 
 float Spline::CalculateLength(double fromT, double toT) const {
     return std::fabs(FractionToDistance(toT) - FractionToDistance(fromT));

@@ -6,7 +6,7 @@ namespace engine {
 
 struct SplinePoint {
     Vec3 position{0.f};
-    float size = 1.f;  // width in world units
+    float size = 1.f;        // width in world units
     Vec3 up{0.f, 1.f, 0.f};  // a zero up means "the owner's up"
 
     template <class V>

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-double TimerScheduler::Now(bool realTime) const { return realTime ? Time::RealTime() : Time::GameTime(); }
+double TimerScheduler::Now(bool realTime) const {
+    return realTime ? Time::RealTime() : Time::GameTime();
+}
 
 TimerScheduler::TimerHandle TimerScheduler::Schedule(float delaySeconds, std::function<void()> callback,
                                                      Object* owner, bool realTime) {
@@ -51,7 +53,8 @@ void TimerScheduler::OnAfterUpdate() {
         if (t.due <= Now(t.realTime)) due.emplace_back(t.due, t.id);
     std::sort(due.begin(), due.end());
     for (const auto& [when, id] : due) {
-        const auto it = std::find_if(timers_.begin(), timers_.end(), [id = id](const Timer& t) { return t.id == id; });
+        const auto it =
+            std::find_if(timers_.begin(), timers_.end(), [id = id](const Timer& t) { return t.id == id; });
         if (it == timers_.end()) continue;
         Timer timer = std::move(*it);
         timers_.erase(it);

@@ -45,8 +45,8 @@ struct TweenNode {
     int loops = 1;         // -1: endless
     LoopType loopType = LoopType::Restart;
     bool playing = true;
-    bool started = false;   // start values read
-    bool atStart = true;    // callbacks at time 0 not yet run
+    bool started = false;  // start values read
+    bool atStart = true;   // callbacks at time 0 not yet run
     bool complete = false;
     bool autoKill = true;
     bool speedBased = false;

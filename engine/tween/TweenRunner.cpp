@@ -37,7 +37,9 @@ TweenRunner::TweenRunner(Scene& scene) : SceneSystem(scene) {
     SetCapacity(DefaultTweenCapacity, DefaultSequenceCapacity);
 }
 
-TweenRunner::~TweenRunner() { Registry()[registrySlot_] = nullptr; }
+TweenRunner::~TweenRunner() {
+    Registry()[registrySlot_] = nullptr;
+}
 
 TweenRunner* TweenRunner::FromSlot(uint32_t slot) {
     auto& runners = Registry();
@@ -235,7 +237,8 @@ int TweenRunner::KillAll(bool complete) {
 
 bool TweenRunner::Alive(const TweenNode& node) const {
     if (node.hasTarget && !node.target.Alive()) return false;
-    if (node.hasLink && !(node.linkObject ? node.linkObject.Alive() : node.linkComponent.Alive())) return false;
+    if (node.hasLink && !(node.linkObject ? node.linkObject.Alive() : node.linkComponent.Alive()))
+        return false;
     return true;
 }
 
@@ -427,13 +430,18 @@ void TweenRunner::Settle(TweenNode& node) {
     const Pending pending = node.pending;
     node.pending = Pending::None;
     switch (pending) {
-        case Pending::None: break;
-        case Pending::Complete: CompleteNode(node, node.pendingCallbacks); break;
+        case Pending::None:
+            break;
+        case Pending::Complete:
+            CompleteNode(node, node.pendingCallbacks);
+            break;
         case Pending::CompleteAndKill:
             CompleteNode(node, node.pendingCallbacks);
             Kill(node);
             break;
-        case Pending::Restart: RestartNode(node); break;
+        case Pending::Restart:
+            RestartNode(node);
+            break;
     }
     if (node.state == State::Active && node.complete && node.autoKill) Kill(node);
 }
@@ -448,7 +456,8 @@ bool TweenRunner::Invoke(std::function<void()>& callback, TweenNode& owner, cons
     return !Aborted(pass);
 }
 
-bool TweenRunner::Goto(TweenNode& node, double to, const Pass& pass, float inheritedLoops, bool inclusiveStart) {
+bool TweenRunner::Goto(TweenNode& node, double to, const Pass& pass, float inheritedLoops,
+                       bool inclusiveStart) {
     const bool isTop = &node == pass.top;
     const bool fresh = !node.started;
     if (fresh) {
@@ -469,7 +478,8 @@ bool TweenRunner::Goto(TweenNode& node, double to, const Pass& pass, float inher
     } else if (!node.value.IsEmpty() && Alive(node)) {
         ApplyTweener(node, inheritedLoops);
     }
-    if (pass.inner && node.onUpdate && (to != from || fresh) && !Invoke(node.onUpdate, node, pass)) return false;
+    if (pass.inner && node.onUpdate && (to != from || fresh) && !Invoke(node.onUpdate, node, pass))
+        return false;
     if (node.complete && !wasComplete) {
         if (isTop) node.playing = false;
         const bool run = isTop ? pass.ownComplete : pass.inner;
@@ -497,7 +507,9 @@ LoopPoint LoopAt(const TweenNode& node, double elapsed, bool complete) {
     return {static_cast<int64_t>(loop), static_cast<float>(elapsed - loop * duration)};
 }
 
-bool Backwards(const TweenNode& node, int64_t loop) { return node.loopType == LoopType::Yoyo && loop % 2 != 0; }
+bool Backwards(const TweenNode& node, int64_t loop) {
+    return node.loopType == LoopType::Yoyo && loop % 2 != 0;
+}
 
 float LoopOffset(const TweenNode& node, int64_t loop, float inherited) {
     return inherited + (node.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f);
@@ -533,11 +545,14 @@ bool TweenRunner::PlaySequence(TweenNode& node, double from, bool wasComplete, c
     const float offsetA = LoopOffset(node, a.loop, inheritedLoops);
     const float offsetB = LoopOffset(node, b.loop, inheritedLoops);
 
-    if (a.loop == b.loop) return Range(node, timeline(a.loop, a.time), timeline(b.loop, b.time), inclusiveStart, pass, offsetB);
+    if (a.loop == b.loop)
+        return Range(node, timeline(a.loop, a.time), timeline(b.loop, b.time), inclusiveStart, pass, offsetB);
     // Loops skipped in between (a long frame over short loops) are not played through one by one.
     if (b.loop > a.loop) {
-        return Range(node, timeline(a.loop, a.time), timeline(a.loop, length), inclusiveStart, pass, offsetA) &&
-               (yoyo || Range(node, timeline(a.loop, length), timeline(b.loop, 0.f), false, silent, offsetB)) &&
+        return Range(node, timeline(a.loop, a.time), timeline(a.loop, length), inclusiveStart, pass,
+                     offsetA) &&
+               (yoyo ||
+                Range(node, timeline(a.loop, length), timeline(b.loop, 0.f), false, silent, offsetB)) &&
                Range(node, timeline(b.loop, 0.f), timeline(b.loop, b.time), !yoyo, pass, offsetB);
     }
     return Range(node, timeline(a.loop, a.time), timeline(a.loop, 0.f), inclusiveStart, pass, offsetA) &&

@@ -31,8 +31,8 @@ public:
     // Any float, vector, quaternion or colour through a getter and a setter; the start is read when
     // the tween starts (after its delay).
     template <Tweenable T>
-    Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(const T&)>> setter,
-             const T& end, float duration) {
+    Tween To(std::type_identity_t<std::function<T()>> getter,
+             std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
         return Create(TweenValue::To<T>({std::move(getter), std::move(setter)}, end), duration, nullptr);
     }
     // `target`, when given, is what the value belongs to: the tween stops silently once it is destroyed.
@@ -101,7 +101,8 @@ private:
     void ApplyTweener(TweenNode& node, float inheritedLoops);
     bool PlaySequence(TweenNode& node, double from, bool wasComplete, const Pass& pass, float inheritedLoops,
                       bool inclusiveStart);
-    bool Range(TweenNode& sequence, float from, float to, bool inclusiveStart, const Pass& pass, float inheritedLoops);
+    bool Range(TweenNode& sequence, float from, float to, bool inclusiveStart, const Pass& pass,
+               float inheritedLoops);
     float Eased(const TweenNode& node, float t) const;
     bool Invoke(std::function<void()>& callback, TweenNode& owner, const Pass& pass);
 

@@ -7,15 +7,23 @@
 namespace engine {
 namespace {
 
-Vec4 AsVec4(const Color& c) { return c.ToVec4(); }
+Vec4 AsVec4(const Color& c) {
+    return c.ToVec4();
+}
 
-float Mix(float a, float b, float t) { return a + (b - a) * t; }
+float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 template <class V>
 V Mix(const V& a, const V& b, float t) {
     return a + (b - a) * t;
 }
-Color Mix(const Color& a, const Color& b, float t) { return Color::FromVec4(Mix(AsVec4(a), AsVec4(b), t)); }
-Quat Mix(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); }
+Color Mix(const Color& a, const Color& b, float t) {
+    return Color::FromVec4(Mix(AsVec4(a), AsVec4(b), t));
+}
+Quat Mix(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, t);
+}
 
 // Value at progress `t` of loop `loops`: whole loops add whole changes.
 template <class T>
@@ -32,25 +40,33 @@ Quat Advance(const Quat& start, const Quat& end, float t, float loops) {
     return glm::angleAxis(angle * loops, glm::axis(change)) * step;
 }
 
-float Distance(float a, float b) { return std::fabs(b - a); }
+float Distance(float a, float b) {
+    return std::fabs(b - a);
+}
 template <class V>
 float Distance(const V& a, const V& b) {
     return glm::length(b - a);
 }
-float Distance(const Color& a, const Color& b) { return glm::length(AsVec4(b) - AsVec4(a)); }
+float Distance(const Color& a, const Color& b) {
+    return glm::length(AsVec4(b) - AsVec4(a));
+}
 float Distance(const Quat& a, const Quat& b) {
     const float d = std::min(1.f, std::fabs(glm::dot(math::Sanitize(a), math::Sanitize(b))));
     return 2.f * std::acos(d) * math::Rad2Deg;
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 template <class V>
 bool Finite(const V& v) {
     for (int i = 0; i < V::length(); ++i)
         if (!std::isfinite(v[i])) return false;
     return true;
 }
-bool Finite(const Color& c) { return Finite(c.ToVec4()); }
+bool Finite(const Color& c) {
+    return Finite(c.ToVec4());
+}
 
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
@@ -82,7 +98,8 @@ Vec3 WithinCone(const Vec3& axis, float maxDegrees, float u, float v) {
 
 }  // namespace
 
-TweenValue TweenValue::AddedRotation(TweenAccessor<Quat> access, const Vec3& axis, float degrees, bool premultiply) {
+TweenValue TweenValue::AddedRotation(TweenAccessor<Quat> access, const Vec3& axis, float degrees,
+                                     bool premultiply) {
     TweenValue v;
     v.shape_ = Added{std::move(access), math::Normalize(axis), degrees, premultiply, math::Identity};
     return v;
@@ -97,8 +114,9 @@ TweenValue TweenValue::Jump(TweenAccessor<Vec3> access, const Vec3& end, float h
 TweenValue TweenValue::Shake(TweenAccessor<Vec3> access, const Vec3& strength, int vibrato, float randomness,
                              bool fadeOut, uint32_t seed) {
     TweenValue v;
-    v.shape_ = Shaken{std::move(access), Vec3{0.f}, strength, std::max(1, vibrato), std::clamp(randomness, 0.f, 180.f),
-                      fadeOut, seed, 2};
+    v.shape_ = Shaken{
+        std::move(access), Vec3{0.f}, strength, std::max(1, vibrato), std::clamp(randomness, 0.f, 180.f),
+        fadeOut,           seed,      2};
     return v;
 }
 
@@ -149,7 +167,8 @@ void TweenValue::Apply(float eased, float loops) const {
                 } else if constexpr (std::is_same_v<S, Jumped>) {
                     const float hops = eased * static_cast<float>(s.jumps);
                     const float phase = hops - std::floor(hops);
-                    s.access.set(Advance(s.start, s.end, eased, loops) + math::Up * (s.height * 4.f * phase * (1.f - phase)));
+                    s.access.set(Advance(s.start, s.end, eased, loops) +
+                                 math::Up * (s.height * 4.f * phase * (1.f - phase)));
                 } else if constexpr (std::is_same_v<S, Shaken>) {
                     // Turn points alternate roughly back and forth; the first and last are the start.
                     const auto point = [&](int i) -> Vec3 {
@@ -160,9 +179,11 @@ void TweenValue::Apply(float eased, float loops) const {
                         // the axis it leaves still.
                         const Vec3 axes{s.strength.x != 0.f, s.strength.y != 0.f, s.strength.z != 0.f};
                         Vec3 dir = math::Normalize(
-                            WithinCone(base, s.randomness, Unit(s.seed, index, 2), Unit(s.seed, index, 3)) * axes);
+                            WithinCone(base, s.randomness, Unit(s.seed, index, 2), Unit(s.seed, index, 3)) *
+                            axes);
                         if (dir == math::Zero) dir = math::Normalize(axes);
-                        const float fade = s.fadeOut ? 1.f - static_cast<float>(i) / static_cast<float>(s.turns) : 1.f;
+                        const float fade =
+                            s.fadeOut ? 1.f - static_cast<float>(i) / static_cast<float>(s.turns) : 1.f;
                         return s.strength * dir * fade;
                     };
                     const float u = math::Clamp01(eased) * static_cast<float>(s.turns);

@@ -14,7 +14,7 @@ namespace engine {
 
 template <class T>
 concept Tweenable = std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
-                    std::same_as<T, Vec4> || std::same_as<T, Quat> || std::same_as<T, Color>;
+    std::same_as<T, Vec4> || std::same_as<T, Quat> || std::same_as<T, Color>;
 
 template <class T>
 struct TweenAccessor {
@@ -34,7 +34,8 @@ public:
     }
     // Rotation by `degrees` about `axis` composed with the start rotation: before it when
     // `premultiply` (an axis fixed in the accessor's space), after it otherwise (the object's own axis).
-    static TweenValue AddedRotation(TweenAccessor<Quat> access, const Vec3& axis, float degrees, bool premultiply);
+    static TweenValue AddedRotation(TweenAccessor<Quat> access, const Vec3& axis, float degrees,
+                                    bool premultiply);
     static TweenValue Jump(TweenAccessor<Vec3> access, const Vec3& end, float height, int jumps);
     static TweenValue Shake(TweenAccessor<Vec3> access, const Vec3& strength, int vibrato, float randomness,
                             bool fadeOut, uint32_t seed);

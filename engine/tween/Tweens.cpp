@@ -17,26 +17,39 @@ enum class Vec3Property : uint8_t { Position, LocalPosition, LocalScale, LocalEu
 
 Vec3 Read(const Transform& t, Vec3Property property) {
     switch (property) {
-        case Vec3Property::Position: return t.Position();
-        case Vec3Property::LocalPosition: return t.LocalPosition();
-        case Vec3Property::LocalScale: return t.LocalScale();
-        case Vec3Property::LocalEuler: return t.LocalEulerAngles();
+        case Vec3Property::Position:
+            return t.Position();
+        case Vec3Property::LocalPosition:
+            return t.LocalPosition();
+        case Vec3Property::LocalScale:
+            return t.LocalScale();
+        case Vec3Property::LocalEuler:
+            return t.LocalEulerAngles();
     }
     return {};
 }
 
 void Write(Transform& t, Vec3Property property, const Vec3& v) {
     switch (property) {
-        case Vec3Property::Position: t.SetPosition(v); return;
-        case Vec3Property::LocalPosition: t.SetLocalPosition(v); return;
-        case Vec3Property::LocalScale: t.SetLocalScale(v); return;
-        case Vec3Property::LocalEuler: t.SetLocalEulerAngles(v); return;
+        case Vec3Property::Position:
+            t.SetPosition(v);
+            return;
+        case Vec3Property::LocalPosition:
+            t.SetLocalPosition(v);
+            return;
+        case Vec3Property::LocalScale:
+            t.SetLocalScale(v);
+            return;
+        case Vec3Property::LocalEuler:
+            t.SetLocalEulerAngles(v);
+            return;
     }
 }
 
 TweenAccessor<Vec3> Access(Transform& transform, Vec3Property property) {
     Transform* t = &transform;
-    return {[t, property] { return Read(*t, property); }, [t, property](const Vec3& v) { Write(*t, property, v); }};
+    return {[t, property] { return Read(*t, property); },
+            [t, property](const Vec3& v) { Write(*t, property, v); }};
 }
 
 // One axis only, so that tweens on the other axes can run alongside.
@@ -56,7 +69,9 @@ TweenAccessor<Quat> AccessRotation(Transform& transform, bool local) {
     return {[t] { return t->Rotation(); }, [t](const Quat& q) { t->SetRotation(q); }};
 }
 
-TweenRunner& RunnerOf(Transform& transform) { return transform.gameObject().scene().System<TweenRunner>(); }
+TweenRunner& RunnerOf(Transform& transform) {
+    return transform.gameObject().scene().System<TweenRunner>();
+}
 
 Tween Make(Transform& transform, TweenValue value, float duration) {
     return RunnerOf(transform).Create(std::move(value), duration, &transform);
@@ -69,7 +84,8 @@ Tween MoveAxis(Transform& t, Vec3Property property, int axis, float value, float
 Tween Shake(Transform& t, Vec3Property property, float duration, const Vec3& strength, int vibrato,
             float randomness, bool fadeOut) {
     const auto seed = static_cast<uint32_t>(Random::Global().Range(0, INT_MAX));
-    return Make(t, TweenValue::Shake(Access(t, property), strength, vibrato, randomness, fadeOut, seed), duration)
+    return Make(t, TweenValue::Shake(Access(t, property), strength, vibrato, randomness, fadeOut, seed),
+                duration)
         .SetEase(Ease::Linear);
 }
 
@@ -110,9 +126,15 @@ Tween Tweens::DelayedCall(float seconds, std::function<void()> callback, bool re
 Tween Tweens::Move(Transform& t, const Vec3& position, float duration) {
     return Make(t, TweenValue::To<Vec3>(Access(t, Vec3Property::Position), position), duration);
 }
-Tween Tweens::MoveX(Transform& t, float x, float duration) { return MoveAxis(t, Vec3Property::Position, 0, x, duration); }
-Tween Tweens::MoveY(Transform& t, float y, float duration) { return MoveAxis(t, Vec3Property::Position, 1, y, duration); }
-Tween Tweens::MoveZ(Transform& t, float z, float duration) { return MoveAxis(t, Vec3Property::Position, 2, z, duration); }
+Tween Tweens::MoveX(Transform& t, float x, float duration) {
+    return MoveAxis(t, Vec3Property::Position, 0, x, duration);
+}
+Tween Tweens::MoveY(Transform& t, float y, float duration) {
+    return MoveAxis(t, Vec3Property::Position, 1, y, duration);
+}
+Tween Tweens::MoveZ(Transform& t, float z, float duration) {
+    return MoveAxis(t, Vec3Property::Position, 2, z, duration);
+}
 
 Tween Tweens::LocalMove(Transform& t, const Vec3& position, float duration) {
     return Make(t, TweenValue::To<Vec3>(Access(t, Vec3Property::LocalPosition), position), duration);
@@ -152,19 +174,28 @@ Tween Tweens::LocalEuler(Transform& t, const Vec3& degrees, float duration) {
     return Make(t, TweenValue::To<Vec3>(std::move(access), degrees), duration);
 }
 
-Tween Tweens::Scale(Transform& t, float scale, float duration) { return Scale(t, Vec3{scale}, duration); }
+Tween Tweens::Scale(Transform& t, float scale, float duration) {
+    return Scale(t, Vec3{scale}, duration);
+}
 Tween Tweens::Scale(Transform& t, const Vec3& scale, float duration) {
     return Make(t, TweenValue::To<Vec3>(Access(t, Vec3Property::LocalScale), scale), duration);
 }
-Tween Tweens::ScaleX(Transform& t, float x, float duration) { return MoveAxis(t, Vec3Property::LocalScale, 0, x, duration); }
-Tween Tweens::ScaleY(Transform& t, float y, float duration) { return MoveAxis(t, Vec3Property::LocalScale, 1, y, duration); }
-Tween Tweens::ScaleZ(Transform& t, float z, float duration) { return MoveAxis(t, Vec3Property::LocalScale, 2, z, duration); }
+Tween Tweens::ScaleX(Transform& t, float x, float duration) {
+    return MoveAxis(t, Vec3Property::LocalScale, 0, x, duration);
+}
+Tween Tweens::ScaleY(Transform& t, float y, float duration) {
+    return MoveAxis(t, Vec3Property::LocalScale, 1, y, duration);
+}
+Tween Tweens::ScaleZ(Transform& t, float z, float duration) {
+    return MoveAxis(t, Vec3Property::LocalScale, 2, z, duration);
+}
 
 Tween Tweens::Jump(Transform& t, const Vec3& position, float height, int jumps, float duration) {
     return Make(t, TweenValue::Jump(Access(t, Vec3Property::Position), position, height, jumps), duration);
 }
 Tween Tweens::LocalJump(Transform& t, const Vec3& position, float height, int jumps, float duration) {
-    return Make(t, TweenValue::Jump(Access(t, Vec3Property::LocalPosition), position, height, jumps), duration);
+    return Make(t, TweenValue::Jump(Access(t, Vec3Property::LocalPosition), position, height, jumps),
+                duration);
 }
 
 Tween Tweens::ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
@@ -179,7 +210,8 @@ Tween Tweens::ShakeScale(Transform& t, float duration, const Vec3& strength, int
                          bool fadeOut) {
     return Shake(t, Vec3Property::LocalScale, duration, strength, vibrato, randomness, fadeOut);
 }
-Tween Tweens::ShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tweens::ShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness,
+                         bool fadeOut) {
     return Shake(t, Vec3Property::LocalScale, duration, Vec3{strength}, vibrato, randomness, fadeOut);
 }
 

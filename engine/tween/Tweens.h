@@ -67,7 +67,8 @@ public:
 
     // Hops `jumps` times on the way, each hop `height` above the straight path.
     static Tween Jump(Transform& transform, const Vec3& position, float height, int jumps, float duration);
-    static Tween LocalJump(Transform& transform, const Vec3& position, float height, int jumps, float duration);
+    static Tween LocalJump(Transform& transform, const Vec3& position, float height, int jumps,
+                           float duration);
 
     // Shakes the local position (or scale) about where it starts and ends there. `vibrato` turns
     // per second; `randomness` in degrees, how far each turn may stray from straight back (0..180);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
@@ -26,16 +25,26 @@ struct Canvas::WalkState {
 
 namespace {
 
-Vec3 Point(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.f)); }
-Vec3 Direction(const Mat4& m, const Vec3& d) { return Vec3(m * Vec4(d, 0.f)); }
+Vec3 Point(const Mat4& m, const Vec3& p) {
+    return Vec3(m * Vec4(p, 1.f));
+}
+Vec3 Direction(const Mat4& m, const Vec3& d) {
+    return Vec3(m * Vec4(d, 0.f));
+}
 
-bool NearlyEqual(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
+bool NearlyEqual(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
 
 }  // namespace
 
-void Canvas::Awake() { RectTransform::Of(gameObject()); }
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+}
 
-void Canvas::OnRendererEnable() { scene().System<UIEventSystem>().Register(*this); }
+void Canvas::OnRendererEnable() {
+    scene().System<UIEventSystem>().Register(*this);
+}
 
 void Canvas::OnRendererDisable() {
     elements_.clear();
@@ -56,12 +65,12 @@ Camera* Canvas::EventCamera() const {
     Camera* camera = worldCamera.Get();
     if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
     switch (renderMode) {
-    case RenderMode::ScreenSpaceOverlay:
-        return nullptr;
-    case RenderMode::ScreenSpaceCamera:
-        return camera;
-    case RenderMode::WorldSpace:
-        return camera ? camera : Camera::MainOf(scene());
+        case RenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case RenderMode::ScreenSpaceCamera:
+            return camera;
+        case RenderMode::WorldSpace:
+            return camera ? camera : Camera::MainOf(scene());
     }
     return nullptr;
 }
@@ -83,7 +92,8 @@ void Canvas::PlaceRoot(RectTransform& rt) {
         const Transform& ct = camera->transform();
         position = ct.Position() + ct.Forward() * distance;
         rotation = ct.Rotation();
-        const float fov = std::clamp(std::isfinite(camera->fieldOfView) ? camera->fieldOfView : 60.f, 1.f, 179.f);
+        const float fov =
+            std::clamp(std::isfinite(camera->fieldOfView) ? camera->fieldOfView : 60.f, 1.f, 179.f);
         const float worldHeight = 2.f * distance * std::tan(fov * 0.5f * math::Deg2Rad);
         unit = worldHeight / rt.sizeDelta.y;
     }
@@ -213,7 +223,9 @@ void Canvas::SubmitScreen(RenderQueue& queue, const Element& e, const std::vecto
         if (q.color.a <= 0.f) continue;
         OverlayQuad o;
         const Rect& r = q.rect;
-        const Vec3 corners[4] = {{r.XMin(), r.YMin(), 0.f}, {r.XMax(), r.YMin(), 0.f}, {r.XMax(), r.YMax(), 0.f},
+        const Vec3 corners[4] = {{r.XMin(), r.YMin(), 0.f},
+                                 {r.XMax(), r.YMin(), 0.f},
+                                 {r.XMax(), r.YMax(), 0.f},
                                  {r.XMin(), r.YMax(), 0.f}};
         for (int i = 0; i < 4; ++i) o.corners[size_t(i)] = RootToScreen(Point(e.rootFromLocal, corners[i]));
         o.uvMin = q.uvMin;
@@ -243,7 +255,8 @@ void Canvas::SubmitWorld(RenderQueue& queue, const Element& e, const std::vector
 }
 
 void Canvas::FlushWorld(RenderQueue& queue) {
-    if (!worldBatch_.empty()) queue.AddDynamic(worldBatch_, worldBatchTexture_, BlendMode::Alpha, sortingOrder, true, false);
+    if (!worldBatch_.empty())
+        queue.AddDynamic(worldBatch_, worldBatchTexture_, BlendMode::Alpha, sortingOrder, true, false);
     worldBatch_.clear();
     worldBatchTexture_ = nullptr;
 }

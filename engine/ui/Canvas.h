@@ -56,8 +56,8 @@ public:
         Rect rect;              // in the element's local space
         Mat4 rootFromLocal{1.f};
         Mat4 localFromRoot{1.f};
-        float alpha = 1.f;      // combined canvas-group alpha
-        bool raycast = false;   // a raycast target with every group above blocking
+        float alpha = 1.f;     // combined canvas-group alpha
+        bool raycast = false;  // a raycast target with every group above blocking
     };
 
     bool IsRootCanvas() const;
@@ -97,7 +97,7 @@ private:
     Vec2 screenSize_{1.f};
     float scale_ = 1.f;
     bool refreshControls_ = false;
-    int overlayOrder_ = 0;   // sortingOrder with ties broken, set by the event system
+    int overlayOrder_ = 0;  // sortingOrder with ties broken, set by the event system
     uint64_t registration_ = 0;
     std::vector<std::pair<Handle<Selectable>, bool>> pendingRefresh_;
     std::vector<UIQuad> scratch_;

@@ -6,10 +6,16 @@
 
 namespace engine {
 
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Of(gameObject());
+}
 
-RectTransform& Graphic::rectTransform() { return RectTransform::Of(gameObject()); }
+RectTransform& Graphic::rectTransform() {
+    return RectTransform::Of(gameObject());
+}
 
-Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::GetCanvas() const {
+    return GetComponentInParent<Canvas>(true);
+}
 
 }  // namespace engine

@@ -18,7 +18,9 @@ Rect FitAspect(const Rect& rect, const Vec2& spriteSize) {
 
 }  // namespace
 
-float Image::ClampedFill() const { return std::isnan(fillAmount) ? 0.f : math::Clamp01(fillAmount); }
+float Image::ClampedFill() const {
+    return std::isnan(fillAmount) ? 0.f : math::Clamp01(fillAmount);
+}
 
 void Image::Populate(const Rect& bounds, std::vector<UIQuad>& out) {
     const Texture* texture = sprite.texture.get();
@@ -70,8 +72,11 @@ void Image::PopulateSliced(const Rect& rect, std::vector<UIQuad>& out) const {
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            out.push_back({Rect::MinMax({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}), {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
-                           color, sprite.texture.get()});
+            out.push_back({Rect::MinMax({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}),
+                           {us[i], vs[j]},
+                           {us[i + 1], vs[j + 1]},
+                           color,
+                           sprite.texture.get()});
         }
     }
 }

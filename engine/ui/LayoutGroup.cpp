@@ -42,7 +42,9 @@ void LayoutGroup::Arrange(const Rect& rect) {
     float totalMin = 0.f, totalPreferred = 0.f, totalFlexible = 0.f;
     for (size_t i = 0; i < n; ++i) {
         RectTransform& child = *children[i];
-        current[i] = RectTransform::ComputeRect(rect, child.anchorMin, child.anchorMax, child.pivot, child.sizeDelta).Size();
+        current[i] =
+            RectTransform::ComputeRect(rect, child.anchorMin, child.anchorMax, child.pivot, child.sizeDelta)
+                .Size();
         if (control[a]) {
             minSize[i] = LayoutUtility::MinSize(child, a);
             preferred[i] = LayoutUtility::PreferredSize(child, a);
@@ -63,7 +65,9 @@ void LayoutGroup::Arrange(const Rect& rect) {
     float used = spacingTotal;
     for (size_t i = 0; i < n; ++i) {
         if (room < totalPreferred) {
-            const float t = totalPreferred > totalMin ? math::Clamp01((room - totalMin) / (totalPreferred - totalMin)) : 0.f;
+            const float t = totalPreferred > totalMin
+                                ? math::Clamp01((room - totalMin) / (totalPreferred - totalMin))
+                                : 0.f;
             slots[i] = minSize[i] + (preferred[i] - minSize[i]) * t;
         } else if (totalFlexible > 0.f) {
             slots[i] = preferred[i] + (room - totalPreferred) * flexible[i] / totalFlexible;

@@ -17,7 +17,9 @@ const LayoutElement* ElementOf(RectTransform& rt) {
     return e && e->Enabled() ? e : nullptr;
 }
 
-bool Set(float v) { return std::isfinite(v) && v >= 0.f; }
+bool Set(float v) {
+    return std::isfinite(v) && v >= 0.f;
+}
 
 }  // namespace
 

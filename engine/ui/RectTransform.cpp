@@ -33,7 +33,9 @@ Rect RectTransform::ParentRect() const {
     return parent ? parent->GetRect() : Rect{};
 }
 
-Rect RectTransform::GetRect() const { return ComputeRect(ParentRect(), anchorMin, anchorMax, pivot, sizeDelta); }
+Rect RectTransform::GetRect() const {
+    return ComputeRect(ParentRect(), anchorMin, anchorMax, pivot, sizeDelta);
+}
 
 Rect RectTransform::ApplyLayout() {
     if (!ParentRectTransform()) return GetRect();

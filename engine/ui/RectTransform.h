@@ -83,8 +83,8 @@ public:
     const std::vector<RectTransform*>& ChildRects();
 
     // Rectangle of an element laid out in `parentRect` (pure layout math).
-    static Rect ComputeRect(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
-                            const Vec2& sizeDelta);
+    static Rect ComputeRect(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax,
+                            const Vec2& pivot, const Vec2& sizeDelta);
     // Where the pivot lands in the parent's space.
     static Vec2 ComputePivotPosition(const Rect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax,
                                      const Vec2& pivot, const Vec2& anchoredPosition);

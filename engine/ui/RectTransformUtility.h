@@ -20,12 +20,14 @@ public:
                                                    const Camera* camera, Vec3& out);
     static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& world);
     // Whether a screen point lies inside the rectangle.
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screenPoint, const Camera* camera);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screenPoint,
+                                             const Camera* camera);
     // A world position seen by `worldCamera`, as a local point of `target` on a canvas seen through
     // `canvasCamera`: where to put a UI marker over a 3D object. False when the position is behind
     // the world camera or the conversion fails.
-    static bool WorldToLocalPointInRectangle(const Vec3& world, const Camera& worldCamera, const RectTransform& target,
-                                             const Camera* canvasCamera, Vec2& out);
+    static bool WorldToLocalPointInRectangle(const Vec3& world, const Camera& worldCamera,
+                                             const RectTransform& target, const Camera* canvasCamera,
+                                             Vec2& out);
 };
 
 }  // namespace engine

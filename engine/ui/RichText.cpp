@@ -73,7 +73,8 @@ struct StyleStack {
 bool ApplyTag(std::string_view tag, StyleStack& stack, std::vector<RichTextElement>& out) {
     const size_t eq = tag.find('=');
     const std::string_view name = Trim(tag.substr(0, eq));
-    const std::string_view value = eq == std::string_view::npos ? std::string_view{} : Unquote(tag.substr(eq + 1));
+    const std::string_view value =
+        eq == std::string_view::npos ? std::string_view{} : Unquote(tag.substr(eq + 1));
     const bool hasValue = eq != std::string_view::npos;
     if (!hasValue) {
         if (EqualsNoCase(name, "u")) return ++stack.underline, true;
@@ -118,7 +119,8 @@ bool ApplyTag(std::string_view tag, StyleStack& stack, std::vector<RichTextEleme
 
 }  // namespace
 
-void RichText::Parse(std::string_view text, const RichTextStyle& base, bool tags, std::vector<RichTextElement>& out) {
+void RichText::Parse(std::string_view text, const RichTextStyle& base, bool tags,
+                     std::vector<RichTextElement>& out) {
     out.clear();
     StyleStack stack{base, {}, {}, 0};
     size_t i = 0;

@@ -29,7 +29,8 @@ struct RichTextElement {
 class RichText {
 public:
     // With `tags` false everything is literal except "\n".
-    static void Parse(std::string_view text, const RichTextStyle& base, bool tags, std::vector<RichTextElement>& out);
+    static void Parse(std::string_view text, const RichTextStyle& base, bool tags,
+                      std::vector<RichTextElement>& out);
     // The visible characters: tags removed, sprites dropped, every line break as "\n".
     static std::string StripTags(std::string_view text);
 };

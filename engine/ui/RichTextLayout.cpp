@@ -67,7 +67,8 @@ public:
             }
             i = end;
         }
-        if (lines_.back().maxSize <= 0.f && lines_.back().emptySize <= 0.f) lines_.back().emptySize = baseSize;
+        if (lines_.back().maxSize <= 0.f && lines_.back().emptySize <= 0.f)
+            lines_.back().emptySize = baseSize;
         return std::move(lines_);
     }
 
@@ -107,13 +108,15 @@ private:
 }  // namespace
 
 void RichTextLayout::Layout(const std::vector<RichTextElement>& elements, const TextMeasurer& measurer,
-                            const SpriteSheet* sprites, const RichTextSettings& settings, RichTextLayoutResult& out) {
+                            const SpriteSheet* sprites, const RichTextSettings& settings,
+                            RichTextLayoutResult& out) {
     out.items.clear();
     out.lineWidths.clear();
     out.missingSprites.clear();
     out.size = Vec2(0.f);
     out.splitWord = false;
-    const float scale = std::isfinite(settings.sizeScale) && settings.sizeScale > 0.f ? settings.sizeScale : 1.f;
+    const float scale =
+        std::isfinite(settings.sizeScale) && settings.sizeScale > 0.f ? settings.sizeScale : 1.f;
     const float ascent = measurer.Ascent();
     const float descent = measurer.Descent();
     const float emHeight = ascent - descent;
@@ -175,8 +178,9 @@ void RichTextLayout::Layout(const std::vector<RichTextElement>& elements, const 
             const float xs = x0 + line.placed[size_t(underlineStart)].x;
             const float y = baseline - 0.12f * s;
             if (underlineEnd > line.placed[size_t(underlineStart)].x)
-                out.items.push_back({RichTextItem::Kind::Underline, Rect(xs, y - thickness, x0 + underlineEnd - xs, thickness),
-                                     Vec2(0.f), Vec2(1.f), first.style.color, -1});
+                out.items.push_back({RichTextItem::Kind::Underline,
+                                     Rect(xs, y - thickness, x0 + underlineEnd - xs, thickness), Vec2(0.f),
+                                     Vec2(1.f), first.style.color, -1});
             underlineStart = -1;
         };
         for (size_t p = 0; p < line.placed.size(); ++p) {
@@ -189,17 +193,19 @@ void RichTextLayout::Layout(const std::vector<RichTextElement>& elements, const 
                 const float kern = advances[placed.element] - g.advance * s;
                 if (g.visible) {
                     const Vec2 pen{penX + kern, baseline};
-                    out.items.push_back({RichTextItem::Kind::Glyph, Rect::MinMax(pen + g.quadMin * s, pen + g.quadMax * s),
-                                         g.uvMin, g.uvMax, e.style.color, -1});
+                    out.items.push_back({RichTextItem::Kind::Glyph,
+                                         Rect::MinMax(pen + g.quadMin * s, pen + g.quadMax * s), g.uvMin,
+                                         g.uvMax, e.style.color, -1});
                 }
             } else if (const Sprite* sprite = spriteOf[placed.element]) {
-                out.items.push_back({RichTextItem::Kind::Sprite,
-                                     Rect(penX, baseline + descent * s, advances[placed.element], emHeight * s),
-                                     sprite->uvMin, sprite->uvMax, Color::White().WithAlpha(e.style.color.a),
-                                     e.spriteIndex});
+                out.items.push_back(
+                    {RichTextItem::Kind::Sprite,
+                     Rect(penX, baseline + descent * s, advances[placed.element], emHeight * s),
+                     sprite->uvMin, sprite->uvMax, Color::White().WithAlpha(e.style.color.a), e.spriteIndex});
             }
-            const bool continues = underlineStart >= 0 &&
-                                   elements[line.placed[size_t(underlineStart)].element].style.color == e.style.color;
+            const bool continues =
+                underlineStart >= 0 &&
+                elements[line.placed[size_t(underlineStart)].element].style.color == e.style.color;
             if (!e.style.underline || (underlineStart >= 0 && !continues)) flushUnderline();
             if (e.style.underline) {
                 if (underlineStart < 0) {

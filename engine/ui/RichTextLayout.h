@@ -15,12 +15,12 @@ class SpriteSheet;
 class TextMeasurer;
 
 struct RichTextSettings {
-    Rect box;                  // the element's rectangle
-    bool wrap = true;          // wrap at the box width
+    Rect box;          // the element's rectangle
+    bool wrap = true;  // wrap at the box width
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1.f;   // times the line height
-    float sizeScale = 1.f;     // multiplies every element's size (auto-size)
-    float baseSize = 36.f;     // height of lines with no element (empty text, blank lines)
+    float lineSpacing = 1.f;  // times the line height
+    float sizeScale = 1.f;    // multiplies every element's size (auto-size)
+    float baseSize = 36.f;    // height of lines with no element (empty text, blank lines)
 };
 
 struct RichTextItem {
@@ -36,15 +36,16 @@ struct RichTextItem {
 struct RichTextLayoutResult {
     std::vector<RichTextItem> items;
     std::vector<float> lineWidths;
-    Vec2 size{0.f};           // widest line, total height
-    bool splitWord = false;   // a word was wider than the box and had to be broken
+    Vec2 size{0.f};                   // widest line, total height
+    bool splitWord = false;           // a word was wider than the box and had to be broken
     std::vector<int> missingSprites;  // sprite indices the sheet does not have
 };
 
 class RichTextLayout {
 public:
     static void Layout(const std::vector<RichTextElement>& elements, const TextMeasurer& measurer,
-                       const SpriteSheet* sprites, const RichTextSettings& settings, RichTextLayoutResult& out);
+                       const SpriteSheet* sprites, const RichTextSettings& settings,
+                       RichTextLayoutResult& out);
 };
 
 }  // namespace engine

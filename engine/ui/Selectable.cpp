@@ -17,7 +17,9 @@ void Selectable::Awake() {
     if (Image* image = TargetImage()) originalSprite_ = image->sprite;
 }
 
-void Selectable::OnEnable() { RefreshState(true); }
+void Selectable::OnEnable() {
+    RefreshState(true);
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;
@@ -44,7 +46,9 @@ void Selectable::SetInteractable(bool value) {
     RefreshState();
 }
 
-Image* Selectable::TargetImage() const { return dynamic_cast<Image*>(targetGraphic.Get()); }
+Image* Selectable::TargetImage() const {
+    return dynamic_cast<Image*>(targetGraphic.Get());
+}
 
 void Selectable::Select() {
     if (IsActiveAndEnabled()) scene().System<UIEventSystem>().SetSelected(this);
@@ -74,9 +78,13 @@ SelectionState Selectable::Evaluate(bool groupsAllow) const {
     return SelectionState::Normal;
 }
 
-void Selectable::RefreshFromGroups(bool groupsAllow) { Show(groupsAllow, false); }
+void Selectable::RefreshFromGroups(bool groupsAllow) {
+    Show(groupsAllow, false);
+}
 
-void Selectable::RefreshState(bool instant) { Show(CanvasGroup::StateAt(transform()).interactable, instant); }
+void Selectable::RefreshState(bool instant) {
+    Show(CanvasGroup::StateAt(transform()).interactable, instant);
+}
 
 void Selectable::Show(bool groupsAllow, bool instant) {
     if (!IsActiveAndEnabled()) return;
@@ -91,32 +99,33 @@ void Selectable::Show(bool groupsAllow, bool instant) {
 void Selectable::DoStateTransition(SelectionState state, bool) {
     Graphic* target = targetGraphic.Get();
     switch (transition) {
-    case Transition::None:
-        break;
-    case Transition::ColorTint: {
-        if (!target) break;
-        Color c = colors.normalColor;
-        if (state == SelectionState::Highlighted) c = colors.highlightedColor;
-        if (state == SelectionState::Pressed) c = colors.pressedColor;
-        if (state == SelectionState::Selected) c = colors.selectedColor;
-        if (state == SelectionState::Disabled) c = colors.disabledColor;
-        target->CrossFadeColor(c * colors.colorMultiplier);
-        break;
-    }
-    case Transition::SpriteSwap: {
-        Image* image = TargetImage();
-        if (!image) break;
-        const Sprite* s = nullptr;
-        if (state == SelectionState::Highlighted) s = &spriteState.highlightedSprite;
-        if (state == SelectionState::Pressed) s = &spriteState.pressedSprite;
-        if (state == SelectionState::Selected) s = &spriteState.selectedSprite;
-        if (state == SelectionState::Disabled) s = &spriteState.disabledSprite;
-        image->sprite = s && !s->Empty() ? *s : originalSprite_;
-        break;
-    }
-    case Transition::Scale:
-        transform().SetLocalScale(originalScale_ * (state == SelectionState::Pressed ? pressedScale : 1.f));
-        break;
+        case Transition::None:
+            break;
+        case Transition::ColorTint: {
+            if (!target) break;
+            Color c = colors.normalColor;
+            if (state == SelectionState::Highlighted) c = colors.highlightedColor;
+            if (state == SelectionState::Pressed) c = colors.pressedColor;
+            if (state == SelectionState::Selected) c = colors.selectedColor;
+            if (state == SelectionState::Disabled) c = colors.disabledColor;
+            target->CrossFadeColor(c * colors.colorMultiplier);
+            break;
+        }
+        case Transition::SpriteSwap: {
+            Image* image = TargetImage();
+            if (!image) break;
+            const Sprite* s = nullptr;
+            if (state == SelectionState::Highlighted) s = &spriteState.highlightedSprite;
+            if (state == SelectionState::Pressed) s = &spriteState.pressedSprite;
+            if (state == SelectionState::Selected) s = &spriteState.selectedSprite;
+            if (state == SelectionState::Disabled) s = &spriteState.disabledSprite;
+            image->sprite = s && !s->Empty() ? *s : originalSprite_;
+            break;
+        }
+        case Transition::Scale:
+            transform().SetLocalScale(originalScale_ *
+                                      (state == SelectionState::Pressed ? pressedScale : 1.f));
+            break;
     }
 }
 

@@ -2,10 +2,9 @@
 // A region of a texture that images and text labels show. Cheap to copy: the texture is shared.
 // Templates name sprites ("icons/money"); the name is looked up in the SpriteLibrary.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"

@@ -31,6 +31,8 @@ const Sprite* SpriteLibrary::Find(std::string_view name) {
     return &sprites.emplace(std::string(name), std::move(s)).first->second;
 }
 
-void SpriteLibrary::Clear() { Sprites().clear(); }
+void SpriteLibrary::Clear() {
+    Sprites().clear();
+}
 
 }  // namespace engine

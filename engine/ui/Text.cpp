@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-float PositiveOr(float v, float fallback) { return std::isfinite(v) && v > 0.f ? v : fallback; }
+float PositiveOr(float v, float fallback) {
+    return std::isfinite(v) && v > 0.f ? v : fallback;
+}
 
 }  // namespace
 
@@ -37,16 +39,19 @@ const SpriteSheet* Text::GetSpriteSheet() const {
     return spriteSheet_ ? spriteSheet_.get() : SpriteSheet::Default().get();
 }
 
-float Text::BaseSize() const { return PositiveOr(fontSize, 1.f); }
+float Text::BaseSize() const {
+    return PositiveOr(fontSize, 1.f);
+}
 
 Text::LayoutKey Text::MakeKey(const Rect& box) {
-    return {text,        box,       fontSize, fontSizeMin, fontSizeMax, lineSpacing, color, alignment,
-            wrapping,    autoSize,  richText, &Measurer(), GetSpriteSheet()};
+    return {text,      box,      fontSize, fontSizeMin, fontSizeMax, lineSpacing,     color,
+            alignment, wrapping, autoSize, richText,    &Measurer(), GetSpriteSheet()};
 }
 
 void Text::ReportMissingSprites(const RichTextLayoutResult& result) {
     for (int index : result.missingSprites)
-        LogError("Text '", gameObject().Path(), "': no sprite ", index, " in its sprite sheet; shown as nothing");
+        LogError("Text '", gameObject().Path(), "': no sprite ", index,
+                 " in its sprite sheet; shown as nothing");
 }
 
 const RichTextLayoutResult& Text::LayoutIn(const Rect& box) {
@@ -88,7 +93,9 @@ const RichTextLayoutResult& Text::LayoutIn(const Rect& box) {
     return layout_;
 }
 
-const RichTextLayoutResult& Text::Layout() { return LayoutIn(rectTransform().GetRect()); }
+const RichTextLayoutResult& Text::Layout() {
+    return LayoutIn(rectTransform().GetRect());
+}
 
 float Text::RenderedFontSize() {
     Layout();
@@ -102,8 +109,8 @@ Vec2 Text::PreferredSize() {
         std::vector<RichTextElement> elements;
         const float base = BaseSize();
         RichText::Parse(text, {color, base, false}, richText, elements);
-        RichTextLayout::Layout(elements, Measurer(), key.sheet, {Rect{}, false, alignment, lineSpacing, 1.f, base},
-                               preferred_);
+        RichTextLayout::Layout(elements, Measurer(), key.sheet,
+                               {Rect{}, false, alignment, lineSpacing, 1.f, base}, preferred_);
         preferredKey_ = std::move(key);
         hasPreferred_ = true;
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/PointerEventData.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,12 +21,15 @@ namespace {
 bool IsReceiver(const GameObject& object) {
     for (const auto& c : object.Components()) {
         if (!c->Enabled()) continue;
-        if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const UIEventTarget*>(c.get())) return true;
+        if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const UIEventTarget*>(c.get()))
+            return true;
     }
     return false;
 }
 
-bool HasSelectable(const GameObject* object) { return object && object->GetComponent<Selectable>(); }
+bool HasSelectable(const GameObject* object) {
+    return object && object->GetComponent<Selectable>();
+}
 
 }  // namespace
 
@@ -36,7 +39,8 @@ UIEventSystem::UIEventSystem(Scene& scene) : SceneSystem(scene) {
     worldRaycaster_ = [this](const Ray& ray, WorldHit& out) {
         PhysicsWorld* physics = this->scene().FindSystem<PhysicsWorld>();
         RaycastHit hit;
-        if (!physics || !physics->Raycast(ray, hit, PhysicsWorld::Infinity, worldLayerMask, QueryTriggers::Ignore) ||
+        if (!physics ||
+            !physics->Raycast(ray, hit, PhysicsWorld::Infinity, worldLayerMask, QueryTriggers::Ignore) ||
             !hit.collider)
             return false;
         out.object = &hit.collider->gameObject();
@@ -51,7 +55,9 @@ void UIEventSystem::Register(Canvas& canvas) {
     canvases_.push_back(&canvas);
 }
 
-void UIEventSystem::Unregister(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UIEventSystem::Unregister(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
 
 std::vector<Canvas*> UIEventSystem::SortedCanvases() const {
     std::vector<Canvas*> sorted;
@@ -162,7 +168,8 @@ void UIEventSystem::Press(PointerState& state, Graphic* hit, PointerEventData& d
     }
 }
 
-void UIEventSystem::Release(PointerState& state, const Handle<Graphic>& hit, PointerEventData& data, bool click) {
+void UIEventSystem::Release(PointerState& state, const Handle<Graphic>& hit, PointerEventData& data,
+                            bool click) {
     state.pressed = false;
     const Handle<GameObject> ui = state.uiTarget;
     const Handle<GameObject> world = state.worldTarget;
@@ -198,24 +205,24 @@ void UIEventSystem::Route(std::span<const Touch> touches, const Vec2& primaryPos
         data.delta = touch.deltaPosition;
         data.pressPosition = touch.pressPosition;
         switch (touch.phase) {
-        case TouchPhase::Began:
-            if (state.pressed) Release(state, nullptr, data, false);  // its end was never seen
-            Press(state, hit.Get(), data);
-            break;
-        case TouchPhase::Moved:
-            if (state.pressed && touch.deltaPosition != Vec2(0.f)) {
-                data.dragging = true;
-                data.worldPosition = state.worldPoint;
-                Send(state.uiTarget.Get() ? state.uiTarget.Get() : state.worldTarget.Get(), &Component::OnPointerDrag,
-                     data);
-            }
-            break;
-        case TouchPhase::Stationary:
-            break;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled:
-            if (state.pressed) Release(state, hit, data, touch.phase == TouchPhase::Ended);
-            break;
+            case TouchPhase::Began:
+                if (state.pressed) Release(state, nullptr, data, false);  // its end was never seen
+                Press(state, hit.Get(), data);
+                break;
+            case TouchPhase::Moved:
+                if (state.pressed && touch.deltaPosition != Vec2(0.f)) {
+                    data.dragging = true;
+                    data.worldPosition = state.worldPoint;
+                    Send(state.uiTarget.Get() ? state.uiTarget.Get() : state.worldTarget.Get(),
+                         &Component::OnPointerDrag, data);
+                }
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (state.pressed) Release(state, hit, data, touch.phase == TouchPhase::Ended);
+                break;
         }
     }
     // A pointer that vanished without ending (input reset, lost focus) is released without a click.

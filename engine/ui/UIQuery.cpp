@@ -44,8 +44,12 @@ GameObject* UIQuery::FindObject(Scene& scene, std::string_view pathOrName, Filte
     return active ? active : inactive;
 }
 
-Button* FindButton(Scene& scene, std::string_view pathOrName) { return UIQuery::Find<Button>(scene, pathOrName); }
+Button* FindButton(Scene& scene, std::string_view pathOrName) {
+    return UIQuery::Find<Button>(scene, pathOrName);
+}
 
-Toggle* FindToggle(Scene& scene, std::string_view pathOrName) { return UIQuery::Find<Toggle>(scene, pathOrName); }
+Toggle* FindToggle(Scene& scene, std::string_view pathOrName) {
+    return UIQuery::Find<Toggle>(scene, pathOrName);
+}
 
 }  // namespace engine

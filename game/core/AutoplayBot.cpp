@@ -41,18 +41,25 @@ constexpr float MaxFingerStep = 0.04f;
 
 const char* StateName(GameState state) {
     switch (state) {
-        case GameState::None: return "None";
-        case GameState::Loading: return "Loading";
-        case GameState::Menu: return "Menu";
-        case GameState::Gameplay: return "Gameplay";
-        case GameState::FinishSuccess: return "FinishSuccess";
-        case GameState::FinishFail: return "FinishFail";
+        case GameState::None:
+            return "None";
+        case GameState::Loading:
+            return "Loading";
+        case GameState::Menu:
+            return "Menu";
+        case GameState::Gameplay:
+            return "Gameplay";
+        case GameState::FinishSuccess:
+            return "FinishSuccess";
+        case GameState::FinishFail:
+            return "FinishFail";
     }
     return "?";
 }
 
 engine::Vec2 ScreenSize() {
-    return engine::Vec2(static_cast<float>(engine::Input::ScreenWidth()), static_cast<float>(engine::Input::ScreenHeight()));
+    return engine::Vec2(static_cast<float>(engine::Input::ScreenWidth()),
+                        static_cast<float>(engine::Input::ScreenHeight()));
 }
 
 }  // namespace
@@ -67,7 +74,8 @@ void AutoplayBot::Start() {
 }
 
 void AutoplayBot::OnDestroy() {
-    if (engine::Application* app = engine::Application::Current()) app->OnBeforeInput.Unsubscribe(beforeInputToken_);
+    if (engine::Application* app = engine::Application::Current())
+        app->OnBeforeInput.Unsubscribe(beforeInputToken_);
     ReleaseFinger();
 }
 
@@ -118,13 +126,15 @@ void AutoplayBot::Step() {
             StepGameplay(manager);
             break;
         case GameState::FinishSuccess:
-            StepButtonScreen(FinishScreenButton(), elapsed, [](::GameManager& m) { m.FullyFinishGameplay(); }, manager);
+            StepButtonScreen(
+                FinishScreenButton(), elapsed, [](::GameManager& m) { m.FullyFinishGameplay(); }, manager);
             break;
         case GameState::FinishFail: {
             const auto* panel = scene().FindObjectOfType<FinishFailPanel>();
             engine::Button* retry = panel && panel->IsShown() ? panel->retryButton.Get() : nullptr;
-            StepButtonScreen(retry && retry->IsInteractable() ? retry : nullptr, elapsed,
-                             [](::GameManager& m) { m.RetryGameplay(); }, manager);
+            StepButtonScreen(
+                retry && retry->IsInteractable() ? retry : nullptr, elapsed,
+                [](::GameManager& m) { m.RetryGameplay(); }, manager);
             break;
         }
         case GameState::None:
@@ -153,14 +163,16 @@ void AutoplayBot::StepMenu(::GameManager& manager, double elapsed) {
     if (elapsed >= 2.0 * stateTimeout && fallbackStage_ < 2) {
         fallbackStage_ = 2;
         ++fallbackCount_;
-        engine::LogError("AutoplayBot: still in ", StateName(state_), " after ", elapsed, " s; starting the run from code");
+        engine::LogError("AutoplayBot: still in ", StateName(state_), " after ", elapsed,
+                         " s; starting the run from code");
         manager.StartGameplay();
         return;
     }
     if (elapsed >= stateTimeout && fallbackStage_ < 1) {
         fallbackStage_ = 1;
         ++fallbackCount_;
-        engine::LogWarning("AutoplayBot: taps did not start the run after ", elapsed, " s; pressing start from code");
+        engine::LogWarning("AutoplayBot: taps did not start the run after ", elapsed,
+                           " s; pressing start from code");
         if (start) start->Click();
         return;
     }
@@ -174,15 +186,16 @@ void AutoplayBot::StepButtonScreen(engine::Button* button, double elapsed, void 
     if (elapsed >= 2.0 * stateTimeout && fallbackStage_ < 2) {
         fallbackStage_ = 2;
         ++fallbackCount_;
-        engine::LogError("AutoplayBot: still in ", StateName(state_), " after ", elapsed, " s; moving on from code");
+        engine::LogError("AutoplayBot: still in ", StateName(state_), " after ", elapsed,
+                         " s; moving on from code");
         fallback(manager);
         return;
     }
     if (elapsed >= stateTimeout && fallbackStage_ < 1 && button) {
         fallbackStage_ = 1;
         ++fallbackCount_;
-        engine::LogWarning("AutoplayBot: taps on \"", button->gameObject().Name(), "\" did nothing for ", elapsed,
-                           " s; pressing it from code");
+        engine::LogWarning("AutoplayBot: taps on \"", button->gameObject().Name(), "\" did nothing for ",
+                           elapsed, " s; pressing it from code");
         button->Click();
         return;
     }
@@ -255,9 +268,9 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
 bool AutoplayBot::TapEmptySpot() {
     const auto* events = scene().FindSystem<engine::UIEventSystem>();
     const engine::Vec2 screen = ScreenSize();
-    static constexpr std::array<engine::Vec2, 5> Spots = {engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.62f),
-                                                          engine::Vec2(0.3f, 0.45f), engine::Vec2(0.7f, 0.45f),
-                                                          engine::Vec2(0.5f, 0.35f)};
+    static constexpr std::array<engine::Vec2, 5> Spots = {
+        engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.62f), engine::Vec2(0.3f, 0.45f),
+        engine::Vec2(0.7f, 0.45f), engine::Vec2(0.5f, 0.35f)};
     for (const engine::Vec2& spot : Spots) {
         const engine::Vec2 point = spot * screen;
         if (events && events->RaycastUI(point)) continue;
@@ -276,7 +289,9 @@ engine::Vec2 AutoplayBot::ScreenPointOf(const engine::Component& element) {
                                                             (corners[0] + corners[2]) * 0.5f);
 }
 
-void AutoplayBot::TapButton(engine::Button& button) { Tap(ScreenPointOf(button)); }
+void AutoplayBot::TapButton(engine::Button& button) {
+    Tap(ScreenPointOf(button));
+}
 
 void AutoplayBot::Tap(const engine::Vec2& screenPoint) {
     ReleaseFinger();

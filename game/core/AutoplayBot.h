@@ -27,7 +27,8 @@ public:
     // Game seconds of a run before it is ended from code.
     float runTimeout = 300.f;
     // Candidate road offsets, -1 left edge to 1 right edge.
-    std::vector<float> laneOffsets{-0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+    std::vector<float> laneOffsets{-0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.f,
+                                   0.1f,  0.2f,  0.3f,  0.4f,  0.5f,  0.6f};
     float lookAheadDistance = 15.f;
     float weaveAmplitude = 0.3f;
     float weavePeriod = 6.f;
@@ -52,7 +53,7 @@ public:
         float distance = 0.f;           // the player's distance along the road chain
         float lookAheadDistance = 0.f;  // how far ahead to judge
         float currentOffset = 0.f;
-        float runTime = 0.f;            // game seconds since the run started
+        float runTime = 0.f;  // game seconds since the run started
     };
 
     // Higher is better. The road has nothing to judge yet: keep near the centre, weaving gently.

@@ -80,7 +80,8 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
 
     // marketing
-    registry.RegisterComponent<TavikGames::Marketing::MarketingManager>("TavikGames.Marketing.MarketingManager");
+    registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(
+        "TavikGames.Marketing.MarketingManager");
     registry.RegisterAbstract<TavikGames::Marketing::ManagerBase>("TavikGames.Marketing.ManagerBase");
     registry.RegisterComponent<TavikGames::Marketing::AnalyticsManager, TavikGames::Marketing::ManagerBase>(
         "TavikGames.Marketing.AnalyticsManager");

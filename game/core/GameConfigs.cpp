@@ -3,7 +3,9 @@
 #include "engine/platform/PlatformServices.h"
 #include "game/core/RemoteConfigHelper.h"
 
-void GameConfigs::ApplyRemoteConfig() { ApplyRemoteConfig(engine::PlatformServices::RemoteConfig()); }
+void GameConfigs::ApplyRemoteConfig() {
+    ApplyRemoteConfig(engine::PlatformServices::RemoteConfig());
+}
 
 void GameConfigs::ApplyRemoteConfig(const engine::RemoteConfigService& service) {
     RemoteConfigHelper::ApplyRemoteConfigForInstance(*this, AutoRemoteConfig, service);

@@ -44,7 +44,8 @@ bool GameMain::Start() {
     engine::Scene& scene = app_.scene();
     engine::GameObject* root = engine::TemplateLibrary::Default().Instantiate(MainSceneTemplate, scene);
     if (!root) {
-        engine::LogError("The main scene \"", MainSceneTemplate, "\" could not be built; the game cannot start");
+        engine::LogError("The main scene \"", MainSceneTemplate,
+                         "\" could not be built; the game cannot start");
         return false;
     }
     gameManager_ = root->GetComponentInChildren<GameManager>(true);
@@ -53,8 +54,9 @@ bool GameMain::Start() {
         return false;
     }
     gameplayController_ = gameManager_->gameplayController;
-    stateToken_ = gameManager_->OnGameStateChanged.Subscribe(
-        [this](GameState oldState, GameState newState) { GameManager_OnGameStateChanged(oldState, newState); });
+    stateToken_ = gameManager_->OnGameStateChanged.Subscribe([this](GameState oldState, GameState newState) {
+        GameManager_OnGameStateChanged(oldState, newState);
+    });
     if (gameplayController_)
         finishedToken_ = gameplayController_->OnGameplayFinished.Subscribe(
             [this](bool success) { GameplayController_OnGameplayFinished(success); });
@@ -94,8 +96,9 @@ void GameMain::GameplayController_OnGameplayFinished(bool success) {
 
 std::string GameMain::FormatLevelLine(const LevelRecord& record) {
     return engine::Concat("level index=", record.linearLevelIndex, " id=", record.levelID,
-                          " result=", record.success ? "success" : "stopped", " money=",
-                          engine::ToString(record.money, 2), " time=", engine::ToFixed(record.gameTime, 1), "s");
+                          " result=", record.success ? "success" : "stopped",
+                          " money=", engine::ToString(record.money, 2),
+                          " time=", engine::ToFixed(record.gameTime, 1), "s");
 }
 
 int RunGame(engine::Application& app) {

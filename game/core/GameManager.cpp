@@ -58,7 +58,9 @@ std::string LevelUniqueID() {
 
 TavikGames::Marketing::GameStatus* Status() {
     TavikGames::Marketing::GameStatus* status = MarketingManager::GameStatus();
-    if (!status) engine::LogError("GameManager: the marketing layer is not initialised; a level event is not reported");
+    if (!status)
+        engine::LogError(
+            "GameManager: the marketing layer is not initialised; a level event is not reported");
     return status;
 }
 
@@ -83,9 +85,10 @@ GameManager::~GameManager() = default;
 
 void GameManager::OnSingletonAwake() {
     engine::Handle<GameManager> self(this);
-    panelVisibilityToken_ = engine::DebugConsole::Instance().OnPanelVisibilityChanged.Subscribe([self](bool isVisible) {
-        if (self) self->DebugConsole_PanelVisibilityChanged(isVisible);
-    });
+    panelVisibilityToken_ =
+        engine::DebugConsole::Instance().OnPanelVisibilityChanged.Subscribe([self](bool isVisible) {
+            if (self) self->DebugConsole_PanelVisibilityChanged(isVisible);
+        });
 }
 
 void GameManager::Start() {
@@ -108,9 +111,10 @@ void GameManager::Start() {
     mainWallet_ = std::make_unique<PlayerWallet>(std::string(PlayerPrefKeys::MainWallet),
                                                  GameConfigs::Instance->StartingMoney, 0, true);
     engine::Handle<GameManager> self(this);
-    mainWallet_->OnCurrencyChanged.Subscribe([self](PlayerWallet& wallet, const TransactionData& transaction) {
-        if (self) self->MainWallet_OnCurrencyChanged(wallet, transaction);
-    });
+    mainWallet_->OnCurrencyChanged.Subscribe(
+        [self](PlayerWallet& wallet, const TransactionData& transaction) {
+            if (self) self->MainWallet_OnCurrencyChanged(wallet, transaction);
+        });
 
     engine::Display::SetTargetFrameRate(TargetFrameRate);
     engine::Tweens::SetCapacity(TweenCapacity, SequenceCapacity, &scene());
@@ -129,7 +133,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (panelVisibilityToken_ != 0) engine::DebugConsole::Instance().OnPanelVisibilityChanged.Unsubscribe(panelVisibilityToken_);
+    if (panelVisibilityToken_ != 0)
+        engine::DebugConsole::Instance().OnPanelVisibilityChanged.Unsubscribe(panelVisibilityToken_);
     if (gameplayController && gameplayFinishedToken_ != 0)
         gameplayController->OnGameplayFinished.Unsubscribe(gameplayFinishedToken_);
     if (runtimeConfigs_ && GameConfigs::Instance == runtimeConfigs_.get()) GameConfigs::Instance = nullptr;
@@ -184,20 +189,26 @@ void GameManager::GameplayController_OnGameplayFinished(bool success) {
     }
     Parameters parameters = Parameters::New();
     parameters.Set("PreEndingBlockReadableIndex", depthIndex);
-    if (auto* status = Status()) status->LevelFinished(ReadableLevelIndex(), LevelUniqueID(), success, &parameters);
+    if (auto* status = Status())
+        status->LevelFinished(ReadableLevelIndex(), LevelUniqueID(), success, &parameters);
     // Both ends of a run lead through the finish panels to the next level.
     ChangeCurrentGameState(GameState::FinishSuccess);
     HapticManager::DoHaptic(engine::HapticPreset::Success, true);
 }
 
-void GameManager::FullyFinishGameplay() { UnloadAndPrepare(true); }
+void GameManager::FullyFinishGameplay() {
+    UnloadAndPrepare(true);
+}
 
-void GameManager::RetryGameplay() { UnloadAndPrepare(false); }
+void GameManager::RetryGameplay() {
+    UnloadAndPrepare(false);
+}
 
 void GameManager::UnloadAndPrepare(bool advanceLevel) {
     if (auto* status = Status()) status->LevelUnloaded(ReadableLevelIndex(), LevelUniqueID(), nullptr);
     if (advanceLevel) {
-        if (LevelManager* levels = LevelManager::Instance()) levels->SetLinearLevelIndex(levels->LinearLevelIndex() + 1);
+        if (LevelManager* levels = LevelManager::Instance())
+            levels->SetLinearLevelIndex(levels->LinearLevelIndex() + 1);
     }
     if (gameplayController) gameplayController->UnloadGameplay();
     // Between levels is the calm moment to fold the save's write-ahead log.
@@ -210,7 +221,9 @@ void GameManager::ResetSaveData() {
     if (LevelManager* levels = LevelManager::Instance()) levels->HardRestart();
 }
 
-void GameManager::DebugConsole_PanelVisibilityChanged(bool isVisible) { engine::Time::SetTimeScale(isVisible ? 0.f : 1.f); }
+void GameManager::DebugConsole_PanelVisibilityChanged(bool isVisible) {
+    engine::Time::SetTimeScale(isVisible ? 0.f : 1.f);
+}
 
 void GameManager::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionData& transactionData) {
     if (transactionData.SourceID.empty()) return;
@@ -226,12 +239,14 @@ void GameManager::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionD
 
 void GameManager::LateUpdate() {
     UpdateBackgroundDesaturation();
-    if (currentGameState_ == GameState::Menu && engine::Input::GetPointerDown() && !IsPointerOverUI()) StartGameplay();
+    if (currentGameState_ == GameState::Menu && engine::Input::GetPointerDown() && !IsPointerOverUI())
+        StartGameplay();
 }
 
 void GameManager::UpdateBackgroundDesaturation() {
     const GameConfigs* configs = GameConfigs::Instance;
-    if (!configs || engine::math::Approximately(configs->BackgroundDesaturation, _lastBackgroundDesaturation)) return;
+    if (!configs || engine::math::Approximately(configs->BackgroundDesaturation, _lastBackgroundDesaturation))
+        return;
     engine::GlobalShaderValues::SetFloat(BackgroundDesaturationId(), configs->BackgroundDesaturation);
     _lastBackgroundDesaturation = configs->BackgroundDesaturation;
 }
@@ -243,4 +258,6 @@ bool GameManager::IsPointerOverUI() const {
     return engine::Input::TouchCount() > 0 && ui->IsPointerOverUI(engine::Input::GetTouch(0).fingerId);
 }
 
-void GameManager::OnApplicationQuit() { engine::GlobalShaderValues::SetFloat(BackgroundDesaturationId(), 0.f); }
+void GameManager::OnApplicationQuit() {
+    engine::GlobalShaderValues::SetFloat(BackgroundDesaturationId(), 0.f);
+}

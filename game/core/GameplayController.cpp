@@ -42,17 +42,25 @@ int GameplayController::MathGateLimitIndex() const {
 void GameplayController::SetMathGateLimitIndex(int value) {
     engine::Prefs::SetInt(PlayerPrefKeys::MathGateLimitIndex, value);
 }
-bool GameplayController::MinigameTutorial() const { return GenericUtilities::GetBool(PlayerPrefKeys::MinigameTutorial); }
+bool GameplayController::MinigameTutorial() const {
+    return GenericUtilities::GetBool(PlayerPrefKeys::MinigameTutorial);
+}
 void GameplayController::SetMinigameTutorial(bool value) {
     GenericUtilities::SetBool(PlayerPrefKeys::MinigameTutorial, value);
 }
-int GameplayController::YearUpgradeIndex() const { return engine::Prefs::GetInt(PlayerPrefKeys::YearUpgradeIndex, 0); }
+int GameplayController::YearUpgradeIndex() const {
+    return engine::Prefs::GetInt(PlayerPrefKeys::YearUpgradeIndex, 0);
+}
 void GameplayController::SetYearUpgradeIndex(int value) {
     engine::Prefs::SetInt(PlayerPrefKeys::YearUpgradeIndex, value);
     engine::LogDebug(value, " YearUpgradeIndex");
 }
-int GameplayController::CollectedYears() const { return engine::Prefs::GetInt(PlayerPrefKeys::CollectedYears, 0); }
-void GameplayController::SetCollectedYears(int value) { engine::Prefs::SetInt(PlayerPrefKeys::CollectedYears, value); }
+int GameplayController::CollectedYears() const {
+    return engine::Prefs::GetInt(PlayerPrefKeys::CollectedYears, 0);
+}
+void GameplayController::SetCollectedYears(int value) {
+    engine::Prefs::SetInt(PlayerPrefKeys::CollectedYears, value);
+}
 
 void GameplayController::Initialize(PlayerWallet& mainWallet) {
     if (isInitialized_) return;
@@ -66,12 +74,15 @@ void GameplayController::Initialize(PlayerWallet& mainWallet) {
     // The wallet may outlive this controller or go first at shutdown, so the handler checks for it.
     mainWallet.OnCurrencyChanged.Subscribe(
         [self = engine::Handle<GameplayController>(this)](PlayerWallet& wallet, const TransactionData& data) {
-            if (GameplayController* controller = self.Get()) controller->MainWallet_OnCurrencyChanged(wallet, data);
+            if (GameplayController* controller = self.Get())
+                controller->MainWallet_OnCurrencyChanged(wallet, data);
         });
     isInitialized_ = true;
 }
 
-void GameplayController::OnDestroy() { OnYearUpdated.Clear(); }
+void GameplayController::OnDestroy() {
+    OnYearUpdated.Clear();
+}
 
 RunnerLevel* GameplayController::CurrentLevel() const {
     const LevelManager* levels = levelManager.Get();
@@ -91,15 +102,16 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
     earnedSoftCurrencyInLevel_ = 0.f;
     collectedYearsInLevel_ = 0;
     yearUpgradeIndexInLevel_ = 0;
-    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()), mainGunCollection,
-                        false);
+    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()),
+                        mainGunCollection, false);
 
     LevelManager* levels = levelManager.Get();
     if (levels) levels->CreateLevel(linearLevelIndex);
     if (postLevelCreate) postLevelCreate();
     RunnerLevel* level = CurrentLevel();
     if (!level) {
-        engine::LogError("GameplayController: level ", linearLevelIndex, " was not built; there is nothing to play");
+        engine::LogError("GameplayController: level ", linearLevelIndex,
+                         " was not built; there is nothing to play");
         return;
     }
 
@@ -119,7 +131,8 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
     ChangeGameplayStage(GameplayStage::None, true, false);
 }
 
-::MainPlayerController* GameplayController::CreateMainPlayerController(RunnerLevel& runnerLevel, float startDistance) {
+::MainPlayerController* GameplayController::CreateMainPlayerController(RunnerLevel& runnerLevel,
+                                                                       float startDistance) {
     engine::GameObject* instance =
         engine::TemplateLibrary::Default().Instantiate(mainPlayerControllerTemplate, scene(), &transform());
     ::MainPlayerController* player = instance ? instance->GetComponent<::MainPlayerController>() : nullptr;
@@ -178,7 +191,8 @@ void GameplayController::ApplyStageChangesForCamera(GameplayStage newStage, bool
     switch (newStage) {
         case GameplayStage::PreEnding: {
             camera->ApplyView(CameraController::ViewMode::PreEnding);
-            const float far = GameConfigs::Instance ? GameConfigs::Instance->CameraPreEndingModeFarClipDistance : 300.f;
+            const float far =
+                GameConfigs::Instance ? GameConfigs::Instance->CameraPreEndingModeFarClipDistance : 300.f;
             camera->SetNearFarClipPlaneDistance(std::nullopt, far, true);
             break;
         }
@@ -195,7 +209,8 @@ void GameplayController::ApplyStageChangesForCamera(GameplayStage newStage, bool
     }
 }
 
-void GameplayController::MainPlayerControllerRunnerFollower_OnActiveRoadChanged(RoadBase*, RoadBase* activeRoad) {
+void GameplayController::MainPlayerControllerRunnerFollower_OnActiveRoadChanged(RoadBase*,
+                                                                                RoadBase* activeRoad) {
     if (!activeRoad) return;
     GameplayStage stage = GameplayStage::Runner;
     if (MiniGameBase* miniGame = activeRoad->GetComponent<MiniGameBase>()) {
@@ -233,24 +248,27 @@ void GameplayController::IncreaseCollectedYears(int value, bool) {
         SetCollectedYears(0);
         SetYearUpgradeIndex(YearUpgradeIndex() + 1);
     }
-    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()), mainGunCollection,
-                        false);
+    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()),
+                        mainGunCollection, false);
 }
 
 void GameplayController::IncreaseCollectedYearsInLevel(int value) {
     collectedYearsInLevel_ += value;
-    int progress = upgradeYearIndexInLevel ? collectedYearsInLevel_ : CollectedYears() + collectedYearsInLevel_;
+    int progress =
+        upgradeYearIndexInLevel ? collectedYearsInLevel_ : CollectedYears() + collectedYearsInLevel_;
     if (YearThreshold(YearUpgradeIndex()) <= static_cast<float>(progress)) {
         collectedYearsInLevel_ = 0;
         ++yearUpgradeIndexInLevel_;
         upgradeYearIndexInLevel = true;
         progress = 0;
     }
-    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex() + yearUpgradeIndexInLevel_), static_cast<float>(progress),
-                        mainGunCollection, true);
+    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex() + yearUpgradeIndexInLevel_),
+                        static_cast<float>(progress), mainGunCollection, true);
 }
 
-void GameplayController::IncreaseMathGateLimitIndex() { SetMathGateLimitIndex(MathGateLimitIndex() + 1); }
+void GameplayController::IncreaseMathGateLimitIndex() {
+    SetMathGateLimitIndex(MathGateLimitIndex() + 1);
+}
 
 void GameplayController::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionData& transactionData) {
     if (isActive_) earnedSoftCurrencyInLevel_ += transactionData.ChangeAmount;

@@ -11,7 +11,9 @@
 #include "game/core/PlayerPrefKeys.h"
 #include "game/runner/RunnerLevel.h"
 
-int LevelManager::LinearLevelIndex() const { return engine::Prefs::GetInt(PlayerPrefKeys::LinearLevelIndex, 0); }
+int LevelManager::LinearLevelIndex() const {
+    return engine::Prefs::GetInt(PlayerPrefKeys::LinearLevelIndex, 0);
+}
 
 void LevelManager::SetLinearLevelIndex(int linearLevelIndex) {
     engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, linearLevelIndex);
@@ -30,7 +32,8 @@ const LevelData* LevelManager::GetCurrentLevelData(int linearLevelIndex) const {
         return nullptr;
     }
     if (linearLevelIndex < 0) {
-        engine::LogError("LevelManager: linear level index ", linearLevelIndex, " is negative; playing the first level");
+        engine::LogError("LevelManager: linear level index ", linearLevelIndex,
+                         " is negative; playing the first level");
         linearLevelIndex = 0;
     }
     if (linearLevelIndex < n) return &levelDatas[static_cast<size_t>(linearLevelIndex)];
@@ -38,7 +41,8 @@ const LevelData* LevelManager::GetCurrentLevelData(int linearLevelIndex) const {
     const int configured = GameConfigs::Instance ? GameConfigs::Instance->LevelSkipCountAtRepeat : 0;
     const int skip = std::clamp(configured, 0, n - 1);
     const int repeating = n - skip;
-    return &levelDatas[static_cast<size_t>(linearLevelIndex - ((linearLevelIndex - skip) / repeating) * repeating)];
+    return &levelDatas[static_cast<size_t>(linearLevelIndex -
+                                           ((linearLevelIndex - skip) / repeating) * repeating)];
 }
 
 void LevelManager::CreateLevel(int linearLevelIndex) {

@@ -37,7 +37,9 @@ public:
     // -1 while there is no current level.
     int CurrentLevelUniqueID() const { return currentLevelData_ ? currentLevelData_->ID : -1; }
     // 1 for the first level played after start-up.
-    int ReadableLinearLevelIndexForSession() const { return LinearLevelIndex() - _sessionInitialLinearLevelIndex + 1; }
+    int ReadableLinearLevelIndexForSession() const {
+        return LinearLevelIndex() - _sessionInitialLinearLevelIndex + 1;
+    }
 
     // Remembers the index the session started at.
     void Initialize();

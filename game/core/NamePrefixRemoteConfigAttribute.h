@@ -14,7 +14,9 @@ public:
     const std::string& Prefix() const { return prefix_; }
     void UpdatePrefix(std::string newPrefix) { prefix_ = std::move(newPrefix); }
     // The marks to hand to a Reflect visitor; they read the prefix as it is now.
-    engine::FieldMarks Mark(uint32_t otherFlags = 0) const { return engine::FieldMarks::Flags(Flag | otherFlags, prefix_); }
+    engine::FieldMarks Mark(uint32_t otherFlags = 0) const {
+        return engine::FieldMarks::Flags(Flag | otherFlags, prefix_);
+    }
 
 private:
     std::string prefix_;

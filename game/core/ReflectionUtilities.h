@@ -11,9 +11,11 @@ public:
     // A new object of the registered class with this full name, built with these arguments; null
     // for an empty name, and null (logged) when no class has the name or it is not built that way.
     template <class T, class... Args>
-    static std::unique_ptr<T> CreateInstanceFromTypeName(std::string_view typeFullName, Args... constructorParameters) {
+    static std::unique_ptr<T> CreateInstanceFromTypeName(std::string_view typeFullName,
+                                                         Args... constructorParameters) {
         if (typeFullName.empty()) return nullptr;
-        return engine::ClassRegistry::Instance().Create<T, Args...>(typeFullName, std::move(constructorParameters)...);
+        return engine::ClassRegistry::Instance().Create<T, Args...>(typeFullName,
+                                                                    std::move(constructorParameters)...);
     }
 
     // Every registered class derived from each base, in registration order, base by base; a class
@@ -32,7 +34,8 @@ public:
     }
 
 private:
-    static void Append(std::vector<const engine::ClassInfo*>& out, const std::vector<const engine::ClassInfo*>& more) {
+    static void Append(std::vector<const engine::ClassInfo*>& out,
+                       const std::vector<const engine::ClassInfo*>& more) {
         out.insert(out.end(), more.begin(), more.end());
     }
 };

@@ -42,7 +42,8 @@ bool ParsePiece(std::string_view piece, Element& out) {
 }
 
 template <class Element>
-void BindArray(std::string_view key, std::vector<Element>& field, const engine::RemoteConfigService& service) {
+void BindArray(std::string_view key, std::vector<Element>& field,
+               const engine::RemoteConfigService& service) {
     const std::string current = RemoteConfigHelper::GetArrayDefaultData(field);
     const std::string answer = service.GetString(key, current);
     // The current text reads back as the current array, so only a different answer can change it.
@@ -50,7 +51,8 @@ void BindArray(std::string_view key, std::vector<Element>& field, const engine::
     std::optional<std::vector<Element>> parsed = RemoteConfigHelper::ParseArrayData<Element>(answer);
     if (!parsed) {
         engine::LogWarning("Remote config: \"", key, "\" = \"", answer,
-                           "\" is not a list of numbers joined by '_'; keeping ", current.empty() ? "[]" : current);
+                           "\" is not a list of numbers joined by '_'; keeping ",
+                           current.empty() ? "[]" : current);
         return;
     }
     field = std::move(*parsed);
@@ -92,7 +94,8 @@ void RemoteConfigHelper::ApplyRemoteConfigForField(std::string_view name, const 
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     std::string answer = service.GetString(key, value);
                     if (!answer.empty()) value = std::move(answer);
-                } else if constexpr (std::is_same_v<T, std::vector<int32_t>> || std::is_same_v<T, std::vector<float>> ||
+                } else if constexpr (std::is_same_v<T, std::vector<int32_t>> ||
+                                     std::is_same_v<T, std::vector<float>> ||
                                      std::is_same_v<T, std::vector<double>>) {
                     BindArray(key, value, service);
                 }
@@ -103,9 +106,15 @@ void RemoteConfigHelper::ApplyRemoteConfigForField(std::string_view name, const 
         field);
 }
 
-std::string RemoteConfigHelper::GetArrayDefaultData(const std::vector<int32_t>& values) { return JoinArray(values); }
-std::string RemoteConfigHelper::GetArrayDefaultData(const std::vector<float>& values) { return JoinArray(values); }
-std::string RemoteConfigHelper::GetArrayDefaultData(const std::vector<double>& values) { return JoinArray(values); }
+std::string RemoteConfigHelper::GetArrayDefaultData(const std::vector<int32_t>& values) {
+    return JoinArray(values);
+}
+std::string RemoteConfigHelper::GetArrayDefaultData(const std::vector<float>& values) {
+    return JoinArray(values);
+}
+std::string RemoteConfigHelper::GetArrayDefaultData(const std::vector<double>& values) {
+    return JoinArray(values);
+}
 
 template <class Element>
 std::optional<std::vector<Element>> RemoteConfigHelper::ParseArrayData(std::string_view arrayData) {
@@ -129,4 +138,6 @@ template std::optional<std::vector<int32_t>> RemoteConfigHelper::ParseArrayData<
 template std::optional<std::vector<float>> RemoteConfigHelper::ParseArrayData<float>(std::string_view);
 template std::optional<std::vector<double>> RemoteConfigHelper::ParseArrayData<double>(std::string_view);
 
-const engine::RemoteConfigService& RemoteConfigHelper::DefaultService() { return engine::PlatformServices::RemoteConfig(); }
+const engine::RemoteConfigService& RemoteConfigHelper::DefaultService() {
+    return engine::PlatformServices::RemoteConfig();
+}

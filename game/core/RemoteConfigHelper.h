@@ -30,10 +30,11 @@ public:
     template <engine::Reflectable T>
     static void ApplyRemoteConfigForInstance(T& instance, bool autoRemoteConfig,
                                              const engine::RemoteConfigService& service) {
-        engine::VisitFields(instance, [autoRemoteConfig, &service](std::string_view name, engine::FieldRef field,
-                                                                   const engine::FieldMarks& marks) {
-            ApplyRemoteConfigForField(name, field, marks, autoRemoteConfig, service);
-        });
+        engine::VisitFields(instance,
+                            [autoRemoteConfig, &service](std::string_view name, engine::FieldRef field,
+                                                         const engine::FieldMarks& marks) {
+                                ApplyRemoteConfigForField(name, field, marks, autoRemoteConfig, service);
+                            });
     }
 
     static void ApplyRemoteConfigForField(std::string_view name, const engine::FieldRef& field,

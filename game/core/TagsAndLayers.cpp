@@ -15,11 +15,16 @@ int Resolve(std::string_view name) {
 
 const TagsAndLayers::LayerIndices& TagsAndLayers::Indices() {
     static const LayerIndices indices{
-        Resolve(DefaultLayerName),           Resolve(UILayerName),
-        Resolve(MathGateLayerName),          Resolve(ObstacleLayerName),
-        Resolve(MainPlayerLayerName),        Resolve(EnemyLayerName),
-        Resolve(ProjectileBlockerLayerName), Resolve(PreEndingBreakableLayerName),
-        Resolve(MiniGameItemLayerName),      Resolve(BoostAreaItemLayerName),
+        Resolve(DefaultLayerName),
+        Resolve(UILayerName),
+        Resolve(MathGateLayerName),
+        Resolve(ObstacleLayerName),
+        Resolve(MainPlayerLayerName),
+        Resolve(EnemyLayerName),
+        Resolve(ProjectileBlockerLayerName),
+        Resolve(PreEndingBreakableLayerName),
+        Resolve(MiniGameItemLayerName),
+        Resolve(BoostAreaItemLayerName),
         Resolve(MinigameMultiplierLayerName),
     };
     return indices;

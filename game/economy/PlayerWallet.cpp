@@ -64,12 +64,14 @@ void PlayerWallet::AddCurrencyWithBlast(const IncomeData& incomeData, const engi
     ChangeCurrency(GetFinalAmount(incomeData), incomeData.SourceID, CurrencyAnimation::Blast, screenPosition);
 }
 
-void PlayerWallet::AddCurrencyWithSimpleAnim(const IncomeData& incomeData, const engine::Vec3& worldPosition) {
+void PlayerWallet::AddCurrencyWithSimpleAnim(const IncomeData& incomeData,
+                                             const engine::Vec3& worldPosition) {
     ChangeCurrency(GetFinalAmount(incomeData), incomeData.SourceID, CurrencyAnimation::Text,
                    ScreenPositionOf(worldPosition));
 }
 
-void PlayerWallet::AddCurrencyWithSimpleAnim(const IncomeData& incomeData, const engine::Vec2& screenPosition) {
+void PlayerWallet::AddCurrencyWithSimpleAnim(const IncomeData& incomeData,
+                                             const engine::Vec2& screenPosition) {
     ChangeCurrency(GetFinalAmount(incomeData), incomeData.SourceID, CurrencyAnimation::Text, screenPosition);
 }
 
@@ -98,8 +100,8 @@ bool PlayerWallet::ChangeCurrency(float changeAmount, std::string_view sourceID,
     const float start = CurrencyAmount();
     float target = start + changeAmount;
     if (!std::isfinite(target)) {
-        engine::LogError("PlayerWallet \"", dataPrefKey_, "\": balance ", start, " cannot take ", changeAmount,
-                         " from \"", sourceID, "\", keeping it");
+        engine::LogError("PlayerWallet \"", dataPrefKey_, "\": balance ", start, " cannot take ",
+                         changeAmount, " from \"", sourceID, "\", keeping it");
         return false;
     }
     if (target < 0.f) target = 0.f;
@@ -108,7 +110,8 @@ bool PlayerWallet::ChangeCurrency(float changeAmount, std::string_view sourceID,
     // Re-read: the change reported is what the store now holds.
     const float effective = CurrencyAmount() - start;
     if (std::fabs(effective) < MinimumChange) return true;
-    OnCurrencyChanged.Raise(*this, TransactionData(start, effective, std::string(sourceID), animation, screenPosition));
+    OnCurrencyChanged.Raise(
+        *this, TransactionData(start, effective, std::string(sourceID), animation, screenPosition));
     return true;
 }
 
@@ -119,7 +122,9 @@ std::optional<engine::Vec2> PlayerWallet::ScreenPositionOf(const engine::Vec3& w
     return engine::Vec2{screen.x, screen.y};
 }
 
-std::string PlayerWallet::IconTag() const { return engine::Concat("<sprite=", iconIndex_, ">"); }
+std::string PlayerWallet::IconTag() const {
+    return engine::Concat("<sprite=", iconIndex_, ">");
+}
 
 std::string PlayerWallet::CreateTextWithIcon(int value, bool isRawValue, IconPlacement iconPlacement,
                                              bool useKiloFormat) const {
@@ -131,7 +136,8 @@ std::string PlayerWallet::CreateTextWithIcon(int value, bool isRawValue, IconPla
     return text;
 }
 
-std::string PlayerWallet::CreateTextWithIcon(float value, bool isRawValue, IconPlacement iconPlacement) const {
+std::string PlayerWallet::CreateTextWithIcon(float value, bool isRawValue,
+                                             IconPlacement iconPlacement) const {
     std::string text;
     if (iconPlacement == IconPlacement::Before) text += IconTag() + ' ';
     text += '+';

@@ -45,7 +45,8 @@ public:
     void ResetCurrencyAmount() { SetExactCurrency(0.f); }
 
     // "<sprite=N> 1.5k" / "1.5k <sprite=N>"; a raw value is multiplied by the income multiplier and floored.
-    std::string CreateTextWithIcon(int value, bool isRawValue, IconPlacement iconPlacement, bool useKiloFormat) const;
+    std::string CreateTextWithIcon(int value, bool isRawValue, IconPlacement iconPlacement,
+                                   bool useKiloFormat) const;
     // "+18.0 <sprite=N>": always a leading plus, exactly one decimal.
     std::string CreateTextWithIcon(float value, bool isRawValue, IconPlacement iconPlacement) const;
 

@@ -16,8 +16,8 @@ struct TransactionData {
     ::CurrencyAnimation CurrencyAnimation = ::CurrencyAnimation::None;
     std::optional<engine::Vec2> ScreenPosition;  // pixels; the blast's origin when known
 
-    TransactionData(float startAmount, float changeAmount, std::string sourceID, ::CurrencyAnimation animation,
-                    std::optional<engine::Vec2> screenPosition)
+    TransactionData(float startAmount, float changeAmount, std::string sourceID,
+                    ::CurrencyAnimation animation, std::optional<engine::Vec2> screenPosition)
         : SourceID(std::move(sourceID)),
           StartAmount(startAmount),
           ChangeAmount(changeAmount),

@@ -16,4 +16,6 @@ void HighScoreTracker::TryUpdateHighScore(int depthIndex) {
         engine::Prefs::SetInt(PlayerPrefKeys::PreEndingHighscoreDepthIndex, depthIndex);
 }
 
-void HighScoreTracker::ClearHighScore() { engine::Prefs::DeleteKey(PlayerPrefKeys::PreEndingHighscoreDepthIndex); }
+void HighScoreTracker::ClearHighScore() {
+    engine::Prefs::DeleteKey(PlayerPrefKeys::PreEndingHighscoreDepthIndex);
+}

@@ -27,7 +27,8 @@ public:
     virtual void ShowInterstitial(InterstitialAdSource interSource) = 0;
     virtual void LoadRewarded() = 0;
     virtual bool IsRewardedReady() const = 0;
-    virtual void ShowRewarded(RewardedAdCategory category, RewardedAdSource source, std::string_view origin) = 0;
+    virtual void ShowRewarded(RewardedAdCategory category, RewardedAdSource source,
+                              std::string_view origin) = 0;
     // Every frame once the ads manager is initialised.
     virtual void OnUpdate() {}
 
@@ -40,7 +41,9 @@ public:
     engine::Event<bool, bool> OnRewardedShowCompleted;
 
 protected:
-    void BannerLoadFinished(bool success, const std::string& errorMessage) { OnBannerLoadFinished.Raise(success, errorMessage); }
+    void BannerLoadFinished(bool success, const std::string& errorMessage) {
+        OnBannerLoadFinished.Raise(success, errorMessage);
+    }
     void InterstitialLoadFinished(bool success, const std::string& errorMessage) {
         OnInterstitialLoadFinished.Raise(success, errorMessage);
     }
@@ -50,7 +53,9 @@ protected:
         OnRewardedLoadFinished.Raise(success, errorMessage);
     }
     void RewardedShowStarted() { OnRewardedShowStarted.Raise(); }
-    void RewardedShowFinished(bool success, bool rewardEarned) { OnRewardedShowCompleted.Raise(success, rewardEarned); }
+    void RewardedShowFinished(bool success, bool rewardEarned) {
+        OnRewardedShowCompleted.Raise(success, rewardEarned);
+    }
 };
 
 }  // namespace TavikGames::Marketing

@@ -11,21 +11,30 @@
 
 namespace TavikGames::Marketing {
 namespace {
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 AdsManager::AdsManager() = default;
 AdsManager::~AdsManager() = default;
 
-int AdsManager::TotalWatchedInterstitialCount() const { return engine::Prefs::GetInt(TotalWatchedInterstitialCountKey, 0); }
+int AdsManager::TotalWatchedInterstitialCount() const {
+    return engine::Prefs::GetInt(TotalWatchedInterstitialCountKey, 0);
+}
 void AdsManager::SetTotalWatchedInterstitialCount(int count) {
     engine::Prefs::SetInt(TotalWatchedInterstitialCountKey, count);
 }
-int AdsManager::TotalWatchedRewardedCount() const { return engine::Prefs::GetInt(TotalWatchedRewardedCountKey, 0); }
-void AdsManager::SetTotalWatchedRewardedCount(int count) { engine::Prefs::SetInt(TotalWatchedRewardedCountKey, count); }
+int AdsManager::TotalWatchedRewardedCount() const {
+    return engine::Prefs::GetInt(TotalWatchedRewardedCountKey, 0);
+}
+void AdsManager::SetTotalWatchedRewardedCount(int count) {
+    engine::Prefs::SetInt(TotalWatchedRewardedCountKey, count);
+}
 
 bool AdsManager::IsInterstitialCooldownSafe() const {
-    const double lastCompletion = std::max(_interstitialLastShowCompletedTime, _rewardedLastShowCompletedTime);
+    const double lastCompletion =
+        std::max(_interstitialLastShowCompletedTime, _rewardedLastShowCompletedTime);
     const float safeDuration = MarketingConfigs ? MarketingConfigs->InterstitialSafeDuration : 0.f;
     return engine::Time::RealTime() - lastCompletion >= safeDuration;
 }
@@ -54,13 +63,15 @@ void AdsManager::OnInitialize() {
     }
     // The publisher's kit unless a build gave another platform (the dummy one) before.
     if (!AdPlatform) AdPlatform = std::make_unique<BrontelSprockoAdPlatform>();
-    AdPlatform->OnInitializeStatusChanged.Subscribe([this](ProcessStatus s) { AdPlatform_OnInitializeStatusChanged(s); });
+    AdPlatform->OnInitializeStatusChanged.Subscribe(
+        [this](ProcessStatus s) { AdPlatform_OnInitializeStatusChanged(s); });
     AdPlatform->OnBannerLoadFinished.Subscribe(
         [this](bool ok, const std::string& error) { AdPlatform_OnBannerLoadFinished(ok, error); });
     AdPlatform->OnInterstitialLoadFinished.Subscribe(
         [this](bool ok, const std::string& error) { AdPlatform_OnInterstitialLoadFinished(ok, error); });
     AdPlatform->OnInterstitialShowStarted.Subscribe([this] { AdPlatform_OnInterstitialShowStarted(); });
-    AdPlatform->OnInterstitialShowCompleted.Subscribe([this](bool ok) { AdPlatform_OnInterstitialShowCompleted(ok); });
+    AdPlatform->OnInterstitialShowCompleted.Subscribe(
+        [this](bool ok) { AdPlatform_OnInterstitialShowCompleted(ok); });
     AdPlatform->OnRewardedLoadFinished.Subscribe(
         [this](bool ok, const std::string& error) { AdPlatform_OnRewardedLoadFinished(ok, error); });
     AdPlatform->OnRewardedShowStarted.Subscribe([this] { AdPlatform_OnRewardedShowStarted(); });
@@ -99,8 +110,9 @@ void AdsManager::ShowInterstitial(InterstitialAdSource source, std::function<voi
         return;
     }
     SDKLog::Info("Interstitial show request rejected. (IsInitialized:", BoolText(IsInitialized()),
-                 ", IsAllAdsBlocked:", BoolText(IsAllAdsBlocked), ", IsInterstitialAdsEnabled:",
-                 BoolText(IsInterstitialAdsEnabled), ", IsInterstitialAdsReady:", BoolText(IsInterstitialAdsReady),
+                 ", IsAllAdsBlocked:", BoolText(IsAllAdsBlocked),
+                 ", IsInterstitialAdsEnabled:", BoolText(IsInterstitialAdsEnabled),
+                 ", IsInterstitialAdsReady:", BoolText(IsInterstitialAdsReady),
                  ", IsInterstitialCooldownSafe:", BoolText(IsInterstitialCooldownSafe()), ")");
     if (onComplete) onComplete();
 }
@@ -109,8 +121,9 @@ void AdsManager::ShowRewarded(RewardedAdCategory category, RewardedAdSource sour
                               std::function<void(bool)> onComplete) {
     if (!CanShowRewardedAd()) {
         SDKLog::Info("Rewarded show request rejected. (IsInitialized:", BoolText(IsInitialized()),
-                     ", IsAllAdsBlocked:", BoolText(IsAllAdsBlocked), ", IsRewardedAdsEnabled:",
-                     BoolText(IsRewardedAdsEnabled), ", IsRewardedAdsReady:", BoolText(IsRewardedAdsReady), ")");
+                     ", IsAllAdsBlocked:", BoolText(IsAllAdsBlocked),
+                     ", IsRewardedAdsEnabled:", BoolText(IsRewardedAdsEnabled),
+                     ", IsRewardedAdsReady:", BoolText(IsRewardedAdsReady), ")");
         if (onComplete) onComplete(false);
         return;
     }
@@ -128,8 +141,9 @@ void AdsManager::SetBannerVisibility(bool isVisible) {
     if (isVisible) {
         if (!CanShowBannerAd()) {
             SDKLog::Info("Banner show request rejected. (IsInitialized:", BoolText(IsInitialized()),
-                         ", IsAllAdsBlocked:", BoolText(IsAllAdsBlocked), ", IsBannerAdsEnabled:",
-                         BoolText(IsBannerAdsEnabled), ", IsBannerAdsReady:", BoolText(IsBannerAdsReady), ")");
+                         ", IsAllAdsBlocked:", BoolText(IsAllAdsBlocked),
+                         ", IsBannerAdsEnabled:", BoolText(IsBannerAdsEnabled),
+                         ", IsBannerAdsReady:", BoolText(IsBannerAdsReady), ")");
             return;
         }
         SDKLog::Info("Banner show request will be sent to ad platform.");

@@ -26,9 +26,12 @@ void AnalyticsManager::AnalyticsPlatform_OnInitializeStatusChanged(ProcessStatus
     if (status == ProcessStatus::Done) InitializeCompleted();
 }
 
-int AnalyticsManager::CurrentLevel() const { return GameStatus ? GameStatus->CurrentReadableLevelIndex() : 0; }
+int AnalyticsManager::CurrentLevel() const {
+    return GameStatus ? GameStatus->CurrentReadableLevelIndex() : 0;
+}
 
-void AnalyticsManager::SendWithOrigin(std::string_view eventName, std::string_view origin, Parameters& parameters) {
+void AnalyticsManager::SendWithOrigin(std::string_view eventName, std::string_view origin,
+                                      Parameters& parameters) {
     parameters.Set(ActivityNameKey, origin);
     SendEvent(eventName, CurrentLevel(), &parameters);
 }
@@ -73,24 +76,26 @@ void AnalyticsManager::InterstitialFailed(const Parameters* parameters) {
 
 void AnalyticsManager::LevelStarted(int readableLinearLevelIndex, std::string_view levelID,
                                     const Parameters* parameters) {
-    SDKLog::Info("Send event request for Level Start (Level:", readableLinearLevelIndex, ", LevelID:", levelID, ", ",
-                 MarketingUtilities::ParamsToString(parameters), ")");
-    for (const auto& platform : AnalyticsPlatforms) platform->LevelStarted(readableLinearLevelIndex, levelID, parameters);
+    SDKLog::Info("Send event request for Level Start (Level:", readableLinearLevelIndex,
+                 ", LevelID:", levelID, ", ", MarketingUtilities::ParamsToString(parameters), ")");
+    for (const auto& platform : AnalyticsPlatforms)
+        platform->LevelStarted(readableLinearLevelIndex, levelID, parameters);
 }
 
 void AnalyticsManager::LevelCompleted(int readableLinearLevelIndex, std::string_view levelID,
                                       const Parameters* parameters) {
-    SDKLog::Info("Send event request for Level Complete (Level:", readableLinearLevelIndex, ", LevelID:", levelID,
-                 ", ", MarketingUtilities::ParamsToString(parameters), ")");
+    SDKLog::Info("Send event request for Level Complete (Level:", readableLinearLevelIndex,
+                 ", LevelID:", levelID, ", ", MarketingUtilities::ParamsToString(parameters), ")");
     for (const auto& platform : AnalyticsPlatforms)
         platform->LevelCompleted(readableLinearLevelIndex, levelID, parameters);
 }
 
 void AnalyticsManager::LevelFailed(int readableLinearLevelIndex, std::string_view levelID,
                                    const Parameters* parameters) {
-    SDKLog::Info("Send event request for Level Fail (Level:", readableLinearLevelIndex, ", LevelID:", levelID, ", ",
-                 MarketingUtilities::ParamsToString(parameters), ")");
-    for (const auto& platform : AnalyticsPlatforms) platform->LevelFailed(readableLinearLevelIndex, levelID, parameters);
+    SDKLog::Info("Send event request for Level Fail (Level:", readableLinearLevelIndex, ", LevelID:", levelID,
+                 ", ", MarketingUtilities::ParamsToString(parameters), ")");
+    for (const auto& platform : AnalyticsPlatforms)
+        platform->LevelFailed(readableLinearLevelIndex, levelID, parameters);
 }
 
 void AnalyticsManager::Transaction(std::string_view type, int64_t amount, int64_t finalAmount,
@@ -98,14 +103,16 @@ void AnalyticsManager::Transaction(std::string_view type, int64_t amount, int64_
     const int level = CurrentLevel();
     SDKLog::Info("Transaction event request (Type:", type, ", Level:", level, ", Amount:", amount,
                  ", FinalAmount:", finalAmount, ", Source:", source, ")");
-    for (const auto& platform : AnalyticsPlatforms) platform->Transaction(type, level, amount, finalAmount, source);
+    for (const auto& platform : AnalyticsPlatforms)
+        platform->Transaction(type, level, amount, finalAmount, source);
 }
 
 void AnalyticsManager::SendEvent(std::string_view eventName, int readableLinearLevelIndex,
                                  const Parameters* parameters) {
     SDKLog::Info("Send event request for ", eventName, " (Level:", readableLinearLevelIndex, ", ",
                  MarketingUtilities::ParamsToString(parameters), ")");
-    for (const auto& platform : AnalyticsPlatforms) platform->SendEvent(eventName, readableLinearLevelIndex, parameters);
+    for (const auto& platform : AnalyticsPlatforms)
+        platform->SendEvent(eventName, readableLinearLevelIndex, parameters);
 }
 
 void AnalyticsManager::SendMarketingEvent(std::string_view eventName, int readableLinearLevelIndex,

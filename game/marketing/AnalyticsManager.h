@@ -36,7 +36,8 @@ public:
     // Reported with the level current when it happens.
     void Transaction(std::string_view type, int64_t amount, int64_t finalAmount, std::string_view source);
     void SendEvent(std::string_view eventName, int readableLinearLevelIndex, const Parameters* parameters);
-    void SendMarketingEvent(std::string_view eventName, int readableLinearLevelIndex, const Parameters* parameters);
+    void SendMarketingEvent(std::string_view eventName, int readableLinearLevelIndex,
+                            const Parameters* parameters);
 
 protected:
     void OnInitialize() override;

@@ -8,18 +8,23 @@
 namespace TavikGames::Marketing {
 
 AppTrackingManager::EventInfo::EventInfo(int eventValue, std::string_view dataPrefKeyPrefix,
-                                         std::string attributionToken, std::string_view analyticsEventKeyPrefix,
-                                         std::string socialEventKey)
+                                         std::string attributionToken,
+                                         std::string_view analyticsEventKeyPrefix, std::string socialEventKey)
     : EventValue(eventValue),
       DataPrefKey(engine::Concat(dataPrefKeyPrefix, eventValue)),
       AttributionToken(std::move(attributionToken)),
-      AnalyticsEventKey(analyticsEventKeyPrefix.empty() ? std::string()
-                                                        : engine::Concat(analyticsEventKeyPrefix, eventValue)),
+      AnalyticsEventKey(analyticsEventKeyPrefix.empty()
+                            ? std::string()
+                            : engine::Concat(analyticsEventKeyPrefix, eventValue)),
       SocialEventKey(std::move(socialEventKey)) {}
 
-bool AppTrackingManager::EventInfo::IsSent() const { return engine::Prefs::GetInt(DataPrefKey, 0) > 0; }
+bool AppTrackingManager::EventInfo::IsSent() const {
+    return engine::Prefs::GetInt(DataPrefKey, 0) > 0;
+}
 
-void AppTrackingManager::EventInfo::SetIsSent(bool sent) { engine::Prefs::SetInt(DataPrefKey, sent ? 1 : 0); }
+void AppTrackingManager::EventInfo::SetIsSent(bool sent) {
+    engine::Prefs::SetInt(DataPrefKey, sent ? 1 : 0);
+}
 
 void AppTrackingManager::EventInfo::SetAsSent() {
     SetIsSent(true);
@@ -49,6 +54,8 @@ void AppTrackingManager::SendTimeSpentEvent(int) {}
 void AppTrackingManager::SendLevelCompleteEvent(int) {}
 void AppTrackingManager::SendInterstitialWatchedEvent(int) {}
 void AppTrackingManager::SendRewardedWatchedEvent(int) {}
-bool AppTrackingManager::TrySendEventFromInfoTable(const std::map<int, EventInfo>&, int) { return false; }
+bool AppTrackingManager::TrySendEventFromInfoTable(const std::map<int, EventInfo>&, int) {
+    return false;
+}
 
 }  // namespace TavikGames::Marketing

@@ -19,7 +19,9 @@ public:
     void ShowInterstitial(InterstitialAdSource) override { InterstitialShowFinished(false); }
     void LoadRewarded() override {}
     bool IsRewardedReady() const override { return false; }
-    void ShowRewarded(RewardedAdCategory, RewardedAdSource, std::string_view) override { RewardedShowFinished(false, false); }
+    void ShowRewarded(RewardedAdCategory, RewardedAdSource, std::string_view) override {
+        RewardedShowFinished(false, false);
+    }
 
 protected:
     void OnInitialize() override { InitializeCompleted(); }

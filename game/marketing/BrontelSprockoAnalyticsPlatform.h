@@ -7,11 +7,15 @@ namespace TavikGames::Marketing {
 // not go there.
 class BrontelSprockoAnalyticsPlatform final : public AnalyticsPlatformBase {
 public:
-    void SendEvent(std::string_view eventName, int readableLinearLevelIndex, const Parameters* parameters) override;
+    void SendEvent(std::string_view eventName, int readableLinearLevelIndex,
+                   const Parameters* parameters) override;
     void SendMarketingEvent(std::string_view, int, const Parameters*) override {}
-    void LevelStarted(int readableLinearLevelIndex, std::string_view levelID, const Parameters* parameters) override;
-    void LevelCompleted(int readableLinearLevelIndex, std::string_view levelID, const Parameters* parameters) override;
-    void LevelFailed(int readableLinearLevelIndex, std::string_view levelID, const Parameters* parameters) override;
+    void LevelStarted(int readableLinearLevelIndex, std::string_view levelID,
+                      const Parameters* parameters) override;
+    void LevelCompleted(int readableLinearLevelIndex, std::string_view levelID,
+                        const Parameters* parameters) override;
+    void LevelFailed(int readableLinearLevelIndex, std::string_view levelID,
+                     const Parameters* parameters) override;
     void Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                      std::string_view source) override;
 

@@ -18,13 +18,21 @@ int GameStatus::CurrentReadableLevelIndexForSession() const {
     return currentReadableLevelIndex_ - _sessionStartingReadableLevelIndex + 1;
 }
 
-float GameStatus::CurrentSessionTime() const { return static_cast<float>(engine::Time::RealTime() - _sessionStartTime); }
+float GameStatus::CurrentSessionTime() const {
+    return static_cast<float>(engine::Time::RealTime() - _sessionStartTime);
+}
 
-float GameStatus::SessionRealtimeDuration() const { return static_cast<float>(engine::Time::RealTime()); }
+float GameStatus::SessionRealtimeDuration() const {
+    return static_cast<float>(engine::Time::RealTime());
+}
 
-float GameStatus::TotalPlayTime() const { return previousTotalPlayTime_ + CurrentSessionTime(); }
+float GameStatus::TotalPlayTime() const {
+    return previousTotalPlayTime_ + CurrentSessionTime();
+}
 
-int GameStatus::TotalPlayTimeInMinutes() const { return static_cast<int>(std::floor(TotalPlayTime() / 60.f)); }
+int GameStatus::TotalPlayTimeInMinutes() const {
+    return static_cast<int>(std::floor(TotalPlayTime() / 60.f));
+}
 
 float GameStatus::TotalPlayTimeSave() const {
     const float stored = engine::Prefs::GetFloat(TotalPlayTimeSaveKey, 0.f);
@@ -32,13 +40,17 @@ float GameStatus::TotalPlayTimeSave() const {
     return std::isfinite(stored) && stored >= 0.f ? stored : 0.f;
 }
 
-void GameStatus::SetTotalPlayTimeSave(float seconds) { engine::Prefs::SetFloat(TotalPlayTimeSaveKey, seconds); }
-
-void GameStatus::LogLevelEvent(std::string_view what, int readableLevelIndex) const {
-    SDKLog::Info("Level ", readableLevelIndex, " ", what, ". Session level ", CurrentReadableLevelIndexForSession(), ".");
+void GameStatus::SetTotalPlayTimeSave(float seconds) {
+    engine::Prefs::SetFloat(TotalPlayTimeSaveKey, seconds);
 }
 
-void GameStatus::LevelPrepared(int readableLevelIndex, std::string_view levelUniqueID, const Parameters* parameters) {
+void GameStatus::LogLevelEvent(std::string_view what, int readableLevelIndex) const {
+    SDKLog::Info("Level ", readableLevelIndex, " ", what, ". Session level ",
+                 CurrentReadableLevelIndexForSession(), ".");
+}
+
+void GameStatus::LevelPrepared(int readableLevelIndex, std::string_view levelUniqueID,
+                               const Parameters* parameters) {
     currentLevelUniqueID_ = std::string(levelUniqueID);
     currentReadableLevelIndex_ = readableLevelIndex;
     if (_sessionStartingReadableLevelIndex <= 0) _sessionStartingReadableLevelIndex = readableLevelIndex;
@@ -51,7 +63,8 @@ void GameStatus::LevelStarted(int readableLevelIndex, std::string_view, const Pa
     ChangeCurrentGameState(GameState::Gameplay, parameters);
 }
 
-void GameStatus::LevelFinished(int readableLevelIndex, std::string_view, bool success, const Parameters* parameters) {
+void GameStatus::LevelFinished(int readableLevelIndex, std::string_view, bool success,
+                               const Parameters* parameters) {
     LogLevelEvent("finished", readableLevelIndex);
     ChangeCurrentGameState(success ? GameState::FinishSuccess : GameState::FinishFail, parameters);
 }
@@ -82,12 +95,18 @@ void GameStatus::OnUpdate() {
 
 const char* GameStatus::ToText(GameState state) {
     switch (state) {
-        case GameState::Menu: return "Menu";
-        case GameState::Gameplay: return "Gameplay";
-        case GameState::FinishSuccess: return "FinishSuccess";
-        case GameState::FinishFail: return "FinishFail";
-        case GameState::Unload: return "Unload";
-        default: return "None";
+        case GameState::Menu:
+            return "Menu";
+        case GameState::Gameplay:
+            return "Gameplay";
+        case GameState::FinishSuccess:
+            return "FinishSuccess";
+        case GameState::FinishFail:
+            return "FinishFail";
+        case GameState::Unload:
+            return "Unload";
+        default:
+            return "None";
     }
 }
 

@@ -5,7 +5,9 @@
 
 namespace TavikGames::Marketing {
 
-void MarketingConfigs::ApplyRemoteConfig() { ApplyRemoteConfig(engine::PlatformServices::RemoteConfig()); }
+void MarketingConfigs::ApplyRemoteConfig() {
+    ApplyRemoteConfig(engine::PlatformServices::RemoteConfig());
+}
 
 void MarketingConfigs::ApplyRemoteConfig(const engine::RemoteConfigService& service) {
     RemoteConfigHelper::ApplyRemoteConfigForInstance(*this, true, service);

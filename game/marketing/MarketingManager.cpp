@@ -13,7 +13,9 @@ namespace TavikGames::Marketing {
 MarketingManager::MarketingManager() = default;
 MarketingManager::~MarketingManager() = default;
 
-void MarketingManager::Awake() { Instance = this; }
+void MarketingManager::Awake() {
+    Instance = this;
+}
 
 void MarketingManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -28,11 +30,21 @@ void MarketingManager::Initialize() {
     Instance->InitializeInstance();
 }
 
-Marketing::GameStatus* MarketingManager::GameStatus() { return Instance ? Instance->_gameStatus.get() : nullptr; }
-AdsManager* MarketingManager::Ads() { return Instance ? Instance->adsManager.Get() : nullptr; }
-AnalyticsManager* MarketingManager::Analytics() { return Instance ? Instance->analyticsManager.Get() : nullptr; }
-AppTrackingManager* MarketingManager::AppTracking() { return Instance ? Instance->appTrackingManager.Get() : nullptr; }
-NativeManager* MarketingManager::Native() { return Instance ? Instance->nativeManager.Get() : nullptr; }
+Marketing::GameStatus* MarketingManager::GameStatus() {
+    return Instance ? Instance->_gameStatus.get() : nullptr;
+}
+AdsManager* MarketingManager::Ads() {
+    return Instance ? Instance->adsManager.Get() : nullptr;
+}
+AnalyticsManager* MarketingManager::Analytics() {
+    return Instance ? Instance->analyticsManager.Get() : nullptr;
+}
+AppTrackingManager* MarketingManager::AppTracking() {
+    return Instance ? Instance->appTrackingManager.Get() : nullptr;
+}
+NativeManager* MarketingManager::Native() {
+    return Instance ? Instance->nativeManager.Get() : nullptr;
+}
 
 void MarketingManager::InitializeInstance() {
     if (isInitialized_) {
@@ -40,7 +52,8 @@ void MarketingManager::InitializeInstance() {
         return;
     }
     if (!MarketingConfigs::Instance) {
-        runtimeConfigs_ = std::make_unique<MarketingConfigs>(ConfigAsset::Load<MarketingConfigs>(marketingConfigs));
+        runtimeConfigs_ =
+            std::make_unique<MarketingConfigs>(ConfigAsset::Load<MarketingConfigs>(marketingConfigs));
         runtimeConfigs_->Initialize();
         runtimeConfigs_->ApplyRemoteConfig();
     }
@@ -94,7 +107,9 @@ void MarketingManager::Update() {
     if (isInitialized_) _gameStatus->OnUpdate();
 }
 
-bool MarketingManager::IsLevelEndAutoHandled() const { return adsManager && adsManager->IsInterstitialAutoHandled(); }
+bool MarketingManager::IsLevelEndAutoHandled() const {
+    return adsManager && adsManager->IsInterstitialAutoHandled();
+}
 
 void MarketingManager::GameStatus_OnCurrentGameStateChanged(Marketing::GameStatus::GameState newGameState,
                                                             const Parameters* parameters) {
@@ -105,17 +120,20 @@ void MarketingManager::GameStatus_OnCurrentGameStateChanged(Marketing::GameStatu
     switch (newGameState) {
         case State::Menu:
             if (nativeManager && configs && level >= configs->RateUsPopupRequiredLifetimeLevel &&
-                _gameStatus->CurrentReadableLevelIndexForSession() >= configs->RateUsPopupRequiredSessionLevel)
+                _gameStatus->CurrentReadableLevelIndexForSession() >=
+                    configs->RateUsPopupRequiredSessionLevel)
                 nativeManager->TryShowRateUsPopup();
             break;
         case State::Gameplay:
             if (analyticsManager) analyticsManager->LevelStarted(level, id, parameters);
             break;
         case State::FinishSuccess:
-            if (analyticsManager && !IsLevelEndAutoHandled()) analyticsManager->LevelCompleted(level, id, parameters);
+            if (analyticsManager && !IsLevelEndAutoHandled())
+                analyticsManager->LevelCompleted(level, id, parameters);
             break;
         case State::FinishFail:
-            if (analyticsManager && !IsLevelEndAutoHandled()) analyticsManager->LevelFailed(level, id, parameters);
+            if (analyticsManager && !IsLevelEndAutoHandled())
+                analyticsManager->LevelFailed(level, id, parameters);
             break;
         case State::Unload:
             if (IsLevelEndAutoHandled()) {
@@ -144,7 +162,8 @@ void MarketingManager::AdsManager_OnInterstitialShowCompleted(bool success) {
         return;
     }
     if (analyticsManager) analyticsManager->InterstitialCompleted();
-    if (appTrackingManager) appTrackingManager->SendInterstitialWatchedEvent(adsManager->TotalWatchedInterstitialCount());
+    if (appTrackingManager)
+        appTrackingManager->SendInterstitialWatchedEvent(adsManager->TotalWatchedInterstitialCount());
 }
 
 void MarketingManager::AdsManager_OnRewardedShowStarted(const std::string& origin) {
@@ -157,7 +176,8 @@ void MarketingManager::AdsManager_OnRewardedShowCompleted(bool success, bool, co
         return;
     }
     if (analyticsManager) analyticsManager->RewardedCompleted(origin);
-    if (appTrackingManager) appTrackingManager->SendRewardedWatchedEvent(adsManager->TotalWatchedRewardedCount());
+    if (appTrackingManager)
+        appTrackingManager->SendRewardedWatchedEvent(adsManager->TotalWatchedRewardedCount());
 }
 
 }  // namespace TavikGames::Marketing

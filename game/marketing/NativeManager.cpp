@@ -16,9 +16,13 @@ void LogReviewFailure(engine::ReviewErrorCode error) {
 
 }  // namespace
 
-bool NativeManager::IsRateUsPopupShown() const { return engine::Prefs::GetInt(IsRateUsPopupShownKey, 0) == 1; }
+bool NativeManager::IsRateUsPopupShown() const {
+    return engine::Prefs::GetInt(IsRateUsPopupShownKey, 0) == 1;
+}
 
-void NativeManager::SetIsRateUsPopupShown(bool shown) { engine::Prefs::SetInt(IsRateUsPopupShownKey, shown ? 1 : 0); }
+void NativeManager::SetIsRateUsPopupShown(bool shown) {
+    engine::Prefs::SetInt(IsRateUsPopupShownKey, shown ? 1 : 0);
+}
 
 void NativeManager::OnInitialize() {
     SDKLog::Info("NativeManager initialize started.");
@@ -29,8 +33,8 @@ void NativeManager::OnInitialize() {
 }
 
 void NativeManager::TryShowRateUsPopup() {
-    if (!IsInitialized() || !MarketingConfigs || !MarketingConfigs->EnableRateUsPopup || IsRateUsPopupShown() ||
-        _isRateUsPopupTriedToBeShownInSession)
+    if (!IsInitialized() || !MarketingConfigs || !MarketingConfigs->EnableRateUsPopup ||
+        IsRateUsPopupShown() || _isRateUsPopupTriedToBeShownInSession)
         return;
     _isRateUsPopupTriedToBeShownInSession = true;
     SDKLog::Info("Store Review Popup requested.");
@@ -39,21 +43,22 @@ void NativeManager::TryShowRateUsPopup() {
 
 void NativeManager::ShowRateUsAndroid() {
     engine::Handle<NativeManager> self(this);
-    _reviewManager->RequestReviewFlow([self](engine::ReviewErrorCode error, engine::ReviewRequestHandle info) {
-        if (!self) return;
-        if (error != engine::ReviewErrorCode::None) {
-            LogReviewFailure(error);
-            return;
-        }
-        self->_reviewManager->LaunchReviewFlow(info, [self](engine::ReviewErrorCode launchError) {
+    _reviewManager->RequestReviewFlow(
+        [self](engine::ReviewErrorCode error, engine::ReviewRequestHandle info) {
             if (!self) return;
-            if (launchError == engine::ReviewErrorCode::None) {
-                self->SetIsRateUsPopupShown(true);
-            } else {
-                LogReviewFailure(launchError);
+            if (error != engine::ReviewErrorCode::None) {
+                LogReviewFailure(error);
+                return;
             }
+            self->_reviewManager->LaunchReviewFlow(info, [self](engine::ReviewErrorCode launchError) {
+                if (!self) return;
+                if (launchError == engine::ReviewErrorCode::None) {
+                    self->SetIsRateUsPopupShown(true);
+                } else {
+                    LogReviewFailure(launchError);
+                }
+            });
         });
-    });
 }
 
 }  // namespace TavikGames::Marketing

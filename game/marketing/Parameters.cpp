@@ -13,7 +13,8 @@ void Store(std::vector<std::pair<std::string, T>>& values, std::string_view key,
         engine::LogError("You cannot set more than 4 string values for event parameters.");
         return;
     }
-    const auto it = std::find_if(values.begin(), values.end(), [key](const auto& entry) { return entry.first == key; });
+    const auto it =
+        std::find_if(values.begin(), values.end(), [key](const auto& entry) { return entry.first == key; });
     if (it != values.end()) {
         it->second = T(std::forward<V>(value));
     } else {

@@ -7,9 +7,12 @@ enum class ProcessStatus { None = 0, Working = 1, Done = 2 };
 
 inline const char* ToText(ProcessStatus status) {
     switch (status) {
-        case ProcessStatus::Working: return "Working";
-        case ProcessStatus::Done: return "Done";
-        default: return "None";
+        case ProcessStatus::Working:
+            return "Working";
+        case ProcessStatus::Done:
+            return "Done";
+        default:
+            return "None";
     }
 }
 

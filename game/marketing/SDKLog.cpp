@@ -5,7 +5,9 @@
 
 namespace TavikGames::Marketing {
 
-void SDKLog::SetLogLevel(LogLevel level, bool) { logLevel_ = level; }
+void SDKLog::SetLogLevel(LogLevel level, bool) {
+    logLevel_ = level;
+}
 
 std::string SDKLog::Format(std::string_view levelText, std::string_view message) {
     return engine::Concat("[Tavik-", levelText, "][", engine::Time::FrameCount(), "] | ", message, " ");
@@ -35,6 +37,8 @@ void SDKLog::WriteException(const std::string& message) {
     if (static_cast<int>(logLevel_) > 0) engine::LogError(message);
 }
 
-void SDKLog::WriteEditor(const std::string& message) { engine::LogInfo(Format("EDITOR", message)); }
+void SDKLog::WriteEditor(const std::string& message) {
+    engine::LogInfo(Format("EDITOR", message));
+}
 
 }  // namespace TavikGames::Marketing

@@ -16,19 +16,31 @@ public:
     static void SetLogLevel(LogLevel level, bool force);
 
     template <class... Args>
-    static void Debug(const Args&... message) { Write(LogLevel::Debug, engine::Concat(message...)); }
+    static void Debug(const Args&... message) {
+        Write(LogLevel::Debug, engine::Concat(message...));
+    }
     template <class... Args>
-    static void Info(const Args&... message) { Write(LogLevel::Info, engine::Concat(message...)); }
+    static void Info(const Args&... message) {
+        Write(LogLevel::Info, engine::Concat(message...));
+    }
     template <class... Args>
-    static void Warning(const Args&... message) { Write(LogLevel::Warning, engine::Concat(message...)); }
+    static void Warning(const Args&... message) {
+        Write(LogLevel::Warning, engine::Concat(message...));
+    }
     template <class... Args>
-    static void Error(const Args&... message) { Write(LogLevel::Error, engine::Concat(message...)); }
+    static void Error(const Args&... message) {
+        Write(LogLevel::Error, engine::Concat(message...));
+    }
     // There are no exception objects here: the message goes to the error channel, unformatted.
     template <class... Args>
-    static void Exception(const Args&... message) { WriteException(engine::Concat(message...)); }
+    static void Exception(const Args&... message) {
+        WriteException(engine::Concat(message...));
+    }
     // Always written.
     template <class... Args>
-    static void Editor(const Args&... message) { WriteEditor(engine::Concat(message...)); }
+    static void Editor(const Args&... message) {
+        WriteEditor(engine::Concat(message...));
+    }
 
     static std::string Format(std::string_view levelText, std::string_view message);
 

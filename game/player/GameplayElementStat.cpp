@@ -27,7 +27,9 @@ GameplayElementStat::GameplayElementStat(float basePercent, float minValue, floa
     UpdateFinalPercent(PartSum(), true);
 }
 
-int GameplayElementStat::FinalValueFloored() const { return GenericUtilities::FloorToInt(finalValue_); }
+int GameplayElementStat::FinalValueFloored() const {
+    return GenericUtilities::FloorToInt(finalValue_);
+}
 
 void GameplayElementStat::UpdateFinalPercent(float newFinalPercent, bool isSilent) {
     // max/min rather than std::clamp, which is undefined for an inverted window.

@@ -6,7 +6,8 @@
 // onto the value window (downward when MinValue > MaxValue).
 class GameplayElementStat {
 public:
-    GameplayElementStat(float basePercent, float minValue, float maxValue, float minPercent, float maxPercent);
+    GameplayElementStat(float basePercent, float minValue, float maxValue, float minPercent,
+                        float maxPercent);
     GameplayElementStat(const GameplayElementStat&) = delete;
     GameplayElementStat& operator=(const GameplayElementStat&) = delete;
 
@@ -40,7 +41,9 @@ public:
 
 private:
     void SetPart(float& part, float percent);
-    float PartSum() const { return basePercent_ + upgradePercent_ + mathGatePercent_ + miniGameRewardPercent_; }
+    float PartSum() const {
+        return basePercent_ + upgradePercent_ + mathGatePercent_ + miniGameRewardPercent_;
+    }
 
     float basePercent_;
     float upgradePercent_ = 0.f;

@@ -21,17 +21,20 @@ void MainPlayerController::OnInitialize() {
         if (engine::RendererComponent* hand = handMeshRenderer.Get())
             hand->SetEnabled(!configs->EnableMainPlayerFakeGun);
     } else {
-        engine::LogError("\"", gameObject().Path(), "\": no game configuration; the player keeps its template speeds");
+        engine::LogError("\"", gameObject().Path(),
+                         "\": no game configuration; the player keeps its template speeds");
     }
 
-    _speedBandModifier = follower.FinalSpeed().AddModifier(TavikGames::Utilities::ModifierValue::Operation::Multiply);
+    _speedBandModifier =
+        follower.FinalSpeed().AddModifier(TavikGames::Utilities::ModifierValue::Operation::Multiply);
 
     if (IKController* ik = ikController.Get()) {
         ik->SetIKPoint(engine::AvatarIKGoal::LeftHand, gunLeftHandPoint.Get());
         ik->SetIKPoint(engine::AvatarIKGoal::RightHand, gunRightHandPoint.Get());
     }
 
-    allRoadFinishedToken_ = follower.OnAllRoadFinished.Subscribe([this] { RunnerFollower_OnAllRoadFinished(); });
+    allRoadFinishedToken_ =
+        follower.OnAllRoadFinished.Subscribe([this] { RunnerFollower_OnAllRoadFinished(); });
 }
 
 void MainPlayerController::OnDestroy() {
@@ -50,7 +53,8 @@ void MainPlayerController::ChangeStageMode(GameplayStage gameplayStage) {
     RunnerFollowerBase* follower = runnerFollower.Get();
     const GameConfigs* configs = GameConfigs::Instance;
     if (!follower || !configs) {
-        engine::LogError("\"", gameObject().Path(), "\": stage change without a follower or a game configuration");
+        engine::LogError("\"", gameObject().Path(),
+                         "\": stage change without a follower or a game configuration");
         return;
     }
     if (gameplayStage == GameplayStage::MiniGame) {

@@ -20,8 +20,10 @@ public:
 
     // A non-finite value is refused (logged) so one bad factor cannot poison the owner for good.
     void ChangeOperationValue(float operationValue) {
-        if (std::isfinite(operationValue)) operationValue_ = operationValue;
-        else RefuseOperationValue(operationValue);
+        if (std::isfinite(operationValue))
+            operationValue_ = operationValue;
+        else
+            RefuseOperationValue(operationValue);
     }
     void ResetOperationValue() { operationValue_ = NeutralValue(operationType_); }
     void Kill() { killFlag_ = true; }
@@ -29,8 +31,10 @@ public:
     float ApplyModifier(float value) const {
         if (killFlag_) return value;
         switch (operationType_) {
-            case Operation::Add: return value + operationValue_;
-            case Operation::Multiply: return operationValue_ * value;
+            case Operation::Add:
+                return value + operationValue_;
+            case Operation::Multiply:
+                return operationValue_ * value;
         }
         return value;
     }

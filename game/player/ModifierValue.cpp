@@ -19,7 +19,9 @@ float SafeInitialValue(float value) {
 ModifierValue::ModifierValue(float initialValue)
     : baseValue_(SafeInitialValue(initialValue)), finalValue_(baseValue_) {}
 
-int ModifierValue::FinalValueAsInt() const { return GenericUtilities::FloorToInt(finalValue_); }
+int ModifierValue::FinalValueAsInt() const {
+    return GenericUtilities::FloorToInt(finalValue_);
+}
 
 void ModifierValue::Update() {
     // One pass: a modifier's tick only decides its own death, so ticking, dropping the dead and
@@ -35,13 +37,15 @@ void ModifierValue::Update() {
         if (kept != i) modifiers_[kept] = std::move(modifiers_[i]);
         ++kept;
     }
-    if (kept != count) modifiers_.erase(modifiers_.begin() + static_cast<std::ptrdiff_t>(kept), modifiers_.end());
+    if (kept != count)
+        modifiers_.erase(modifiers_.begin() + static_cast<std::ptrdiff_t>(kept), modifiers_.end());
     SetFinalValue(value);
 }
 
 void ModifierValue::SetBaseValue(float baseValue) {
     if (!std::isfinite(baseValue)) {
-        engine::LogError("ModifierValue: refused non-finite base value ", baseValue, ", keeping ", baseValue_);
+        engine::LogError("ModifierValue: refused non-finite base value ", baseValue, ", keeping ",
+                         baseValue_);
         return;
     }
     baseValue_ = baseValue;

@@ -61,16 +61,20 @@ void PlayerControllerBase::ObstacleHit(const ObstacleBase*) {
     if (PlayerAnimatorController* animatorController = playerAnimatorController.Get())
         animatorController->SetHitAnim();
     // Owned by the player: one destroyed during the knock-back (retry, unload) is never woken up.
-    scene().System<engine::TimerScheduler>().Schedule(hitEffectFadeOutDuration, [this] { ObstacleHitEffectEnded(); },
-                                                      this);
-    if (RunnerFollowerBase* follower = runnerFollower.Get()) follower->SetMoveDirection(MoveDirection::Backward);
+    scene().System<engine::TimerScheduler>().Schedule(
+        hitEffectFadeOutDuration, [this] { ObstacleHitEffectEnded(); }, this);
+    if (RunnerFollowerBase* follower = runnerFollower.Get())
+        follower->SetMoveDirection(MoveDirection::Backward);
 }
 
 void PlayerControllerBase::ObstacleHitEffectEnded() {
     if (isDead_) return;
     isUnderObstacleHitEffect_ = false;
     SetActiveState(true);
-    if (RunnerFollowerBase* follower = runnerFollower.Get()) follower->SetMoveDirection(MoveDirection::Forward);
+    if (RunnerFollowerBase* follower = runnerFollower.Get())
+        follower->SetMoveDirection(MoveDirection::Forward);
 }
 
-void PlayerControllerBase::OnDestroy() { OnDeath.Clear(); }
+void PlayerControllerBase::OnDestroy() {
+    OnDeath.Clear();
+}

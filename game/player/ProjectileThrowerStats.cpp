@@ -1,9 +1,9 @@
 #include "game/player/ProjectileThrowerStats.h"
 
-ProjectileThrowerStats::ProjectileThrowerStats(float powerBaseFactor, float powerMinValue, float powerMaxValue,
-                                               float rateBaseFactor, float rateMinValue, float rateMaxValue,
-                                               float rangeBaseFactor, float rangeMinValue, float rangeMaxValue,
-                                               float minPercent, float maxPercent)
+ProjectileThrowerStats::ProjectileThrowerStats(float powerBaseFactor, float powerMinValue,
+                                               float powerMaxValue, float rateBaseFactor, float rateMinValue,
+                                               float rateMaxValue, float rangeBaseFactor, float rangeMinValue,
+                                               float rangeMaxValue, float minPercent, float maxPercent)
     : power_(powerBaseFactor, powerMinValue, powerMaxValue, minPercent, maxPercent),
       rate_(rateBaseFactor, rateMinValue, rateMaxValue, minPercent, maxPercent),
       range_(rangeBaseFactor, rangeMinValue, rangeMaxValue, minPercent, maxPercent) {

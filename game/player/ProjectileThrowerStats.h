@@ -6,9 +6,10 @@
 // Subscribed to its own stats, so it stays where it was built.
 class ProjectileThrowerStats {
 public:
-    ProjectileThrowerStats(float powerBaseFactor, float powerMinValue, float powerMaxValue, float rateBaseFactor,
-                           float rateMinValue, float rateMaxValue, float rangeBaseFactor, float rangeMinValue,
-                           float rangeMaxValue, float minPercent, float maxPercent);
+    ProjectileThrowerStats(float powerBaseFactor, float powerMinValue, float powerMaxValue,
+                           float rateBaseFactor, float rateMinValue, float rateMaxValue,
+                           float rangeBaseFactor, float rangeMinValue, float rangeMaxValue, float minPercent,
+                           float maxPercent);
     ProjectileThrowerStats(const ProjectileThrowerStats&) = delete;
     ProjectileThrowerStats& operator=(const ProjectileThrowerStats&) = delete;
 

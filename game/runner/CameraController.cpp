@@ -13,7 +13,9 @@
 
 namespace {
 
-float Ease(float from, float to, float rate, float dt) { return from + (to - from) * std::clamp(rate * dt, 0.f, 1.f); }
+float Ease(float from, float to, float rate, float dt) {
+    return from + (to - from) * std::clamp(rate * dt, 0.f, 1.f);
+}
 
 engine::Vec3 Ease(const engine::Vec3& from, const engine::Vec3& to, float rate, float dt) {
     return from + (to - from) * std::clamp(rate * dt, 0.f, 1.f);
@@ -100,8 +102,9 @@ void CameraController::ApplyView(ViewMode view) {
     View v{};
     switch (view) {
         case ViewMode::Menu:
-            v = {configs->CameraMenuModeDistance, configs->CameraMenuModeHeight, configs->CameraMenuModeTiltAngle,
-                 configs->CameraMenuModePanAngle, configs->CameraMenuModeOffsetZ};
+            v = {configs->CameraMenuModeDistance, configs->CameraMenuModeHeight,
+                 configs->CameraMenuModeTiltAngle, configs->CameraMenuModePanAngle,
+                 configs->CameraMenuModeOffsetZ};
             break;
         case ViewMode::Runner:
             v = {configs->CameraRunnerModeDistance, configs->CameraRunnerModeHeight,
@@ -157,8 +160,8 @@ void CameraController::ChaseStep(bool instant) {
     }
     const Vec3 focus = followed + math::Up * _currentHeight;
 
-    _currentTargetRotation =
-        target.Rotation() * math::AngleAxis(_currentPanAngle, math::Up) * math::AngleAxis(_currentTiltAngle, math::Right);
+    _currentTargetRotation = target.Rotation() * math::AngleAxis(_currentPanAngle, math::Up) *
+                             math::AngleAxis(_currentTiltAngle, math::Right);
     _currentTargetPosition = instant ? focus : Ease(_currentTargetPosition, focus, positionalTweenSpeed, dt);
 
     engine::Transform& self = transform();
@@ -172,6 +175,7 @@ void CameraController::ChaseStep(bool instant) {
     Vec3 flatForward = self.Forward();
     flatForward.y = 0.f;
     flatForward = math::Normalize(flatForward);
-    self.SetPosition(self.Position() + math::Up * _currentFinalOffset.y + flatForward * _currentFinalOffset.z +
+    self.SetPosition(self.Position() + math::Up * _currentFinalOffset.y +
+                     flatForward * _currentFinalOffset.z +
                      glm::cross(flatForward, math::Up) * _currentFinalOffset.x + _shakeVector);
 }

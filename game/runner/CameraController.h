@@ -61,8 +61,8 @@ public:
     void SetPivot(engine::Transform* pivotTransform) { PivotTransform = pivotTransform; }
     void ForceUpdateInstantly();
     // A missing distance restores the remembered one; the fog follows the far plane only when asked.
-    void SetNearFarClipPlaneDistance(std::optional<float> nearClipDistance, std::optional<float> farClipDistance,
-                                     bool adjustFog);
+    void SetNearFarClipPlaneDistance(std::optional<float> nearClipDistance,
+                                     std::optional<float> farClipDistance, bool adjustFog);
     void ResetParameters();
     void ShakeCamera() { _shakeLeftTime = shakeDuration; }
     void UpdateShake();

@@ -12,7 +12,8 @@
 
 void EnvironmentManager::Initialize() {
     if (heightMin > heightMax) {
-        engine::LogWarning("\"", gameObject().Path(), "\": heightMin is above heightMax; the two are swapped");
+        engine::LogWarning("\"", gameObject().Path(),
+                           "\": heightMin is above heightMax; the two are swapped");
         std::swap(heightMin, heightMax);
     }
     _environmentAssets.clear();
@@ -67,9 +68,10 @@ void EnvironmentManager::PlaceEnvironmentAssets(RoadManager& roadManager, ::Plac
                                forwardIntervalRandomness * random.Sign() * forwardInterval / 2.f;
         const RoadPoint point = roadManager.GetRoadPoint(distance, 0.f);
         const engine::Vec3 side = placementRef == ::Placement::Right ? point.Right : -point.Right;
-        const engine::Vec3 position = point.Position + side * (point.RoadWidth / 2.f + sideDistance) +
-                                      point.Right * (sideDistanceRandomness * random.Sign() * sideDistance / 2.f) +
-                                      engine::Vec3(0.f, random.Range(heightMin, heightMax), 0.f);
+        const engine::Vec3 position =
+            point.Position + side * (point.RoadWidth / 2.f + sideDistance) +
+            point.Right * (sideDistanceRandomness * random.Sign() * sideDistance / 2.f) +
+            engine::Vec3(0.f, random.Range(heightMin, heightMax), 0.f);
         if (engine::Transform* asset = _environmentAssets[index].Get()) asset->SetPosition(position);
     }
 }

@@ -36,12 +36,15 @@ public:
     }
 
     bool IsInitialized() const { return isInitialized_; }
-    const std::vector<engine::Handle<engine::Transform>>& EnvironmentAssets() const { return _environmentAssets; }
+    const std::vector<engine::Handle<engine::Transform>>& EnvironmentAssets() const {
+        return _environmentAssets;
+    }
 
     void Initialize();
     void GenerateEnvironmentAssets(RoadManager& roadManager);
     // Moves `count` created objects, from list index `startingListIndex` on, to one side of the road.
-    void PlaceEnvironmentAssets(RoadManager& roadManager, ::Placement placementRef, int count, int startingListIndex);
+    void PlaceEnvironmentAssets(RoadManager& roadManager, ::Placement placementRef, int count,
+                                int startingListIndex);
     // The objects go at the end of the frame.
     void DestroyEnvironmentAssets();
 

@@ -13,11 +13,17 @@ namespace {
 constexpr float Tiny = std::numeric_limits<float>::min();
 }
 
-void GenericSplineRoad::Awake() { roadSpline.SetPoints(splinePoints); }
+void GenericSplineRoad::Awake() {
+    roadSpline.SetPoints(splinePoints);
+}
 
-void GenericSplineRoad::OnInitialize() { RefreshMesh(); }
+void GenericSplineRoad::OnInitialize() {
+    RefreshMesh();
+}
 
-void GenericSplineRoad::OnRunnerLevelCreate() { RefreshMesh(); }
+void GenericSplineRoad::OnRunnerLevelCreate() {
+    RefreshMesh();
+}
 
 void GenericSplineRoad::RefreshMesh() {
     if (roadSpline.PointCount() < 2 && !reportedShortSpline_) {
@@ -72,4 +78,6 @@ float GenericSplineRoad::GetLength(float) const {
     return _roadDistance;
 }
 
-void GenericSplineRoad::OnRoadRebuild() { _roadDistance = roadSpline.CalculateLength(0.0, 1.0); }
+void GenericSplineRoad::OnRoadRebuild() {
+    _roadDistance = roadSpline.CalculateLength(0.0, 1.0);
+}

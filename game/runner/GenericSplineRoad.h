@@ -47,7 +47,8 @@ protected:
     void Awake() override;
 
 private:
-    RoadPoint MakePoint(const engine::SplineSample& sample, float distance, const engine::Vec3& position) const;
+    RoadPoint MakePoint(const engine::SplineSample& sample, float distance,
+                        const engine::Vec3& position) const;
     void UploadSurface();
 
     engine::RoadMeshGenerator roadSplineMesh_;

@@ -37,7 +37,9 @@ void RoadManager::OnLevelRefresh(::RunnerLevel&) {
     PositionRoads();
 }
 
-void RoadManager::OnDestroy() { OnRoadRebuilt.Clear(); }
+void RoadManager::OnDestroy() {
+    OnRoadRebuilt.Clear();
+}
 
 void RoadManager::GetRoadsFromTransform() {
     roads_.clear();

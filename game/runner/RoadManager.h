@@ -25,7 +25,8 @@ public:
     // the all-zero point.
     RoadPoint GetRoadPoint(float distance, float offset) const;
     // Chain distances of a segment's entry and exit; false (and both 0) when it is not in the chain.
-    bool GetStartEndDistanceForRoad(const RoadBase* roadToCheck, float& startDistance, float& endDistance) const;
+    bool GetStartEndDistanceForRoad(const RoadBase* roadToCheck, float& startDistance,
+                                    float& endDistance) const;
 
     void GetRoadsFromTransform();
     void PositionRoads();

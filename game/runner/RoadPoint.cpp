@@ -17,7 +17,7 @@ engine::Quat LookAlongWithWorldUp(const engine::Vec3& forward) {
     const float yawCos = forward.z * inverseHorizontal;
     const float pitchCos = horizontal * inverseLength;
     const engine::Quat pitch(1.f + pitchCos, -forward.y * inverseLength, 0.f, 0.f);  // w, x, y, z
-    if (1.f + yawCos < 1e-6f)  // facing straight back
+    if (1.f + yawCos < 1e-6f)                                                        // facing straight back
         return engine::Quat(0.f, 0.f, 1.f, 0.f) * pitch * (1.f / std::sqrt(2.f * (1.f + pitchCos)));
     const engine::Quat yaw(1.f + yawCos, 0.f, forward.x * inverseHorizontal, 0.f);
     return yaw * pitch * (1.f / std::sqrt(4.f * (1.f + yawCos) * (1.f + pitchCos)));

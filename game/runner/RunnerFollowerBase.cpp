@@ -49,7 +49,8 @@ void RunnerFollowerBase::SetActiveState(bool isActive) {
     OnActiveStateChanged.Raise(isActive);
 }
 
-void RunnerFollowerBase::SetActiveRoadParams(RoadBase* activeRoad, float activeRoadDistance, float activeRoadOffset) {
+void RunnerFollowerBase::SetActiveRoadParams(RoadBase* activeRoad, float activeRoadDistance,
+                                             float activeRoadOffset) {
     activeRoad_ = activeRoad;
     activeRoadDistance_ = activeRoadDistance;
     activeRoadOffset_ = activeRoadOffset;
@@ -95,7 +96,8 @@ void RunnerFollowerBase::MovementUpdate() {
     }
 
     const RoadPoint centre = roads->GetRoadPoint(activeRoadDistance_, 0.f);
-    if (engine::Transform* pivot = roadPivotTransform_.Get()) pivot->SetPositionAndRotation(centre.Position, centre.Rotation);
+    if (engine::Transform* pivot = roadPivotTransform_.Get())
+        pivot->SetPositionAndRotation(centre.Position, centre.Rotation);
 
     // The input is already this frame's drag, so the shift is not scaled by dt.
     const float width = centre.RoadWidth;

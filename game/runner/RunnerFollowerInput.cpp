@@ -7,7 +7,8 @@
 
 void RunnerFollowerInput::Start() {
     if (autoActivate) SetActiveState(true);
-    if (!runnerFollower) engine::LogError("\"", gameObject().Path(), "\": the drag input has no follower to drive");
+    if (!runnerFollower)
+        engine::LogError("\"", gameObject().Path(), "\": the drag input has no follower to drive");
 }
 
 engine::Vec2 RunnerFollowerInput::ReadDragInput() {

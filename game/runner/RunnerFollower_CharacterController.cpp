@@ -12,13 +12,14 @@ engine::CharacterController* RunnerFollower_CharacterController::Controller() {
         lookedUp_ = true;
         controller_ = GetComponent<engine::CharacterController>();
         if (!controller_)
-            engine::LogError("\"", gameObject().Path(), "\": the follower has no character controller to move with");
+            engine::LogError("\"", gameObject().Path(),
+                             "\": the follower has no character controller to move with");
     }
     return controller_.Get();
 }
 
 void RunnerFollower_CharacterController::OnTeleportToPosition(const engine::Vec3& position,
-                                                             const engine::Quat& rotation) {
+                                                              const engine::Quat& rotation) {
     engine::CharacterController* controller = Controller();
     if (controller) controller->SetEnabled(false);
     transform().SetPositionAndRotation(position, rotation);

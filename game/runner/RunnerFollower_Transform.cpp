@@ -3,7 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 
-void RunnerFollower_Transform::OnTeleportToPosition(const engine::Vec3& position, const engine::Quat& rotation) {
+void RunnerFollower_Transform::OnTeleportToPosition(const engine::Vec3& position,
+                                                    const engine::Quat& rotation) {
     transform().SetPositionAndRotation(position, rotation);
 }
 

@@ -9,9 +9,10 @@
 
 void RunnerLevel::Initialize() {
     if (RoadManager* road = roadManager.Get()) {
-        road->OnRoadRebuilt.Subscribe([self = engine::Handle<RunnerLevel>(this)](float previous, float current) {
-            if (RunnerLevel* level = self.Get()) level->RoadManager_OnRoadRebuilt(previous, current);
-        });
+        road->OnRoadRebuilt.Subscribe(
+            [self = engine::Handle<RunnerLevel>(this)](float previous, float current) {
+                if (RunnerLevel* level = self.Get()) level->RoadManager_OnRoadRebuilt(previous, current);
+            });
     } else {
         engine::LogWarning("Level \"", gameObject().Path(), "\" has no road manager; it has no road");
     }
@@ -32,7 +33,8 @@ void RunnerLevel::InitializeMiniGames() {
         float areaStartDistance = 0.f;
         float areaEndDistance = 0.f;
         if (!road->GetStartEndDistanceForRoad(miniGame->road.Get(), areaStartDistance, areaEndDistance))
-            engine::LogError("Mini-game \"", miniGame->gameObject().Path(), "\": its road is not in the level's chain");
+            engine::LogError("Mini-game \"", miniGame->gameObject().Path(),
+                             "\": its road is not in the level's chain");
         miniGame->Initialize(gameplayController);
         miniGame->Prepare(affectedStartDistance, areaStartDistance, areaEndDistance);
         affectedStartDistance = areaEndDistance;
@@ -54,7 +56,8 @@ std::vector<RunnerLevelManagerBase*> RunnerLevel::GetManagers() const {
 MiniGameBase* RunnerLevel::GetMiniGameFromDistance(float distance) const {
     for (const auto& handle : allMiniGames_) {
         MiniGameBase* miniGame = handle.Get();
-        if (miniGame && miniGame->AffectedStartDistance() <= distance && distance <= miniGame->AffectedEndDistance())
+        if (miniGame && miniGame->AffectedStartDistance() <= distance &&
+            distance <= miniGame->AffectedEndDistance())
             return miniGame;
     }
     return nullptr;

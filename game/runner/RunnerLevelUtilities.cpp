@@ -13,12 +13,14 @@ engine::GameObject* RunnerLevelUtilities::CreateFromTemplate(const engine::Templ
         engine::LogError("\"", parent.gameObject().Path(), "\": no template given to create a child from");
         return nullptr;
     }
-    return engine::TemplateLibrary::Default().Instantiate(objectTemplate, parent.gameObject().scene(), &parent);
+    return engine::TemplateLibrary::Default().Instantiate(objectTemplate, parent.gameObject().scene(),
+                                                          &parent);
 }
 
 void RunnerLevelUtilities::ReportMissingComponent(const engine::TemplateRef& objectTemplate,
                                                   engine::GameObject& instance) {
-    engine::LogError("Template \"", objectTemplate.name, "\" has no component of the expected class at its root");
+    engine::LogError("Template \"", objectTemplate.name,
+                     "\" has no component of the expected class at its root");
     instance.scene().DestroyImmediate(&instance);
 }
 

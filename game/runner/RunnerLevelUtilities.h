@@ -10,7 +10,8 @@ class Transform;
 class RunnerLevelUtilities {
 public:
     // A new instance of the template under `parent`; nullptr (logged) when it cannot be built.
-    static engine::GameObject* CreateFromTemplate(const engine::TemplateRef& objectTemplate, engine::Transform& parent);
+    static engine::GameObject* CreateFromTemplate(const engine::TemplateRef& objectTemplate,
+                                                  engine::Transform& parent);
     // The same, answering the instance's T; an instance without one is destroyed again (logged).
     template <class T>
     static T* CreateFromTemplate(const engine::TemplateRef& objectTemplate, engine::Transform& parent) {
@@ -24,5 +25,6 @@ public:
     static void DestroyAllChildren(engine::Transform& parent);
 
 private:
-    static void ReportMissingComponent(const engine::TemplateRef& objectTemplate, engine::GameObject& instance);
+    static void ReportMissingComponent(const engine::TemplateRef& objectTemplate,
+                                       engine::GameObject& instance);
 };

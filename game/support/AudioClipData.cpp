@@ -13,13 +13,16 @@ void AudioClipData::ApplyRemoteConfig() {
     RemoteConfigHelper::ApplyRemoteConfigForInstance(*this, true);
 }
 
-void AudioClipData::UpdateLastPlayTime() { LastPlayTime = engine::Time::GameTime(); }
+void AudioClipData::UpdateLastPlayTime() {
+    LastPlayTime = engine::Time::GameTime();
+}
 
 std::shared_ptr<const engine::AudioClip> AudioClipData::Clip() {
     if (!clipLookedUp_) {
         clipLookedUp_ = true;
         clip_ = engine::PlatformServices::Clips().Find(AudioClip);
-        if (!clip_) engine::LogError("Sound ", ToText(SoundID), ": the clip library has no clip \"", AudioClip, "\"");
+        if (!clip_)
+            engine::LogError("Sound ", ToText(SoundID), ": the clip library has no clip \"", AudioClip, "\"");
     }
     return clip_;
 }

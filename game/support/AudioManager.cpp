@@ -13,9 +13,13 @@
 AudioManager::AudioManager() = default;
 AudioManager::~AudioManager() = default;
 
-bool AudioManager::IsSoundEnabled() { return engine::Prefs::GetInt(PlayerPrefKeys::IsSoundEnabled, 1) == 1; }
+bool AudioManager::IsSoundEnabled() {
+    return engine::Prefs::GetInt(PlayerPrefKeys::IsSoundEnabled, 1) == 1;
+}
 
-void AudioManager::SetIsSoundEnabled(bool enabled) { engine::Prefs::SetInt(PlayerPrefKeys::IsSoundEnabled, enabled ? 1 : 0); }
+void AudioManager::SetIsSoundEnabled(bool enabled) {
+    engine::Prefs::SetInt(PlayerPrefKeys::IsSoundEnabled, enabled ? 1 : 0);
+}
 
 void AudioManager::Initialize() {
     if (isInitialized_) {
@@ -26,8 +30,8 @@ void AudioManager::Initialize() {
     for (AudioClipData& entry : configs_.AudioClipDatas) {
         // A second entry for a sound would make it ambiguous; the first one is kept.
         if (!idAssetPairs.emplace(entry.SoundID, &entry).second)
-            engine::LogError("AudioManager: sound ", ToText(entry.SoundID), " is listed twice in '", audioConfigs,
-                             "'; the first entry is used");
+            engine::LogError("AudioManager: sound ", ToText(entry.SoundID), " is listed twice in '",
+                             audioConfigs, "'; the first entry is used");
     }
     _pool = std::make_unique<AudioSourceManager::Pool>(
         AudioSourceManager::Pool::Callbacks{
@@ -45,14 +49,16 @@ void AudioManager::Initialize() {
 engine::Handle<AudioSourceManager> AudioManager::OnCreatePoolItem() {
     engine::GameObject* object = nullptr;
     if (!audioSourceManagerTemplate.name.empty())
-        object = engine::TemplateLibrary::Default().Instantiate(audioSourceManagerTemplate, scene(), &transform());
+        object =
+            engine::TemplateLibrary::Default().Instantiate(audioSourceManagerTemplate, scene(), &transform());
     AudioSourceManager* source = object ? object->GetComponent<AudioSourceManager>() : nullptr;
     if (object && !source) {
         engine::LogError("AudioManager: template '", audioSourceManagerTemplate.name,
                          "' has no AudioSourceManager; a plain source is used");
         scene().Destroy(object);
     }
-    if (!source) source = scene().CreateGameObject("AudioSource", &transform())->AddComponent<AudioSourceManager>();
+    if (!source)
+        source = scene().CreateGameObject("AudioSource", &transform())->AddComponent<AudioSourceManager>();
     source->SetAssignedPool(_pool.get());
     source->ResetSource();
     return engine::Handle<AudioSourceManager>(source);
@@ -83,8 +89,8 @@ void AudioManager::Play(SoundID soundID, bool dominate, float pitch, bool isLoop
     const auto it = idAssetPairs.find(soundID);
     if (it == idAssetPairs.end()) {
         if (reportedMissing_.insert(soundID).second)
-            engine::LogError("AudioManager: sound ", ToText(soundID), " has no entry", isInitialized_ ? "" : " (not initialised)",
-                             "; it is not played");
+            engine::LogError("AudioManager: sound ", ToText(soundID), " has no entry",
+                             isInitialized_ ? "" : " (not initialised)", "; it is not played");
         return;
     }
     AudioClipData& entry = *it->second;

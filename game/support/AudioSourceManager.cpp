@@ -23,11 +23,12 @@ void AudioSourceManager::ResetSource() {
     audioSource_->SetLoop(false);
 }
 
-void AudioSourceManager::PlaySound(SoundID soundID, std::shared_ptr<const engine::AudioClip> clip, float volume,
-                                   float pitch, bool isLoop) {
+void AudioSourceManager::PlaySound(SoundID soundID, std::shared_ptr<const engine::AudioClip> clip,
+                                   float volume, float pitch, bool isLoop) {
     currentSoundID_ = soundID;
     if (!(pitch > 0.f) || !std::isfinite(pitch)) {
-        engine::LogError("Sound ", ToText(soundID), ": pitch ", pitch, " is not a positive number; playing at 1");
+        engine::LogError("Sound ", ToText(soundID), ": pitch ", pitch,
+                         " is not a positive number; playing at 1");
         pitch = 1.f;
     }
     audioSource_->SetPitch(pitch);

@@ -20,9 +20,12 @@ engine::Vec4 ColorUtilities::RGBToHSV(const engine::Color& color) {
     const float delta = max - min;
     float hue = 0.f;
     if (delta > 0.f) {
-        if (max == color.r) hue = (color.g - color.b) / delta;
-        else if (max == color.g) hue = 2.f + (color.b - color.r) / delta;
-        else hue = 4.f + (color.r - color.g) / delta;
+        if (max == color.r)
+            hue = (color.g - color.b) / delta;
+        else if (max == color.g)
+            hue = 2.f + (color.b - color.r) / delta;
+        else
+            hue = 4.f + (color.r - color.g) / delta;
         hue /= 6.f;
         if (hue < 0.f) hue += 1.f;
     }
@@ -41,11 +44,17 @@ engine::Color ColorUtilities::HSVToRGB(const engine::Vec3& hsv, float alpha) {
     const float q = value * (1.f - saturation * f);
     const float t = value * (1.f - saturation * (1.f - f));
     switch (index) {
-        case 0: return {value, t, p, alpha};
-        case 1: return {q, value, p, alpha};
-        case 2: return {p, value, t, alpha};
-        case 3: return {p, q, value, alpha};
-        case 4: return {t, p, value, alpha};
-        default: return {value, p, q, alpha};
+        case 0:
+            return {value, t, p, alpha};
+        case 1:
+            return {q, value, p, alpha};
+        case 2:
+            return {p, value, t, alpha};
+        case 3:
+            return {p, q, value, alpha};
+        case 4:
+            return {t, p, value, alpha};
+        default:
+            return {value, p, q, alpha};
     }
 }

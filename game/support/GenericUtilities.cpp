@@ -45,7 +45,9 @@ std::string Scaled(int64_t number, int64_t unit, int decimals, char suffix) {
     return out;
 }
 
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 template <class T>
 bool ReportEmptyTable(std::span<const T> dataArray) {
@@ -55,7 +57,9 @@ bool ReportEmptyTable(std::span<const T> dataArray) {
 }
 
 // Stored levels come from the preferences file; one read back negative reads the first entry.
-size_t ClampedIndex(int index) { return index < 0 ? 0 : static_cast<size_t>(index); }
+size_t ClampedIndex(int index) {
+    return index < 0 ? 0 : static_cast<size_t>(index);
+}
 
 // Replaces one component of a transform vector through its getter and setter.
 template <engine::Vec3 (engine::Transform::*Get)() const, void (engine::Transform::*Set)(const engine::Vec3&)>
@@ -65,7 +69,8 @@ void SetAxis(engine::Transform& transform, int axis, float value) {
     (transform.*Set)(vector);
 }
 constexpr auto SetWorldPosition = SetAxis<&engine::Transform::Position, &engine::Transform::SetPosition>;
-constexpr auto SetLocalPosition = SetAxis<&engine::Transform::LocalPosition, &engine::Transform::SetLocalPosition>;
+constexpr auto SetLocalPosition =
+    SetAxis<&engine::Transform::LocalPosition, &engine::Transform::SetLocalPosition>;
 constexpr auto SetLocalScale = SetAxis<&engine::Transform::LocalScale, &engine::Transform::SetLocalScale>;
 
 }  // namespace
@@ -93,7 +98,8 @@ std::string GenericUtilities::FormatFixed(float value, int decimals) {
     const std::string_view text(buf, static_cast<size_t>(result.ptr - buf));
     const size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
 
     const size_t kept = static_cast<size_t>(decimals);
     std::string digits(whole);
@@ -102,8 +108,10 @@ std::string GenericUtilities::FormatFixed(float value, int decimals) {
     if (fraction.size() > kept && fraction[kept] >= '5') {
         size_t i = digits.size();
         while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i == 0) digits.insert(digits.begin(), '1');
-        else ++digits[i - 1];
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
     }
     if (decimals > 0) digits.insert(digits.size() - kept, 1, '.');
     // A value that rounds to zero shows no sign.
@@ -121,7 +129,8 @@ int GenericUtilities::GetContinousData(std::span<const int> dataArray, int index
     const int64_t last = dataArray[length - 1];
     const int64_t step = last - dataArray[length - 2];
     const int64_t value = last + static_cast<int64_t>(i - length + 1) * step;
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float GenericUtilities::GetContinousData(std::span<const float> dataArray, int index) {
@@ -140,9 +149,13 @@ std::string GenericUtilities::GetContinousData(std::span<const std::string> data
     return dataArray[ClampedIndex(index) % dataArray.size()];
 }
 
-bool GenericUtilities::GetBool(std::string_view key) { return engine::Prefs::GetInt(key, 0) == 1; }
+bool GenericUtilities::GetBool(std::string_view key) {
+    return engine::Prefs::GetInt(key, 0) == 1;
+}
 
-void GenericUtilities::SetBool(std::string_view key, bool value) { engine::Prefs::SetInt(key, value ? 1 : 0); }
+void GenericUtilities::SetBool(std::string_view key, bool value) {
+    engine::Prefs::SetInt(key, value ? 1 : 0);
+}
 
 bool GenericUtilities::IsNullOrWhiteSpace(std::string_view input) {
     return std::all_of(input.begin(), input.end(), IsWhiteSpace);
@@ -156,9 +169,15 @@ std::string GenericUtilities::RemoveWhiteSpace(std::string_view input) {
     return out;
 }
 
-void GenericUtilities::SetPositionX(engine::Transform& transform, float value) { SetWorldPosition(transform, 0, value); }
-void GenericUtilities::SetPositionY(engine::Transform& transform, float value) { SetWorldPosition(transform, 1, value); }
-void GenericUtilities::SetPositionZ(engine::Transform& transform, float value) { SetWorldPosition(transform, 2, value); }
+void GenericUtilities::SetPositionX(engine::Transform& transform, float value) {
+    SetWorldPosition(transform, 0, value);
+}
+void GenericUtilities::SetPositionY(engine::Transform& transform, float value) {
+    SetWorldPosition(transform, 1, value);
+}
+void GenericUtilities::SetPositionZ(engine::Transform& transform, float value) {
+    SetWorldPosition(transform, 2, value);
+}
 void GenericUtilities::SetLocalPositionX(engine::Transform& transform, float value) {
     SetLocalPosition(transform, 0, value);
 }
@@ -168,9 +187,15 @@ void GenericUtilities::SetLocalPositionY(engine::Transform& transform, float val
 void GenericUtilities::SetLocalPositionZ(engine::Transform& transform, float value) {
     SetLocalPosition(transform, 2, value);
 }
-void GenericUtilities::SetLocalScaleX(engine::Transform& transform, float value) { SetLocalScale(transform, 0, value); }
-void GenericUtilities::SetLocalScaleY(engine::Transform& transform, float value) { SetLocalScale(transform, 1, value); }
-void GenericUtilities::SetLocalScaleZ(engine::Transform& transform, float value) { SetLocalScale(transform, 2, value); }
+void GenericUtilities::SetLocalScaleX(engine::Transform& transform, float value) {
+    SetLocalScale(transform, 0, value);
+}
+void GenericUtilities::SetLocalScaleY(engine::Transform& transform, float value) {
+    SetLocalScale(transform, 1, value);
+}
+void GenericUtilities::SetLocalScaleZ(engine::Transform& transform, float value) {
+    SetLocalScale(transform, 2, value);
+}
 
 void GenericUtilities::DestroyAllChildren(engine::Transform& transform) {
     engine::Scene& scene = transform.gameObject().scene();
@@ -181,11 +206,14 @@ void GenericUtilities::DestroyAllChildren(engine::Transform& transform) {
 
 engine::Bounds GenericUtilities::CalculateCumulativeRendererBounds(const engine::GameObject& object) {
     std::optional<engine::Bounds> total;
-    for (const engine::RendererComponent* renderer : object.GetComponentsInChildren<engine::RendererComponent>()) {
+    for (const engine::RendererComponent* renderer :
+         object.GetComponentsInChildren<engine::RendererComponent>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
         const engine::Bounds bounds = renderer->WorldBounds();
-        if (total) total->Encapsulate(bounds);
-        else total = bounds;
+        if (total)
+            total->Encapsulate(bounds);
+        else
+            total = bounds;
     }
     return total.value_or(engine::Bounds());
 }
@@ -196,7 +224,9 @@ int GenericUtilities::FloorToInt(double value) {
         return 0;
     }
     const double floored = std::floor(value);
-    if (floored <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (floored >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (floored <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (floored >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
     return static_cast<int>(floored);
 }

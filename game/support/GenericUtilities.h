@@ -10,7 +10,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 // Shared helpers of the game: amount texts, continued tables, boolean preferences, single-axis
 // transform setters, renderer bounds and colour tests. All number text ignores the machine's locale.

@@ -5,7 +5,9 @@
 #include "engine/time/Time.h"
 #include "game/core/PlayerPrefKeys.h"
 
-bool HapticManager::IsVibrationEnabled() { return engine::Prefs::GetInt(PlayerPrefKeys::IsVibrationEnabled, 1) == 1; }
+bool HapticManager::IsVibrationEnabled() {
+    return engine::Prefs::GetInt(PlayerPrefKeys::IsVibrationEnabled, 1) == 1;
+}
 
 void HapticManager::SetIsVibrationEnabled(bool enabled) {
     if (enabled == IsVibrationEnabled()) return;

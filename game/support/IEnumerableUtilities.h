@@ -26,7 +26,8 @@ public:
     static auto Partition(const R& source, Predicate&& predicate) {
         using T = std::ranges::range_value_t<R>;
         std::pair<std::vector<T>, std::vector<T>> parts;
-        for (const auto& element : source) (predicate(element) ? parts.first : parts.second).push_back(element);
+        for (const auto& element : source)
+            (predicate(element) ? parts.first : parts.second).push_back(element);
         return parts;
     }
 
@@ -46,8 +47,10 @@ public:
         std::vector<std::pair<T, size_t>> groups;
         for (const auto& element : source) {
             const auto it = std::ranges::find_if(groups, [&](const auto& g) { return g.first == element; });
-            if (it == groups.end()) groups.emplace_back(element, 1);
-            else ++it->second;
+            if (it == groups.end())
+                groups.emplace_back(element, 1);
+            else
+                ++it->second;
         }
         std::vector<T> modes;
         if (ReportEmpty(groups)) return modes;

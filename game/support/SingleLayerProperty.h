@@ -18,7 +18,8 @@ public:
     // One bit for the layer; a layer index outside the 32 layers (bad data) gives an empty mask.
     uint32_t Mask() const {
         if (m_LayerIndex < 0 || m_LayerIndex >= engine::Layers::Count) {
-            engine::LogError("SingleLayerProperty: layer index ", m_LayerIndex, " is not a layer; empty mask");
+            engine::LogError("SingleLayerProperty: layer index ", m_LayerIndex,
+                             " is not a layer; empty mask");
             return 0;
         }
         return 1u << m_LayerIndex;

@@ -23,20 +23,34 @@ enum class SoundID : int32_t {
 // The identifier's name, as remote keys spell it ("Shoot"); empty for a value outside the list.
 constexpr std::string_view ToText(SoundID id) {
     switch (id) {
-        case SoundID::Success: return "Success";
-        case SoundID::Fail: return "Fail";
-        case SoundID::Button: return "Button";
-        case SoundID::HitGate: return "HitGate";
-        case SoundID::HitObstacle: return "HitObstacle";
-        case SoundID::HitMoneyStack: return "HitMoneyStack";
-        case SoundID::PlayerUpgrade: return "PlayerUpgrade";
-        case SoundID::Shoot: return "Shoot";
-        case SoundID::ProjectileHit: return "ProjectileHit";
-        case SoundID::Break: return "Break";
-        case SoundID::LayeredGateBreak: return "LayeredGateBreak";
-        case SoundID::DiceThrow: return "DiceThrow";
-        case SoundID::DiceHit: return "DiceHit";
-        case SoundID::None: return "None";
+        case SoundID::Success:
+            return "Success";
+        case SoundID::Fail:
+            return "Fail";
+        case SoundID::Button:
+            return "Button";
+        case SoundID::HitGate:
+            return "HitGate";
+        case SoundID::HitObstacle:
+            return "HitObstacle";
+        case SoundID::HitMoneyStack:
+            return "HitMoneyStack";
+        case SoundID::PlayerUpgrade:
+            return "PlayerUpgrade";
+        case SoundID::Shoot:
+            return "Shoot";
+        case SoundID::ProjectileHit:
+            return "ProjectileHit";
+        case SoundID::Break:
+            return "Break";
+        case SoundID::LayeredGateBreak:
+            return "LayeredGateBreak";
+        case SoundID::DiceThrow:
+            return "DiceThrow";
+        case SoundID::DiceHit:
+            return "DiceHit";
+        case SoundID::None:
+            return "None";
     }
     return {};
 }

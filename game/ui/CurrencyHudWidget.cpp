@@ -25,7 +25,8 @@ int WholeAmount(float amount) {
 
 void CurrencyHudWidget::SetCurrencyAmount(float amount) {
     if (!std::isfinite(amount)) {
-        engine::LogError("\"", gameObject().Path(), "\": money amount is not a number; the counter keeps its value");
+        engine::LogError("\"", gameObject().Path(),
+                         "\": money amount is not a number; the counter keeps its value");
         return;
     }
     _currencyAmountTextTarget = amount;
@@ -33,7 +34,9 @@ void CurrencyHudWidget::SetCurrencyAmount(float amount) {
     UpdateCurrencyAmount(amount);
 }
 
-void CurrencyHudWidget::AddCurrencyLightMode(float addAmount) { AddToTarget(addAmount); }
+void CurrencyHudWidget::AddCurrencyLightMode(float addAmount) {
+    AddToTarget(addAmount);
+}
 
 void CurrencyHudWidget::AddCurrencyWithAnimation(float addAmount, const engine::Vec2&, float, int) {
     AddToTarget(addAmount);
@@ -52,7 +55,8 @@ void CurrencyHudWidget::AddToTarget(float amount) {
 
 void CurrencyHudWidget::UpdateCurrencyAmount(float amount) {
     _currencyAmount = amount;
-    if (currencyAmountText) currencyAmountText->SetText(GenericUtilities::KiloFormatNumber(WholeAmount(amount)));
+    if (currencyAmountText)
+        currencyAmountText->SetText(GenericUtilities::KiloFormatNumber(WholeAmount(amount)));
 }
 
 void CurrencyHudWidget::Update() {
@@ -64,7 +68,9 @@ void CurrencyHudWidget::Update() {
 void CurrencyHudWidget::UpdateIconPop(float dt) {
     if (engine::math::Approximately(_currencyIconAnimationFactor, 0.f)) return;
     engine::Transform* icon = currencyIconImage ? &currencyIconImage->transform() : nullptr;
-    if (icon) icon->SetLocalScale(engine::Vec3(1.f + (iconPopScale - 1.f) * std::clamp(_currencyIconAnimationFactor, 0.f, 1.f)));
+    if (icon)
+        icon->SetLocalScale(
+            engine::Vec3(1.f + (iconPopScale - 1.f) * std::clamp(_currencyIconAnimationFactor, 0.f, 1.f)));
     _currencyIconAnimationFactor -= iconPopSpeed * dt;
     if (_currencyIconAnimationFactor < 0.f) {
         _currencyIconAnimationFactor = 0.f;

@@ -12,7 +12,8 @@ void FinishPanelStageBase::Initialize(::GameManager& gameManager) {
     gameManager_ = &gameManager;
     canvasGroup_ = GetComponent<engine::CanvasGroup>();
     if (!canvasGroup_) {
-        engine::LogWarning("\"", gameObject().Path(), "\": the finish stage has no canvas group; one is added");
+        engine::LogWarning("\"", gameObject().Path(),
+                           "\": the finish stage has no canvas group; one is added");
         canvasGroup_ = gameObject().AddComponent<engine::CanvasGroup>();
     }
     _originalAnimatedTransformScales.clear();

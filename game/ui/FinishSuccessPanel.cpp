@@ -16,9 +16,10 @@ void FinishSuccessPanel::OnInitialize() {
             continue;
         }
         stage->Initialize(*GameManager());
-        const engine::EventToken token = stage->OnStageFinish.Subscribe([self](FinishPanelStageBase* finished) {
-            if (self) self->FinishPanelStage_OnStageFinish(finished);
-        });
+        const engine::EventToken token =
+            stage->OnStageFinish.Subscribe([self](FinishPanelStageBase* finished) {
+                if (self) self->FinishPanelStage_OnStageFinish(finished);
+            });
         stageTokens_.emplace_back(stage, token);
     }
 }

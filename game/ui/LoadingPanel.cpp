@@ -24,14 +24,18 @@ void LoadingPanel::WaitLoadingDuration() {
     // A second show restarts the wait instead of finishing loading twice.
     timers.Cancel(wait_);
     if (!std::isfinite(loadingDuration))
-        engine::LogError("\"", gameObject().Path(), "\": loading duration is not a number; loading ends at once");
+        engine::LogError("\"", gameObject().Path(),
+                         "\": loading duration is not a number; loading ends at once");
     const float duration = std::isfinite(loadingDuration) ? std::max(loadingDuration, 0.f) : 0.f;
     waitStart_ = engine::Time::GameTime();
     SetProgress(0.f);
-    wait_ = timers.Schedule(duration, [this] {
-        SetProgress(1.f);
-        OnLoadingFinished.Raise();
-    }, this);
+    wait_ = timers.Schedule(
+        duration,
+        [this] {
+            SetProgress(1.f);
+            OnLoadingFinished.Raise();
+        },
+        this);
 }
 
 void LoadingPanel::Update() {

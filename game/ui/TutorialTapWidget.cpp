@@ -41,7 +41,9 @@ void TutorialTapWidget::OnEnable() {
         .SetLink(gameObject());
 }
 
-void TutorialTapWidget::OnDisable() { _tutorialSequence.Kill(); }
+void TutorialTapWidget::OnDisable() {
+    _tutorialSequence.Kill();
+}
 
 void TutorialTapWidget::LateUpdate() {
     if (handImage && tapImage) tapImage->transform().SetLocalPosition(handImage->transform().LocalPosition());

@@ -15,8 +15,9 @@
 
 void UIManager::Awake() {
     allPanels_.clear();
-    const engine::Handle<UIPanel> listed[] = {loadingPanel,       menuPanel,       gameplayPanel,
-                                              finishSuccessPanel, finishFailPanel, upgradeYearPanelController};
+    const engine::Handle<UIPanel> listed[] = {loadingPanel,    menuPanel,
+                                              gameplayPanel,   finishSuccessPanel,
+                                              finishFailPanel, upgradeYearPanelController};
     for (const auto& panel : listed)
         if (panel) allPanels_.push_back(panel);
     if (allPanels_.size() != std::size(listed))
@@ -25,9 +26,10 @@ void UIManager::Awake() {
 
     engine::Handle<UIManager> self(this);
     if (gameManager) {
-        stateToken_ = gameManager->OnGameStateChanged.Subscribe([self](GameState oldState, GameState newState) {
-            if (self) self->GameManager_OnGameStateChanged(oldState, newState);
-        });
+        stateToken_ =
+            gameManager->OnGameStateChanged.Subscribe([self](GameState oldState, GameState newState) {
+                if (self) self->GameManager_OnGameStateChanged(oldState, newState);
+            });
     } else {
         engine::LogError("\"", gameObject().Path(), "\": no game manager is set; the screens never change");
     }
@@ -55,7 +57,8 @@ void UIManager::OnDestroy() {
         gameManager->OnGameStateChanged.Unsubscribe(stateToken_);
         if (GameplayController* gameplay = gameManager->gameplayController.Get())
             gameplay->OnGameplayStageChanged.Unsubscribe(stageToken_);
-        if (PlayerWallet* wallet = gameManager->MainWallet()) wallet->OnCurrencyChanged.Unsubscribe(walletToken_);
+        if (PlayerWallet* wallet = gameManager->MainWallet())
+            wallet->OnCurrencyChanged.Unsubscribe(walletToken_);
     }
     if (loadingPanel) loadingPanel->OnLoadingFinished.Unsubscribe(loadingToken_);
     if (currencyHudWidget) currencyHudWidget->OnCurrencyParticleMovementFinished.Unsubscribe(particleToken_);
@@ -72,7 +75,8 @@ void UIManager::HideAllPanels(bool forceHide) {
 }
 
 bool UIManager::YearPanelFollowsRun() const {
-    return upgradeYearPanelController && GameConfigs::Instance && !GameConfigs::Instance->EnableMainPlayerFakeGun;
+    return upgradeYearPanelController && GameConfigs::Instance &&
+           !GameConfigs::Instance->EnableMainPlayerFakeGun;
 }
 
 void UIManager::GameManager_OnGameStateChanged(GameState, GameState newGameState) {
@@ -152,9 +156,10 @@ void UIManager::LoadingPanel_OnLoadingFinished() {
     if (PlayerWallet* wallet = manager->MainWallet()) {
         wallet->OnCurrencyChanged.Unsubscribe(walletToken_);
         engine::Handle<UIManager> self(this);
-        walletToken_ = wallet->OnCurrencyChanged.Subscribe([self](PlayerWallet& w, const TransactionData& data) {
-            if (self) self->MainWallet_OnCurrencyChanged(w, data);
-        });
+        walletToken_ =
+            wallet->OnCurrencyChanged.Subscribe([self](PlayerWallet& w, const TransactionData& data) {
+                if (self) self->MainWallet_OnCurrencyChanged(w, data);
+            });
     }
 }
 

@@ -35,9 +35,13 @@ void UIPanel::HidePanel() {
     OnPanelHidden.Raise();
 }
 
-void UIPanel::OnShowPanel() { SetGroup(1.f, true); }
+void UIPanel::OnShowPanel() {
+    SetGroup(1.f, true);
+}
 
-void UIPanel::OnHidePanel() { SetGroup(0.f, false); }
+void UIPanel::OnHidePanel() {
+    SetGroup(0.f, false);
+}
 
 void UIPanel::SetGroup(float alpha, bool interactive) {
     engine::CanvasGroup& group = CanvasGroup();

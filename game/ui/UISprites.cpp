@@ -38,8 +38,8 @@ engine::Sprite RoundedBox(const std::string& name, int size, float radiusPixels)
 engine::Sprite Switch(const std::string& name, Color track, float knobX) {
     IconCanvas canvas(256);
     canvas.Fill([](Vec2 p) { return IconCanvas::Box(p, Centre, Vec2(0.48f, 0.23f), 0.23f); }, track);
-    canvas.Fill([=](Vec2 p) { return IconCanvas::Circle(p, Vec2(knobX, 0.5f), 0.185f); }, Color(0.f, 0.f, 0.f, 0.15f),
-                0.f, 0.04f);
+    canvas.Fill([=](Vec2 p) { return IconCanvas::Circle(p, Vec2(knobX, 0.5f), 0.185f); },
+                Color(0.f, 0.f, 0.f, 0.15f), 0.f, 0.04f);
     canvas.Fill([=](Vec2 p) { return IconCanvas::Circle(p, Vec2(knobX, 0.5f), 0.185f); }, Color::White());
     engine::Sprite sprite = engine::Sprite::FromTexture(canvas.ToTexture(name), name);
     sprite.uvMin = Vec2(0.f, 0.25f);
@@ -118,9 +118,12 @@ void UISprites::RegisterAll() {
         IconCanvas disc(256);
         disc.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.5f - 1.f / 256.f); }, Color::White());
         engine::SpriteLibrary::Register("ui/pill", Sliced(disc, "ui/pill", 126.f));
-        engine::SpriteLibrary::Register("ui/circle", engine::Sprite::FromTexture(disc.ToTexture("ui/circle"), "ui/circle"));
-        engine::SpriteLibrary::Register("ui/switchOn", Switch("ui/switchOn", Color::FromRgb(0x43C463), 0.73f));
-        engine::SpriteLibrary::Register("ui/switchOff", Switch("ui/switchOff", Color::FromRgb(0xC9CED8), 0.27f));
+        engine::SpriteLibrary::Register(
+            "ui/circle", engine::Sprite::FromTexture(disc.ToTexture("ui/circle"), "ui/circle"));
+        engine::SpriteLibrary::Register("ui/switchOn",
+                                        Switch("ui/switchOn", Color::FromRgb(0x43C463), 0.73f));
+        engine::SpriteLibrary::Register("ui/switchOff",
+                                        Switch("ui/switchOff", Color::FromRgb(0xC9CED8), 0.27f));
         engine::SpriteLibrary::Register("ui/sunburst", Sunburst());
         engine::SpriteLibrary::Register("ui/gear", Glyph("ui/gear", Gear));
         engine::SpriteLibrary::Register("ui/speaker", Glyph("ui/speaker", Speaker));

@@ -8,7 +8,9 @@ void UpgradeFinishPanelStage::OnInitialize() {
         });
 }
 
-void UpgradeFinishPanelStage::OnStartStage(bool, const std::function<void()>& reveal) { reveal(); }
+void UpgradeFinishPanelStage::OnStartStage(bool, const std::function<void()>& reveal) {
+    reveal();
+}
 
 void UpgradeFinishPanelStage::ContinueButtonClicked() {
     // A second press during the fade must not finish the level twice.

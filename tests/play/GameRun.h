@@ -2,14 +2,14 @@
 // The whole game in-process, as the executable runs it: an application (headless unless told
 // otherwise) in its own data directory, the main scene from the content folder, and frame stepping
 // with the state changes the game manager reported.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -61,7 +61,8 @@ public:
             ok = false;
             return;
         }
-        manager->OnGameStateChanged.Subscribe([this](GameState from, GameState to) { states.emplace_back(from, to); });
+        manager->OnGameStateChanged.Subscribe(
+            [this](GameState from, GameState to) { states.emplace_back(from, to); });
     }
     ~GameRun() {
         engine::Log::RemoveSink(logToken_);

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIQuery.h"
-#include "game/runner/RunnerFollowerBase.h"
 #include "game/player/MainPlayerController.h"
+#include "game/runner/RunnerFollowerBase.h"
 #include "game/support/AudioManager.h"
 #include "game/support/HapticManager.h"
 #include "game/ui/SettingsPopup.h"
@@ -32,14 +32,16 @@ std::string LevelLabel(GameRun& run) {
 std::vector<std::string> Unexpected(const std::vector<std::string>& problems) {
     std::vector<std::string> out;
     for (const auto& line : problems)
-        if (line.find("silence") == std::string::npos && line.find("Haptics") == std::string::npos) out.push_back(line);
+        if (line.find("silence") == std::string::npos && line.find("Haptics") == std::string::npos)
+            out.push_back(line);
     return out;
 }
 
 TEST(PlayTest, ThreeLevelsFromStartUpThroughTheScreens) {
     GameRun run(Options(FreshDataDir("three-levels")));
     ASSERT_TRUE(run.ok);
-    std::vector<StateChange> expected = {{GameState::None, GameState::Loading}, {GameState::Loading, GameState::Menu}};
+    std::vector<StateChange> expected = {{GameState::None, GameState::Loading},
+                                         {GameState::Loading, GameState::Menu}};
 
     ASSERT_TRUE(run.Until(GameState::Menu, 600)) << "loading never ended";
     for (int level = 0; level < 3; ++level) {

@@ -15,8 +15,9 @@ class LogLines {
 public:
     LogLines() {
         engine::Log::SetQuiet(true);
-        token_ = engine::Log::AddSink(
-            [this](engine::LogLevel level, std::string_view line) { lines_.emplace_back(level, std::string(line)); });
+        token_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+            lines_.emplace_back(level, std::string(line));
+        });
     }
     ~LogLines() {
         engine::Log::RemoveSink(token_);

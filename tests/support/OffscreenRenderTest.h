@@ -1,10 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -57,7 +57,9 @@ protected:
                 ASSERT_TRUE(renderer_->ReadPixels(picture_.pixels, picture_.width, picture_.height));
                 if (const char* dir = std::getenv("RENDER_SCREENSHOT_DIR")) {
                     if (screenshot.empty())
-                        screenshot = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png";
+                        screenshot =
+                            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                            ".png";
                     renderer_->CaptureScreenshot((std::filesystem::path(dir) / screenshot).string());
                 }
             }

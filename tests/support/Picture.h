@@ -39,7 +39,8 @@ public:
         int count = 0;
         for (int dy = -radius; dy <= radius; ++dy)
             for (int dx = -radius; dx <= radius; ++dx) {
-                const int x = static_cast<int>(screen.x) + dx, y = height - 1 - (static_cast<int>(screen.y) + dy);
+                const int x = static_cast<int>(screen.x) + dx,
+                          y = height - 1 - (static_cast<int>(screen.y) + dy);
                 if (x < 0 || y < 0 || x >= width || y >= height) continue;
                 if (test(Pixel(x, y))) ++count;
             }
@@ -59,7 +60,8 @@ public:
 private:
     // Row `y` from the top.
     Rgb Pixel(int x, int y) const {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         return {p[0], p[1], p[2]};
     }
 };

@@ -1,11 +1,10 @@
 #pragma once
 // Fresh platform services for a test, with the analytics lines kept for it to read.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/PlatformServices.h"

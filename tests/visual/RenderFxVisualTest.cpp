@@ -2,9 +2,9 @@
 // gun with IK and staggering, gate panels with world-text labels, a confetti burst, floating icons
 // and a dotted arc. Checks the picture for content where each should be; with RENDER_SCREENSHOT_DIR
 // set, writes it there as effects.png.
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -97,7 +97,8 @@ TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
     // One facing the camera with a gun held in both hands by IK.
     CharacterFigure* gunner = Figure(Vec3(1.4f, 0.f, 1.2f), 180.f);
     Transform* spine = gunner->GetBone(CharacterFigure::Bone::Spine);
-    MeshRenderer* gun = Box("Gun", Vec3(0.f, 0.2f, 0.42f), Vec3(0.14f, 0.18f, 0.55f), Color::FromRgb(0x3A404D), spine);
+    MeshRenderer* gun =
+        Box("Gun", Vec3(0.f, 0.2f, 0.42f), Vec3(0.14f, 0.18f, 0.55f), Color::FromRgb(0x3A404D), spine);
     GameObject* leftGrip = scene_->CreateGameObject("LeftGrip", &gun->transform());
     leftGrip->transform().SetLocalPosition(Vec3(-0.1f, -0.05f, 0.12f));
     GameObject* rightGrip = scene_->CreateGameObject("RightGrip", &gun->transform());
@@ -171,7 +172,8 @@ TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
     const Vec3 from(-2.2f, 0.2f, 0.5f), to(-0.8f, 0.2f, 5.f);
     for (int j = 0; j < 15; ++j) {
         const float t = float(j + 1) / 15.f;
-        arc->positions.push_back(from + (to - from) * t + Vec3(0.f, 2.f * std::sin(glm::pi<float>() * t), 0.f));
+        arc->positions.push_back(from + (to - from) * t +
+                                 Vec3(0.f, 2.f * std::sin(glm::pi<float>() * t), 0.f));
     }
 
     // A floating money notification over the runner.
@@ -190,16 +192,20 @@ TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
 
     ASSERT_EQ(picture_.width, 540);
     // The runner's shirt, seen from behind.
-    const Rgb shirt = At(runner->GetBone(CharacterFigure::Bone::Spine)->TransformPoint(Vec3(0.f, 0.2f, -0.1f)));
+    const Rgb shirt =
+        At(runner->GetBone(CharacterFigure::Bone::Spine)->TransformPoint(Vec3(0.f, 0.2f, -0.1f)));
     EXPECT_GT(shirt.b, shirt.r + 60) << "the runner's blue shirt should show";
     // The gunner's face, towards the camera.
-    const Rgb face = At(gunner->GetBone(CharacterFigure::Bone::Head)->TransformPoint(Vec3(0.05f, 0.21f, 0.27f)));
+    const Rgb face =
+        At(gunner->GetBone(CharacterFigure::Bone::Head)->TransformPoint(Vec3(0.05f, 0.21f, 0.27f)));
     EXPECT_GT(face.r, 150) << "skin colour on the face";
     EXPECT_GT(face.r, face.b + 30);
     // The label: white text with a dark outline inside the green panel.
     const Vec3 label = times->transform().Position();
-    EXPECT_GT(CountAround(label, 30, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 40) << "white glyphs";
-    EXPECT_GT(CountAround(label, 30, [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }), 20) << "dark outline";
+    EXPECT_GT(CountAround(label, 30, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 40)
+        << "white glyphs";
+    EXPECT_GT(CountAround(label, 30, [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }), 20)
+        << "dark outline";
     // Confetti above the burst point: pink or yellow dots.
     const auto confettiColour = [](Rgb c) { return c.r > 200 && c.b < 190 && (c.g < 120 || c.g > 190); };
     EXPECT_GT(CountAround(Vec3(0.f, 2.2f, 2.5f), 90, confettiColour), 80) << "confetti dots";
@@ -208,9 +214,12 @@ TEST_F(RenderFxVisualTest, EffectsSceneShowsFiguresLabelsParticlesIconsAndArc) {
     EXPECT_GT(coin.r, 180);
     EXPECT_GT(coin.r, coin.b + 100);
     // The notification: yellow digits and the gold coin after them.
-    EXPECT_GT(CountAround(note->transform().Position(), 25, [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 120; }), 30);
+    EXPECT_GT(CountAround(note->transform().Position(), 25,
+                          [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 120; }),
+              30);
     // The dotted arc: a white dot at its first point.
-    EXPECT_GT(CountAround(arc->positions[0], 4, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 200; }), 4);
+    EXPECT_GT(CountAround(arc->positions[0], 4, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 200; }),
+              4);
 }
 
 // Close up: idle facing the camera, running side on, and staggering; the poses must read at a glance.
@@ -226,7 +235,8 @@ TEST_F(RenderFxVisualTest, FigurePosesCloseUp) {
     DrawFrames(40, "figures.png");
 
     // The staggering one leans back, its head behind its hips; the idle one wears its cap on top.
-    const Vec3 lean = hit->GetBone(CharacterFigure::Bone::Head)->Position() - hit->GetBone(CharacterFigure::Bone::Hips)->Position();
+    const Vec3 lean = hit->GetBone(CharacterFigure::Bone::Head)->Position() -
+                      hit->GetBone(CharacterFigure::Bone::Hips)->Position();
     EXPECT_LT(glm::dot(lean, hit->transform().Forward()), -0.05f) << "a hit figure leans back";
     const Rgb cap = At(idle->GetBone(CharacterFigure::Bone::Head)->TransformPoint(Vec3(0.f, 0.58f, 0.1f)));
     EXPECT_GT(cap.r, cap.g + 80) << "the red cap on top";

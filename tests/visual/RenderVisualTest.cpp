@@ -1,10 +1,10 @@
 // Draws small scenes offscreen through the GL renderer and checks the pictures for content: the sky
 // where nothing stands, objects where the camera should see them, the overlay on top.
-#include <cstdlib>
-#include <memory>
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -44,8 +44,8 @@ public:
         const TextLayoutResult layout = TextLayout::Layout(*font, text, settings);
         const Vec2 origin(20.f, float(Input::ScreenHeight()) - 20.f);
         for (const GlyphQuad& g : layout.quads) {
-            OverlayQuad q = OverlayQuad::FromRect(Rect::MinMax(origin + g.min, origin + g.max), Color::Black(),
-                                                  font->Atlas().get(), g.uvMin, g.uvMax);
+            OverlayQuad q = OverlayQuad::FromRect(Rect::MinMax(origin + g.min, origin + g.max),
+                                                  Color::Black(), font->Atlas().get(), g.uvMin, g.uvMax);
             queue.AddOverlay(q);
         }
     }
@@ -184,7 +184,8 @@ class DynamicProbe final : public RendererComponent {
 public:
     void Submit(RenderQueue& queue) override {
         const Color c = Color::FromRgb(0xFF00FF);
-        const DynamicVertex tri[3] = {{Vec3(-1.f, 2.f, 0.f), c, {}}, {Vec3(0.f, 3.5f, 0.f), c, {}}, {Vec3(1.f, 2.f, 0.f), c, {}}};
+        const DynamicVertex tri[3] = {
+            {Vec3(-1.f, 2.f, 0.f), c, {}}, {Vec3(0.f, 3.5f, 0.f), c, {}}, {Vec3(1.f, 2.f, 0.f), c, {}}};
         queue.AddDynamic(tri, nullptr, BlendMode::Alpha);
         OverlayQuad q = OverlayQuad::FromRect(Rect(300.f, 20.f, 200.f, 200.f), Color::FromRgb(0xFFFF00));
         q.clipped = true;
@@ -244,7 +245,8 @@ TEST(RenderWindowFailure, BadVideoDriverGivesOneClearMessage) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     Log::SetQuiet(true);
     int logged = 0;
-    const uint64_t sink = Log::AddSink([&](LogLevel level, std::string_view) { logged += level == LogLevel::Error; });
+    const uint64_t sink =
+        Log::AddSink([&](LogLevel level, std::string_view) { logged += level == LogLevel::Error; });
     std::string error;
     auto window = Window::Create(WindowSettings{}, &error);
     EXPECT_EQ(window, nullptr);
@@ -260,7 +262,8 @@ TEST(RenderWindowFailure, BadVideoDriverGivesOneClearMessage) {
         setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
     else
         unsetenv("SDL_VIDEODRIVER");
-    EXPECT_NE(logText.find("--headless"), std::string::npos) << "without a caller to report it, the log suggests --headless: " << logText;
+    EXPECT_NE(logText.find("--headless"), std::string::npos)
+        << "without a caller to report it, the log suggests --headless: " << logText;
 }
 
 TEST_F(RenderVisualTest, ScreenSizeAndDensityComeFromTheWindow) {

@@ -24,8 +24,12 @@ using engine::Vec2;
 using support::Picture;
 using support::Rgb;
 
-bool IsWhite(const Rgb& c) { return c.r > 225 && c.g > 225 && c.b > 225; }
-bool IsButtonGreen(const Rgb& c) { return c.g > 150 && c.r < 110 && c.b < 140 && c.g - c.r > 70; }
+bool IsWhite(const Rgb& c) {
+    return c.r > 225 && c.g > 225 && c.b > 225;
+}
+bool IsButtonGreen(const Rgb& c) {
+    return c.g > 150 && c.r < 110 && c.b < 140 && c.g - c.r > 70;
+}
 
 std::filesystem::path ScreenshotDir() {
     const char* dir = std::getenv("SCREENS_SCREENSHOT_DIR");
@@ -37,7 +41,8 @@ std::filesystem::path ScreenshotDir() {
 class ScreensVisualTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        run_ = std::make_unique<playtest::GameRun>(playtest::Options(playtest::FreshDataDir("visual"), false));
+        run_ =
+            std::make_unique<playtest::GameRun>(playtest::Options(playtest::FreshDataDir("visual"), false));
         ASSERT_TRUE(run_->ok);
         renderer_ = dynamic_cast<engine::GlRenderer*>(&run_->app.renderer());
         ASSERT_NE(renderer_, nullptr) << "the windowed game draws through GL";
@@ -65,7 +70,8 @@ protected:
         return selectable ? AutoplayBot::ScreenPointOf(*selectable) : Vec2(0.f);
     }
     Vec2 Screen() const {
-        return {static_cast<float>(engine::Input::ScreenWidth()), static_cast<float>(engine::Input::ScreenHeight())};
+        return {static_cast<float>(engine::Input::ScreenWidth()),
+                static_cast<float>(engine::Input::ScreenHeight())};
     }
 
     std::unique_ptr<playtest::GameRun> run_;
@@ -88,8 +94,11 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
     EXPECT_GT(menu.ColourCount(), 12) << "the menu looks blank";
     EXPECT_TRUE(IsButtonGreen(menu.At(CentreOf("StartButton") + Vec2(-150.f, 0.f)))) << "the PLAY button";
     const Vec2 settings = CentreOf("SettingsButton");
-    EXPECT_GT(menu.Share(settings - Vec2(30.f), settings + Vec2(30.f), IsWhite), 0.2f) << "the round settings button";
-    EXPECT_GT(menu.Share(Vec2(screen.x * 0.35f, screen.y * 0.9f), Vec2(screen.x * 0.65f, screen.y * 0.98f), IsWhite), 0.05f)
+    EXPECT_GT(menu.Share(settings - Vec2(30.f), settings + Vec2(30.f), IsWhite), 0.2f)
+        << "the round settings button";
+    EXPECT_GT(menu.Share(Vec2(screen.x * 0.35f, screen.y * 0.9f), Vec2(screen.x * 0.65f, screen.y * 0.98f),
+                         IsWhite),
+              0.05f)
         << "the level label";
     const Rgb sky = menu.At(Vec2(screen.x * 0.5f, screen.y * 0.8f));
     EXPECT_GT(sky.b, sky.r) << "sky above the road";
@@ -113,8 +122,8 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
     run_->FramesUntil([&] { return engine::Time::RealTime() - started > 1.5; }, 2000);
     const Picture runShot = Shoot("run");
     EXPECT_GT(runShot.ColourCount(), 12);
-    EXPECT_LT(runShot.Share(CentreOf("StartButton") - Vec2(150.f, 20.f), CentreOf("StartButton") + Vec2(150.f, 20.f),
-                            IsButtonGreen),
+    EXPECT_LT(runShot.Share(CentreOf("StartButton") - Vec2(150.f, 20.f),
+                            CentreOf("StartButton") + Vec2(150.f, 20.f), IsButtonGreen),
               0.2f)
         << "the menu's PLAY button is gone during the run";
 
@@ -127,7 +136,8 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
     ASSERT_TRUE(run_->FramesUntil([&] { return cont->IsInteractable(); }, 2000));
     run_->Frames(10);
     const Picture finish = Shoot("finish");
-    EXPECT_TRUE(IsButtonGreen(finish.At(AutoplayBot::ScreenPointOf(*cont) + Vec2(-150.f, 0.f)))) << "CONTINUE button";
+    EXPECT_TRUE(IsButtonGreen(finish.At(AutoplayBot::ScreenPointOf(*cont) + Vec2(-150.f, 0.f))))
+        << "CONTINUE button";
     const Vec2 star = Vec2(screen.x * 0.5f, screen.y * 0.5f + 200.f * screen.y / 1920.f);
     const Rgb gold = finish.At(star);
     EXPECT_GT(gold.r, 180) << "the star over the sunburst";

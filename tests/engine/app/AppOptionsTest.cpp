@@ -7,9 +7,10 @@ using engine::AppOptions;
 TEST(AppOptionsTest, ParsesEveryOption) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(AppOptions::Parse({"--headless", "--frames", "100", "--seed", "42", "--data-dir", "/tmp/x",
-                                   "--remote-config", "r.json", "--autoplay", "--levels", "3", "--size", "720x1280"},
-                                  o, error))
+    ASSERT_TRUE(
+        AppOptions::Parse({"--headless", "--frames", "100", "--seed", "42", "--data-dir", "/tmp/x",
+                           "--remote-config", "r.json", "--autoplay", "--levels", "3", "--size", "720x1280"},
+                          o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.autoplay);
@@ -23,9 +24,14 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 }
 
 TEST(AppOptionsTest, RejectsBadArgumentsWithAReason) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--levels", "0"}, {"--bogus"},
-        {"--size", "100"}, {"--headless", "--screenshot", "a.png"}, {"--seed", "1e3"}};
+    const std::vector<std::vector<std::string>> cases = {{"--frames"},
+                                                         {"--frames", "-3"},
+                                                         {"--frames", "ten"},
+                                                         {"--levels", "0"},
+                                                         {"--bogus"},
+                                                         {"--size", "100"},
+                                                         {"--headless", "--screenshot", "a.png"},
+                                                         {"--seed", "1e3"}};
     for (const auto& args : cases) {
         AppOptions o;
         std::string error;

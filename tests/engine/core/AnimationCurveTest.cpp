@@ -1,13 +1,11 @@
-#include "engine/core/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
@@ -34,7 +32,8 @@ TEST_P(AnimationCurveSamples, EvaluateGivesTheExpectedValues) {
 INSTANTIATE_TEST_SUITE_P(
     Curves, AnimationCurveSamples,
     testing::Values(
-        SampleCase{"Linear", AnimationCurve::Linear(), {{0.f, 0.f}, {0.25f, 0.25f}, {0.7f, 0.7f}, {1.f, 1.f}}},
+        SampleCase{
+            "Linear", AnimationCurve::Linear(), {{0.f, 0.f}, {0.25f, 0.25f}, {0.7f, 0.7f}, {1.f, 1.f}}},
         SampleCase{"LinearOverARange",
                    AnimationCurve::Linear(2.f, 10.f, 4.f, 0.f),
                    {{2.f, 10.f}, {3.f, 5.f}, {3.5f, 2.5f}, {4.f, 0.f}}},

@@ -12,12 +12,11 @@ TEST(MathTest, ApproximatelyUsesARelativeToleranceWithATinyFloor) {
         float a, b;
         bool expected;
     } cases[] = {
-        {1.f, 1.f + 5e-7f, true},     {1.f, 1.f + 5e-6f, false}, {1000.f, 1000.0005f, true},
-        {0.f, tiny * 7.f, true},      {0.f, tiny * 9.f, false},  {0.f, 1e-30f, false},
-        {-1.f, -1.f, true},           {1.f, -1.f, false},
+        {1.f, 1.f + 5e-7f, true}, {1.f, 1.f + 5e-6f, false}, {1000.f, 1000.0005f, true},
+        {0.f, tiny * 7.f, true},  {0.f, tiny * 9.f, false},  {0.f, 1e-30f, false},
+        {-1.f, -1.f, true},       {1.f, -1.f, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(math::Approximately(c.a, c.b), c.expected) << c.a << " ~ " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(math::Approximately(c.a, c.b), c.expected) << c.a << " ~ " << c.b;
 }
 
 TEST(MathTest, LeftHandedAxesAndDegenerateInputs) {

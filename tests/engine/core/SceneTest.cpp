@@ -93,7 +93,8 @@ TEST_F(SceneTest, UpdateOrder_ByExecutionOrderThenCreation) {
     Frame();
     journal.clear();
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"first.Update", "second.Update", "third.Update", "late.Update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first.Update", "second.Update", "third.Update", "late.Update"}));
 }
 
 TEST_F(SceneTest, ObjectCreatedDuringUpdate_FirstUpdatesNextFrame) {

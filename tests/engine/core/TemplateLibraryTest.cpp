@@ -121,12 +121,15 @@ TEST_P(TemplateBadInputTest, FailsWithOneClearMessageAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateBadInputTest,
     ::testing::Values(
-        BadCase{"UnknownClass", R"({"name":"R","components":[{"type":"test.Nope"}]})", "unknown component class"},
-        BadCase{"UnknownField", R"({"name":"R","children":[{"name":"K","components":[{"type":"test.Spring","springy":1}]}]})",
+        BadCase{"UnknownClass", R"({"name":"R","components":[{"type":"test.Nope"}]})",
+                "unknown component class"},
+        BadCase{"UnknownField",
+                R"({"name":"R","children":[{"name":"K","components":[{"type":"test.Spring","springy":1}]}]})",
                 "object \"R/K\": component test.Spring: field \"springy\": unknown field"},
         BadCase{"MistypedField", R"({"name":"R","components":[{"type":"test.Spring","coils":"many"}]})",
                 "field \"coils\": expected an integer"},
-        BadCase{"DanglingReference", R"({"name":"R","components":[{"type":"test.Spring","anchor":"Missing"}]})",
+        BadCase{"DanglingReference",
+                R"({"name":"R","components":[{"type":"test.Spring","anchor":"Missing"}]})",
                 "reference \"Missing\" names no object"},
         BadCase{"MissingNestedTemplate", R"({"name":"R","children":[{"template":"pieces/Nothing"}]})",
                 "nested template \"pieces/Nothing\""},

@@ -33,7 +33,8 @@ TEST_F(TimerSchedulerTest, FiresOnceAfterGameTimeDelay) {
 TEST_F(TimerSchedulerTest, CancelledWithItsOwnerAndByHandle) {
     int fired = 0;
     GameObject* owner = scene.CreateGameObject("owner");
-    timers.Schedule(0.2f, [&] { ++fired; }, owner);
+    timers.Schedule(
+        0.2f, [&] { ++fired; }, owner);
     auto cancelled = timers.Schedule(0.2f, [&] { fired += 10; });
     EXPECT_TRUE(timers.Cancel(cancelled));
     scene.Destroy(owner);
@@ -45,7 +46,8 @@ TEST_F(TimerSchedulerTest, CancelledWithItsOwnerAndByHandle) {
 TEST_F(TimerSchedulerTest, GameTimeStopsAtScaleZeroRealTimeGoesOn) {
     int game = 0, real = 0;
     timers.Schedule(0.2f, [&] { ++game; });
-    timers.Schedule(0.2f, [&] { ++real; }, nullptr, true);
+    timers.Schedule(
+        0.2f, [&] { ++real; }, nullptr, true);
     Time::SetTimeScale(0.f);
     Run(0.5f);
     EXPECT_EQ(game, 0);

@@ -1,5 +1,4 @@
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -57,7 +56,8 @@ TEST_F(ColliderTemplateTest, TemplatesBuildEveryPhysicsClassWithItsFields) {
     EXPECT_FLOAT_EQ(body->AngularDrag(), 0.1f);
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_FALSE(body->UseGravity());
-    EXPECT_EQ(gate->transform().Find("Die")->gameObject().GetComponent<BoxCollider>()->AttachedRigidbody(), body);
+    EXPECT_EQ(gate->transform().Find("Die")->gameObject().GetComponent<BoxCollider>()->AttachedRigidbody(),
+              body);
 
     GameObject& ball = gate->transform().Find("Ball")->gameObject();
     EXPECT_EQ(ball.GetComponent<SphereCollider>()->Radius(), 0.25f);
@@ -108,8 +108,9 @@ TEST_F(ColliderTemplateTest, RegistryListsTheColliderClassesInOrder) {
     std::vector<std::string> names;
     for (const ClassInfo* info : ClassRegistry::Instance().SubclassesOf<Collider>())
         if (info->name.rfind("engine.", 0) == 0) names.push_back(info->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"engine.BoxCollider", "engine.SphereCollider", "engine.CapsuleCollider",
-                                               "engine.MeshCollider", "engine.CharacterController"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"engine.BoxCollider", "engine.SphereCollider",
+                                               "engine.CapsuleCollider", "engine.MeshCollider",
+                                               "engine.CharacterController"}));
     EXPECT_NE(ClassRegistry::Instance().Find("engine.Rigidbody"), nullptr);
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -37,8 +36,8 @@ TEST_F(LayerCollisionMatrixTest, ProjectFile_GameLayersAtTheirIndices_TrackTrigg
     ASSERT_TRUE(LayerCollisionMatrix::LoadProjectFile(RUNNER_CONTENT_DIR "/physics/layers.json"));
     EXPECT_TRUE(errors.empty());
     const std::vector<std::pair<const char*, int>> indices = {
-        {"Default", 0},     {"UI", 5},       {"MathGate", 6},           {"Obstacle", 7},
-        {"MainPlayer", 8},  {"Enemy", 9},    {"ProjectileBlocker", 10}, {"PreEndingBreakable", 11},
+        {"Default", 0},       {"UI", 5},         {"MathGate", 6},           {"Obstacle", 7},
+        {"MainPlayer", 8},    {"Enemy", 9},      {"ProjectileBlocker", 10}, {"PreEndingBreakable", 11},
         {"MiniGameItem", 12}, {"BoostArea", 13}, {"MinigameMultiplier", 14}};
     for (const auto& [name, index] : indices) EXPECT_EQ(Layers::NameToLayer(name), index) << name;
     EXPECT_EQ(Layers::NameToLayer("NoSuchLayer"), -1);
@@ -56,7 +55,8 @@ TEST_F(LayerCollisionMatrixTest, ProjectFile_GameLayersAtTheirIndices_TrackTrigg
     EXPECT_TRUE(meets("MiniGameItem", "Default")) << "thrown dice land on the ground";
     EXPECT_TRUE(meets("MiniGameItem", "MainPlayer"));
     EXPECT_FALSE(meets("MathGate", "MiniGameItem")) << "a die hovering in its gate raises nothing";
-    for (int layer = 0; layer < Layers::Count; ++layer) EXPECT_FALSE(m.Collides(Layers::NameToLayer("UI"), layer));
+    for (int layer = 0; layer < Layers::Count; ++layer)
+        EXPECT_FALSE(m.Collides(Layers::NameToLayer("UI"), layer));
     EXPECT_EQ(m.Mask(Layers::NameToLayer("ProjectileBlocker")), 0u);
 }
 
@@ -64,7 +64,8 @@ TEST_F(LayerCollisionMatrixTest, BadEntries_AreReportedAndSkipped_TheRestApplies
     Layers::SetName(8, "A");
     Layers::SetName(9, "B");
     LayerCollisionMatrix m;
-    const auto doc = nlohmann::json::parse(R"({"ignore": [["A", "B"], ["A"], ["A", "Nope"], [1, 2], "A", ["B", "B"]]})");
+    const auto doc =
+        nlohmann::json::parse(R"({"ignore": [["A", "B"], ["A"], ["A", "Nope"], [1, 2], "A", ["B", "B"]]})");
     EXPECT_FALSE(m.Load(doc, "test.json"));
     EXPECT_EQ(errors.size(), 4u);
     EXPECT_FALSE(m.Collides(8, 9));

@@ -19,8 +19,7 @@ constexpr int LayerB = 9;
 // A cube mesh of the given half size, centred on the origin.
 std::shared_ptr<MeshData> CubeMesh(float h) {
     auto mesh = std::make_shared<MeshData>();
-    for (int i = 0; i < 8; ++i)
-        mesh->positions.push_back({i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h});
+    for (int i = 0; i < 8; ++i) mesh->positions.push_back({i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h});
     mesh->submeshes[0] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                           2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     return mesh;
@@ -59,7 +58,10 @@ TEST_P(ShapeRayTest, RayFromOutside_HitsNearFaceWithOutwardNormal) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeRayTest,
     ::testing::Values(
-        ShapeCase{"Box", [](GameObject* go) { go->AddComponent<BoxCollider>()->SetSize({2.f, 2.f, 2.f}); }},
+        ShapeCase{"Box",
+                  [](GameObject* go) {
+                      go->AddComponent<BoxCollider>()->SetSize({2.f, 2.f, 2.f});
+                  }},
         ShapeCase{"ScaledBox",
                   [](GameObject* go) {
                       go->transform().SetLocalScale({2.f, 2.f, 2.f});
@@ -90,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       m->SetConvex(true);
                       m->SetMesh(CubeMesh(1.f));
                   }},
-        ShapeCase{"TriangleMesh", [](GameObject* go) { go->AddComponent<MeshCollider>()->SetMesh(CubeMesh(1.f)); },
-                  false},
+        ShapeCase{"TriangleMesh",
+                  [](GameObject* go) { go->AddComponent<MeshCollider>()->SetMesh(CubeMesh(1.f)); }, false},
         ShapeCase{"CharacterController",
                   [](GameObject* go) {
                       auto* c = go->AddComponent<CharacterController>();
@@ -197,7 +199,8 @@ TEST_F(PhysicsTest, DegenerateQueries_HitNothing_NonFiniteOnesAreReported) {
     EXPECT_FALSE(World().Raycast(Ray({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}), hit, -3.f)) << "negative length";
     EXPECT_EQ(World().BoxCastAll({0.f, 0.f, 0.f}, {0.2f, 0.2f, 0.2f}, {0.f, 0.f, 0.f}, hits), 0);
     EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(World().Raycast(Ray({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}), hit, inf)) << "unbounded rays are fine";
+    EXPECT_TRUE(World().Raycast(Ray({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}), hit, inf))
+        << "unbounded rays are fine";
 
     Ray bad;
     bad.origin = {nan, 0.f, 0.f};
@@ -220,7 +223,8 @@ TEST_F(PhysicsTest, BoxCast_OrientationDecidesWhatTheBoxMeets) {
     ASSERT_TRUE(World().BoxCast({0.f, 0.f, 0.f}, half, {0.f, 0.f, 1.f}, hit, math::Identity, 20.f));
     EXPECT_NE(hit.collider->gameObject().Name(), "Back");
     EXPECT_NEAR(hit.distance, 4.4f, 0.05f);
-    ASSERT_TRUE(World().BoxCast({0.f, 0.f, 0.f}, half, {0.f, 0.f, 1.f}, hit, math::Euler(0.f, 90.f, 0.f), 20.f));
+    ASSERT_TRUE(
+        World().BoxCast({0.f, 0.f, 0.f}, half, {0.f, 0.f, 1.f}, hit, math::Euler(0.f, 90.f, 0.f), 20.f));
     EXPECT_EQ(hit.collider->gameObject().Name(), "Back");
     EXPECT_NEAR(hit.distance, 8.f, 0.05f);
     EXPECT_NEAR(hit.normal.z, -1.f, 0.05f);
@@ -233,10 +237,11 @@ TEST_F(PhysicsTest, BoxCast_OrientationDecidesWhatTheBoxMeets) {
 TEST_F(PhysicsTest, BoxCast_ReportsWhatItOverlapsAtTheStartAtDistanceZero) {
     Box("Under", {0.f, 0.f, 0.f}, {2.f, 0.2f, 2.f}, 0, true);
     RaycastHit hit;
-    ASSERT_TRUE(World().BoxCast({0.f, 0.05f, 0.f}, {0.3f, 0.3f, 0.3f}, {0.f, -1.f, 0.f}, hit, math::Identity, 10.f));
+    ASSERT_TRUE(
+        World().BoxCast({0.f, 0.05f, 0.f}, {0.3f, 0.3f, 0.3f}, {0.f, -1.f, 0.f}, hit, math::Identity, 10.f));
     EXPECT_EQ(hit.distance, 0.f);
-    EXPECT_FALSE(World().BoxCast({0.f, 0.05f, 0.f}, {0.3f, 0.3f, 0.3f}, {0.f, -1.f, 0.f}, hit, math::Identity, 10.f,
-                                 PhysicsWorld::AllLayers, QueryTriggers::Ignore));
+    EXPECT_FALSE(World().BoxCast({0.f, 0.05f, 0.f}, {0.3f, 0.3f, 0.3f}, {0.f, -1.f, 0.f}, hit, math::Identity,
+                                 10.f, PhysicsWorld::AllLayers, QueryTriggers::Ignore));
 }
 
 TEST_F(PhysicsTest, OverlapBoxAndSphere_FindTheCollidersInside_ByMask) {
@@ -253,7 +258,8 @@ TEST_F(PhysicsTest, OverlapBoxAndSphere_FindTheCollidersInside_ByMask) {
     EXPECT_EQ(World().OverlapBox({1.f, 0.f, 0.f}, {0.8f, 0.2f, 0.2f}, found), 2);
     EXPECT_EQ(World().OverlapBox({1.f, 0.f, 0.f}, {0.8f, 0.2f, 0.2f}, found, math::Euler(0.f, 90.f, 0.f)), 0);
     std::array<Collider*, 1> one{};
-    EXPECT_EQ(World().OverlapBox({1.f, 0.f, 0.f}, {0.8f, 0.2f, 0.2f}, one), 1) << "the buffer bounds the answer";
+    EXPECT_EQ(World().OverlapBox({1.f, 0.f, 0.f}, {0.8f, 0.2f, 0.2f}, one), 1)
+        << "the buffer bounds the answer";
 }
 
 TEST_F(PhysicsTest, MovedStaticCollider_QueriesAndBoundsFollow) {

@@ -106,11 +106,13 @@ TEST_P(ExplosionTest, PushesBodiesAway_NearerHarder_UpwardModifierLifts) {
         Rigidbody* body;
     };
     std::vector<Placed> bodies;
-    for (const Vec3& p : {Vec3(2.f, 0.f, 0.f), Vec3(-3.f, 0.f, 0.f), Vec3(0.f, 0.f, 4.f), Vec3(0.f, 0.f, 20.f)}) {
+    for (const Vec3& p :
+         {Vec3(2.f, 0.f, 0.f), Vec3(-3.f, 0.f, 0.f), Vec3(0.f, 0.f, 4.f), Vec3(0.f, 0.f, 20.f)}) {
         GameObject* go = Box("Piece", p, {0.5f, 0.5f, 0.5f});
         bodies.push_back({p, Body(go, false)});
     }
-    for (const Placed& b : bodies) b.body->AddExplosionForce(10.f, Vec3(0.f), 10.f, upwards, ForceMode::Impulse);
+    for (const Placed& b : bodies)
+        b.body->AddExplosionForce(10.f, Vec3(0.f), 10.f, upwards, ForceMode::Impulse);
     for (size_t i = 0; i < 3; ++i) {
         const Vec3 v = bodies[i].body->Velocity();
         const Vec3 away = math::Normalize(Vec3(bodies[i].position.x, 0.f, bodies[i].position.z));
@@ -175,22 +177,55 @@ TEST_F(PhysicsTest, NonFiniteInput_IsRefusedAndLeavesTheBodyAlone) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
-        {"force", [&] { rb->AddForce({nan, 0.f, 0.f}); }},
-        {"impulse", [&] { rb->AddForce({0.f, inf, 0.f}, ForceMode::Impulse); }},
-        {"torque", [&] { rb->AddTorque({nan, 0.f, 0.f}); }},
-        {"force at position", [&] { rb->AddForceAtPosition({1.f, 0.f, 0.f}, {nan, 0.f, 0.f}); }},
+        {"force",
+         [&] {
+             rb->AddForce({nan, 0.f, 0.f});
+         }},
+        {"impulse",
+         [&] {
+             rb->AddForce({0.f, inf, 0.f}, ForceMode::Impulse);
+         }},
+        {"torque",
+         [&] {
+             rb->AddTorque({nan, 0.f, 0.f});
+         }},
+        {"force at position",
+         [&] {
+             rb->AddForceAtPosition({1.f, 0.f, 0.f}, {nan, 0.f, 0.f});
+         }},
         {"explosion", [&] { rb->AddExplosionForce(nan, Vec3(0.f), 5.f); }},
         {"explosion radius", [&] { rb->AddExplosionForce(5.f, Vec3(0.f), -1.f); }},
-        {"velocity", [&] { rb->SetVelocity({nan, 0.f, 0.f}); }},
-        {"angular velocity", [&] { rb->SetAngularVelocity({inf, 0.f, 0.f}); }},
+        {"velocity",
+         [&] {
+             rb->SetVelocity({nan, 0.f, 0.f});
+         }},
+        {"angular velocity",
+         [&] {
+             rb->SetAngularVelocity({inf, 0.f, 0.f});
+         }},
         {"mass", [&] { rb->SetMass(nan); }},
         {"zero mass", [&] { rb->SetMass(0.f); }},
         {"drag", [&] { rb->SetDrag(-1.f); }},
-        {"centre of mass", [&] { rb->SetCenterOfMass({nan, 0.f, 0.f}); }},
-        {"box size", [&] { box->GetComponent<BoxCollider>()->SetSize({nan, 1.f, 1.f}); }},
-        {"negative box size", [&] { box->GetComponent<BoxCollider>()->SetSize({-1.f, 1.f, 1.f}); }},
-        {"gravity", [&] { World().SetGravity({0.f, nan, 0.f}); }},
-        {"position", [&] { box->transform().SetPosition({nan, 0.f, 0.f}); }},
+        {"centre of mass",
+         [&] {
+             rb->SetCenterOfMass({nan, 0.f, 0.f});
+         }},
+        {"box size",
+         [&] {
+             box->GetComponent<BoxCollider>()->SetSize({nan, 1.f, 1.f});
+         }},
+        {"negative box size",
+         [&] {
+             box->GetComponent<BoxCollider>()->SetSize({-1.f, 1.f, 1.f});
+         }},
+        {"gravity",
+         [&] {
+             World().SetGravity({0.f, nan, 0.f});
+         }},
+        {"position",
+         [&] {
+             box->transform().SetPosition({nan, 0.f, 0.f});
+         }},
     };
     for (const auto& [name, action] : refused) {
         const size_t before = errors.size();

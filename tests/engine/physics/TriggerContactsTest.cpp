@@ -73,12 +73,16 @@ TEST_P(TriggerCrossingTest, CrossingAVolume_OneEnterStaysOneExit_OnBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossingTest,
-                         ::testing::Values(MoverKind::DynamicBody, MoverKind::KinematicBody, MoverKind::Character),
+                         ::testing::Values(MoverKind::DynamicBody, MoverKind::KinematicBody,
+                                           MoverKind::Character),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case MoverKind::DynamicBody: return std::string("DynamicBody");
-                                 case MoverKind::KinematicBody: return std::string("KinematicBody");
-                                 default: return std::string("Character");
+                                 case MoverKind::DynamicBody:
+                                     return std::string("DynamicBody");
+                                 case MoverKind::KinematicBody:
+                                     return std::string("KinematicBody");
+                                 default:
+                                     return std::string("Character");
                              }
                          });
 
@@ -88,10 +92,18 @@ class TriggerRemovalTest : public PhysicsTest, public ::testing::WithParamInterf
 protected:
     static void Remove(Scene& scene, GameObject* go, Removal how) {
         switch (how) {
-            case Removal::DisableCollider: go->GetComponent<BoxCollider>()->SetEnabled(false); break;
-            case Removal::DeactivateObject: go->SetActive(false); break;
-            case Removal::DestroyObject: scene.Destroy(go); break;
-            case Removal::DestroyImmediate: scene.DestroyImmediate(go); break;
+            case Removal::DisableCollider:
+                go->GetComponent<BoxCollider>()->SetEnabled(false);
+                break;
+            case Removal::DeactivateObject:
+                go->SetActive(false);
+                break;
+            case Removal::DestroyObject:
+                scene.Destroy(go);
+                break;
+            case Removal::DestroyImmediate:
+                scene.DestroyImmediate(go);
+                break;
         }
     }
 };
@@ -113,8 +125,8 @@ TEST_P(TriggerRemovalTest, VolumeRemovedMidContact_BodySeesOneExitAndNothingAfte
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TriggerRemovalTest,
-                         ::testing::Values(Removal::DisableCollider, Removal::DeactivateObject, Removal::DestroyObject,
-                                           Removal::DestroyImmediate));
+                         ::testing::Values(Removal::DisableCollider, Removal::DeactivateObject,
+                                           Removal::DestroyObject, Removal::DestroyImmediate));
 
 TEST_F(PhysicsTest, VolumeEnabledAgain_EntersAgain) {
     GameObject* volume = Box("Volume", {0.f, 0.f, 0.f}, {4.f, 4.f, 4.f}, 0, true);

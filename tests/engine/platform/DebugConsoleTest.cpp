@@ -23,11 +23,14 @@ protected:
     void SetUp() override {
         console.OnPropertyChanged.Subscribe([this](const std::string& name) { changed.push_back(name); });
         console.AddAction("Main Controls", "ResetSaveData", [this] { ++resets; });
-        console.AddInt("Level", "JumpToLevel", [this] { return level; }, [this](int v) { level = v; });
+        console.AddInt(
+            "Level", "JumpToLevel", [this] { return level; }, [this](int v) { level = v; });
         console.AddAction("Level", "ReloadCurrentLevel", [this] { ++reloads; });
-        console.AddFloat("Camera", "Distance", [this] { return distance; }, [this](float v) { distance = v; });
-        console.AddInt("Camera", "PositionClampFactor", [this] { return clamp; }, [this](int v) { clamp = v; },
-                       DebugConsole::IntRange{0, 100});
+        console.AddFloat(
+            "Camera", "Distance", [this] { return distance; }, [this](float v) { distance = v; });
+        console.AddInt(
+            "Camera", "PositionClampFactor", [this] { return clamp; }, [this](int v) { clamp = v; },
+            DebugConsole::IntRange{0, 100});
     }
     LogCapture log;
     DebugConsole console;
@@ -68,7 +71,8 @@ TEST_F(ConsoleOptions, ChangingPropertiesRunsSettersClampsAndNotifies) {
     EXPECT_EQ(clamp, 0);
     EXPECT_TRUE(console.SetFloat("Distance", 20.f));
     EXPECT_FLOAT_EQ(distance, 20.f);
-    EXPECT_EQ(changed, (std::vector<std::string>{"JumpToLevel", "PositionClampFactor", "PositionClampFactor", "Distance"}));
+    EXPECT_EQ(changed, (std::vector<std::string>{"JumpToLevel", "PositionClampFactor", "PositionClampFactor",
+                                                 "Distance"}));
     console.NotifyPropertyChanged("Distance");
     EXPECT_EQ(changed.back(), "Distance");
     EXPECT_TRUE(console.Invoke("ResetSaveData"));
@@ -106,7 +110,8 @@ TEST_F(ConsoleOptions, AddingANameAgainReplacesInPlaceAndCategoriesCanGo) {
     console.Invoke("ReloadCurrentLevel");
     EXPECT_EQ(other, 1);
     EXPECT_EQ(reloads, 0);
-    console.AddFloat("Camera", "Shake", [] { return 0.f; }, [](float) {}, DebugConsole::FloatRange{2.f, -2.f});
+    console.AddFloat(
+        "Camera", "Shake", [] { return 0.f; }, [](float) {}, DebugConsole::FloatRange{2.f, -2.f});
     EXPECT_EQ(console.Find("Shake")->floatRange->min, -2.f) << "a reversed range is put right";
     // An action that removes its own category while it runs.
     console.AddAction("Temp", "Drop", [this] { console.RemoveCategory("Temp"); });
@@ -245,8 +250,10 @@ TEST_F(ConsolePanel, DrawsThePanelAndBadgeInARealWindow) {
     ASSERT_TRUE(console.AttachWindow(window->NativeWindow(), window->GlContext()));
     int pressed = 0;
     console.AddAction("Main", "Press", [&] { ++pressed; });
-    console.AddInt("Main", "Level", [] { return 2; }, [](int) {}, DebugConsole::IntRange{1, 10});
-    console.AddFloat("Main", "Speed", [] { return 1.5f; }, [](float) {});
+    console.AddInt(
+        "Main", "Level", [] { return 2; }, [](int) {}, DebugConsole::IntRange{1, 10});
+    console.AddFloat(
+        "Main", "Speed", [] { return 1.5f; }, [](float) {});
     console.SetEnabled(true);
     console.SetErrorNotificationsEnabled(true);
     LogError("shown on the badge");

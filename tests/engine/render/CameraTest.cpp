@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -41,7 +41,8 @@ TEST_P(CameraTest, ScreenToWorldInvertsWorldToScreen) {
     for (const Vec2& s : screens)
         for (float depth : {0.5f, 3.f, 40.f}) {
             const Vec3 world = camera_->ScreenToWorldPoint(Vec3(s, depth));
-            ExpectNear(camera_->WorldToScreenPoint(world), Vec3(s, depth), 2e-3f * std::max(1.f, depth), "round trip");
+            ExpectNear(camera_->WorldToScreenPoint(world), Vec3(s, depth), 2e-3f * std::max(1.f, depth),
+                       "round trip");
         }
 }
 
@@ -51,7 +52,8 @@ TEST_P(CameraTest, CentreOfTheScreenLiesAlongForward) {
                "centre at depth 7");
     const Ray ray = camera_->ScreenPointToRay(Vec2(270.f, 480.f));
     ExpectNear(ray.direction, t.Forward(), 1e-5f, "centre ray direction");
-    ExpectNear(ray.origin, t.Position() + t.Forward() * camera_->nearClipPlane, 1e-4f, "ray starts on the near plane");
+    ExpectNear(ray.origin, t.Position() + t.Forward() * camera_->nearClipPlane, 1e-4f,
+               "ray starts on the near plane");
 }
 
 TEST_P(CameraTest, RayThroughAProjectedPointPassesThroughIt) {
@@ -98,7 +100,8 @@ TEST(CameraProjection, BadClipPlanesStillGiveFiniteProjections) {
         camera->fieldOfView = c.fov;
         const Mat4 p = camera->ProjectionMatrix();
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(p[i][j])) << "near " << c.nearClip << " far " << c.farClip;
+            for (int j = 0; j < 4; ++j)
+                EXPECT_TRUE(std::isfinite(p[i][j])) << "near " << c.nearClip << " far " << c.farClip;
         EXPECT_TRUE(math::IsFinite(camera->WorldToScreenPoint(Vec3(0.f, 0.f, 3.f))));
     }
 }

@@ -1,5 +1,3 @@
-#include "engine/render/CharacterFigure.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +5,7 @@
 #include "RenderFxTestSupport.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/CharacterFigure.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TwoBoneIK.h"
 
@@ -26,8 +25,8 @@ TEST(TwoBoneIKTest, ReachesTargetsInReachAndStretchesTowardTheRest) {
     };
     const Vec3 root(0.f, 1.f, 0.f);
     const float a = 0.3f, b = 0.25f;
-    const Case cases[] = {{{0.2f, 0.8f, 0.3f}, true},  {{0.f, 1.f, 0.54f}, true},  {{0.f, 1.06f, 0.f}, true},
-                          {{2.f, 1.f, 0.f}, false},    {{0.f, 1.01f, 0.f}, false}, {{0.f, 1.f, 0.f}, false}};
+    const Case cases[] = {{{0.2f, 0.8f, 0.3f}, true}, {{0.f, 1.f, 0.54f}, true},  {{0.f, 1.06f, 0.f}, true},
+                          {{2.f, 1.f, 0.f}, false},   {{0.f, 1.01f, 0.f}, false}, {{0.f, 1.f, 0.f}, false}};
     for (const Case& c : cases) {
         const TwoBoneIK::Result r = TwoBoneIK::Solve(root, c.target, a, b, Vec3(0.f, -1.f, 0.f));
         EXPECT_EQ(r.reached, c.reachable);
@@ -93,7 +92,8 @@ TEST_F(CharacterFigureTest, BuildsABoneTreeDressedInMeshesWithAnimatorAndShadow)
 TEST_F(CharacterFigureTest, HandIKReachesTargetsInReachWithinACentimetre) {
     CharacterFigure* f = Make(Vec3(2.f, 0.f, 5.f), 30.f);
     // Points in front of the chest, in the figure's space, for the left hand; the right one mirrors it.
-    const Vec3 grips[] = {{-0.1f, 1.f, 0.28f}, {0.f, 0.95f, 0.28f}, {-0.05f, 1.12f, 0.23f}, {-0.15f, 0.9f, 0.33f}};
+    const Vec3 grips[] = {
+        {-0.1f, 1.f, 0.28f}, {0.f, 0.95f, 0.28f}, {-0.05f, 1.12f, 0.23f}, {-0.15f, 0.9f, 0.33f}};
     for (const Vec3& grip : grips) {
         Transform* left = Target(f->transform().TransformPoint(grip));
         Transform* right = Target(f->transform().TransformPoint(Vec3(-grip.x, grip.y, grip.z)));
@@ -127,7 +127,8 @@ TEST_F(CharacterFigureTest, IKWeightBlendsBetweenTheAnimatedHandAndTheTarget) {
     held->SetIKTarget(Hand::Left, grip, 0.5f);
     RunFrames(scene, 0.3f);
     const Vec3 animated = BonePosition(*free, Bone::HandLeft);
-    EXPECT_LT(glm::length(BonePosition(*held, Bone::HandLeft) - (animated + grip->Position()) * 0.5f), Centimetre);
+    EXPECT_LT(glm::length(BonePosition(*held, Bone::HandLeft) - (animated + grip->Position()) * 0.5f),
+              Centimetre);
     EXPECT_LT(glm::length(BonePosition(*held, Bone::HandRight) - BonePosition(*free, Bone::HandRight)), 1e-4f)
         << "the other hand is left alone";
 }
@@ -151,7 +152,8 @@ TEST_F(CharacterFigureTest, AnimatorIKPassListenersSetGoalsForHandsAndFeet) {
     EXPECT_EQ(passes, 2) << "one pass per frame";
     EXPECT_LT(glm::length(BonePosition(*f, Bone::FootRight) - foot), Centimetre);
     EXPECT_LT(glm::length(BonePosition(*f, Bone::HandLeft) - hand), Centimetre);
-    EXPECT_NEAR(std::fabs(glm::dot(f->GetBone(Bone::HandLeft)->Rotation(), math::Euler(0.f, 0.f, 90.f))), 1.f, 1e-4f);
+    EXPECT_NEAR(std::fabs(glm::dot(f->GetBone(Bone::HandLeft)->Rotation(), math::Euler(0.f, 0.f, 90.f))), 1.f,
+                1e-4f);
     const Vec3 knee = BonePosition(*f, Bone::LowerLegRight);
     EXPECT_GT(knee.z, (BonePosition(*f, Bone::UpperLegRight).z + foot.z) * 0.5f) << "the knee bends forward";
 }
@@ -164,7 +166,8 @@ TEST_F(CharacterFigureTest, LostTargetReleasesTheHand) {
     RunFrames(scene, 0.1f);
     scene.Destroy(&grip->gameObject());
     RunFrames(scene, 0.1f);
-    EXPECT_LT(glm::length(BonePosition(*held, Bone::HandRight) - BonePosition(*free, Bone::HandRight)), 1e-4f);
+    EXPECT_LT(glm::length(BonePosition(*held, Bone::HandRight) - BonePosition(*free, Bone::HandRight)),
+              1e-4f);
     EXPECT_EQ(held->GetAnimator()->GetIKGoal(AvatarIKGoal::RightHand).positionWeight, 0.f);
 
     Transform* other = Target(Vec3(0.3f, 1.2f, 0.3f));
@@ -172,7 +175,8 @@ TEST_F(CharacterFigureTest, LostTargetReleasesTheHand) {
     RunFrames(scene, 0.1f);
     held->ClearIKTarget(Hand::Right);
     RunFrames(scene, 1.f / 60.f);
-    EXPECT_LT(glm::length(BonePosition(*held, Bone::HandRight) - BonePosition(*free, Bone::HandRight)), 1e-4f);
+    EXPECT_LT(glm::length(BonePosition(*held, Bone::HandRight) - BonePosition(*free, Bone::HandRight)),
+              1e-4f);
 }
 
 // Largest distance between the feet along the figure's heading, and how often the lead changes.
@@ -204,7 +208,8 @@ TEST_F(CharacterFigureTest, RunsWhileMovingAtTheRateSpeedSetsAndStandsOtherwise)
         int minChanges, maxChanges;
     };
     // 1.5 strides a second: three lead changes a second at speed 1 (after easing in).
-    const Case cases[] = {{false, 1.f, 0.f, 0.05f, 0, 0}, {true, 1.f, 0.3f, 1.f, 5, 6}, {true, 2.f, 0.3f, 1.f, 11, 12}};
+    const Case cases[] = {
+        {false, 1.f, 0.f, 0.05f, 0, 0}, {true, 1.f, 0.3f, 1.f, 5, 6}, {true, 2.f, 0.3f, 1.f, 11, 12}};
     for (const Case& c : cases) {
         CharacterFigure* f = Make();
         f->GetAnimator()->SetBool(CharacterFigure::IsMovingParameter, c.moving);
@@ -283,11 +288,13 @@ TEST_F(CharacterFigureTest, TemplateUsesTheAnimatorItLists) {
     auto* f = go->GetComponent<CharacterFigure>();
     EXPECT_EQ(f->GetAnimator(), go->GetComponent<Animator>());
     EXPECT_EQ(go->GetComponent<BlobShadow>(), nullptr);
-    EXPECT_EQ(f->GetBone(Bone::Spine)->Find("Torso")->gameObject().GetComponent<MeshRenderer>()->color.g, 0.f);
+    EXPECT_EQ(f->GetBone(Bone::Spine)->Find("Torso")->gameObject().GetComponent<MeshRenderer>()->color.g,
+              0.f);
 
     Transform* gun = f->GetBone(Bone::Spine)->Find("GunParent");
     ASSERT_NE(gun, nullptr) << "carried objects hang on the chest";
-    EXPECT_NEAR(glm::length(gun->Position() - Vec3(0.f, 1.f, 0.4f)), 0.f, 1e-5f) << "where the template put it";
+    EXPECT_NEAR(glm::length(gun->Position() - Vec3(0.f, 1.f, 0.4f)), 0.f, 1e-5f)
+        << "where the template put it";
     f->GetAnimator()->SetBool(CharacterFigure::IsMovingParameter, true);
     RunFrames(scene, 0.3f);
     EXPECT_GT(glm::length(gun->Position() - Vec3(0.f, 1.f, 0.4f)), 0.01f) << "and sways with the body";

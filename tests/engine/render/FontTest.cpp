@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
@@ -18,11 +18,11 @@ TEST(Utf8Test, DecodesValidTextAndReplacesEachBadByte) {
         std::vector<uint32_t> expected;
     } cases[] = {
         {"A1", {'A', '1'}},
-        {"\xC3\x97\xC3\xB7", {0xD7, 0xF7}},                     // × ÷
-        {"\xE2\x82\xAC", {0x20AC}},                             // €
-        {"\xF0\x9F\x8E\xB2", {0x1F3B2}},                        // a four-byte emoji
-        {"\xC3", {Utf8::Replacement}},                          // cut short
-        {"\xC0\xAF", {Utf8::Replacement, Utf8::Replacement}},   // overlong
+        {"\xC3\x97\xC3\xB7", {0xD7, 0xF7}},                                           // × ÷
+        {"\xE2\x82\xAC", {0x20AC}},                                                   // €
+        {"\xF0\x9F\x8E\xB2", {0x1F3B2}},                                              // a four-byte emoji
+        {"\xC3", {Utf8::Replacement}},                                                // cut short
+        {"\xC0\xAF", {Utf8::Replacement, Utf8::Replacement}},                         // overlong
         {"\xED\xA0\x80", {Utf8::Replacement, Utf8::Replacement, Utf8::Replacement}},  // surrogate
         {"a\xFFz", {'a', Utf8::Replacement, 'z'}},
     };
@@ -87,7 +87,8 @@ TEST(FontTest, AtlasIsAnR8DistanceFieldWithGlyphsInside) {
     const Vec2 mid = (g.uvMin + g.uvMax) * 0.5f;
     float best = 0.f;
     for (int dx = -6; dx <= 6; ++dx) {
-        const Color c = atlas->GetPixel(int(mid.x * float(atlas->Width())) + dx, int(mid.y * float(atlas->Height())));
+        const Color c =
+            atlas->GetPixel(int(mid.x * float(atlas->Width())) + dx, int(mid.y * float(atlas->Height())));
         best = std::max(best, c.a);
     }
     EXPECT_GT(best, 0.5f);
@@ -178,8 +179,8 @@ TEST(FontTest, DamagedFontFileFallsBack) {
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         // A table directory promising a table far past the end of the file.
-        const unsigned char bytes[] = {0, 1, 0, 0, 0, 1, 0, 16, 0, 0, 0, 0, 'c', 'm', 'a', 'p',
-                                       0, 0, 0, 0, 0, 0, 0x10, 0, 0x7F, 0, 0, 0};
+        const unsigned char bytes[] = {0,   1,   0, 0, 0, 1, 0, 16, 0,    0, 0,    0, 'c', 'm',
+                                       'a', 'p', 0, 0, 0, 0, 0, 0,  0x10, 0, 0x7F, 0, 0,   0};
         std::fwrite(bytes, 1, sizeof bytes, f);
         std::fclose(f);
     }

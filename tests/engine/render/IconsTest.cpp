@@ -1,10 +1,9 @@
-#include "engine/render/Icons.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/render/IconCanvas.h"
+#include "engine/render/Icons.h"
 
 namespace engine {
 namespace {
@@ -16,9 +15,15 @@ Color Sample(IconId id, Vec2 at) {
     return r.texture->GetPixel(int(uv.x * float(r.texture->Width())), int(uv.y * float(r.texture->Height())));
 }
 
-bool Opaque(const Color& c) { return c.a > 0.9f; }
-bool Clear(const Color& c) { return c.a < 0.02f; }
-bool Gold(const Color& c) { return Opaque(c) && c.r > 0.8f && c.g > 0.5f && c.b < 0.45f; }
+bool Opaque(const Color& c) {
+    return c.a > 0.9f;
+}
+bool Clear(const Color& c) {
+    return c.a < 0.02f;
+}
+bool Gold(const Color& c) {
+    return Opaque(c) && c.r > 0.8f && c.g > 0.5f && c.b < 0.45f;
+}
 
 TEST(IconsTest, EveryIconHasContentAndAClearBorder) {
     for (int i = 0; i < int(IconId::Count); ++i) {
@@ -53,19 +58,34 @@ TEST(IconsTest, ShapesSitWhereThePictureNeedsThem) {
     const auto green = [](const Color& c) { return Opaque(c) && c.g > 0.6f && c.r < 0.5f; };
     const Case cases[] = {
         {IconId::Coin, {0.5f, 0.85f}, Gold, "coin face"},
-        {IconId::Coin, {0.5f, 0.5f}, [](const Color& c) { return Opaque(c) && c.b < 0.2f && c.r < 0.85f; }, "dollar sign"},
+        {IconId::Coin,
+         {0.5f, 0.5f},
+         [](const Color& c) { return Opaque(c) && c.b < 0.2f && c.r < 0.85f; },
+         "dollar sign"},
         {IconId::Dice1, {0.5f, 0.52f}, red, "the single pip"},
         {IconId::Dice2, {0.5f, 0.52f}, white, "no middle pip on a two"},
         {IconId::Dice2, {0.3f, 0.72f}, dark, "top-left pip of a two"},
         {IconId::Dice6, {0.3f, 0.52f}, dark, "middle-row pip of a six"},
         {IconId::Dice6, {0.5f, 0.52f}, white, "no centre pip on a six"},
-        {IconId::Pistol, {0.75f, 0.62f}, [](const Color& c) { return Opaque(c) && c.r < 0.4f && c.b > c.r; }, "pistol slide"},
+        {IconId::Pistol,
+         {0.75f, 0.62f},
+         [](const Color& c) { return Opaque(c) && c.r < 0.4f && c.b > c.r; },
+         "pistol slide"},
         {IconId::Pistol, {0.75f, 0.3f}, Clear, "under the barrel"},
         {IconId::Rifle, {0.9f, 0.605f}, dark, "rifle barrel tip"},
-        {IconId::Shotgun, {0.1f, 0.5f}, [](const Color& c) { return Opaque(c) && c.r > c.b + 0.2f; }, "wooden stock"},
+        {IconId::Shotgun,
+         {0.1f, 0.5f},
+         [](const Color& c) { return Opaque(c) && c.r > c.b + 0.2f; },
+         "wooden stock"},
         {IconId::Lock, {0.3f, 0.2f}, Gold, "lock body"},
-        {IconId::Lock, {0.5f, 0.27f}, [](const Color& c) { return Opaque(c) && c.r < 0.6f && c.b < 0.1f; }, "keyhole"},
-        {IconId::Lock, {0.34f, 0.6f}, [](const Color& c) { return Opaque(c) && c.b > c.r - 0.05f; }, "steel shackle"},
+        {IconId::Lock,
+         {0.5f, 0.27f},
+         [](const Color& c) { return Opaque(c) && c.r < 0.6f && c.b < 0.1f; },
+         "keyhole"},
+        {IconId::Lock,
+         {0.34f, 0.6f},
+         [](const Color& c) { return Opaque(c) && c.b > c.r - 0.05f; },
+         "steel shackle"},
         {IconId::Lock, {0.5f, 0.6f}, Clear, "inside the shackle"},
         {IconId::ArrowUp, {0.5f, 0.8f}, white, "up arrow's head"},
         {IconId::ArrowUp, {0.2f, 0.3f}, Clear, "beside the up arrow's shaft"},
@@ -75,12 +95,18 @@ TEST(IconsTest, ShapesSitWhereThePictureNeedsThem) {
         {IconId::Check, {0.41f, 0.31f}, green, "the tick's corner"},
         {IconId::Check, {0.7f, 0.3f}, Clear, "under the tick"},
         {IconId::Hand, {0.42f, 0.75f}, white, "pointing finger"},
-        {IconId::Hand, {0.55f, 0.13f}, [](const Color& c) { return Opaque(c) && c.b > c.r + 0.3f; }, "blue cuff"},
+        {IconId::Hand,
+         {0.55f, 0.13f},
+         [](const Color& c) { return Opaque(c) && c.b > c.r + 0.3f; },
+         "blue cuff"},
         {IconId::Star, {0.5f, 0.5f}, Gold, "star centre"},
         {IconId::Star, {0.5f, 0.88f}, Opaque, "top point"},
         {IconId::Star, {0.2f, 0.8f}, Clear, "between points"},
         {IconId::SoftDot, {0.5f, 0.5f}, white, "soft dot centre"},
-        {IconId::SoftDot, {0.5f, 0.75f}, [](const Color& c) { return c.a > 0.1f && c.a < 0.7f; }, "soft dot falloff"},
+        {IconId::SoftDot,
+         {0.5f, 0.75f},
+         [](const Color& c) { return c.a > 0.1f && c.a < 0.7f; },
+         "soft dot falloff"},
         {IconId::Disc, {0.5f, 0.9f}, white, "disc edge inside"},
         {IconId::Ring, {0.5f, 0.5f}, Clear, "ring's hole"},
         {IconId::Ring, {0.5f, 0.87f}, [](const Color& c) { return c.a > 0.8f; }, "ring"},
@@ -89,7 +115,8 @@ TEST(IconsTest, ShapesSitWhereThePictureNeedsThem) {
     };
     for (const Case& c : cases) {
         const Color got = Sample(c.id, c.at);
-        EXPECT_TRUE(c.test(got)) << c.what << ": (" << got.r << ", " << got.g << ", " << got.b << ", " << got.a << ")";
+        EXPECT_TRUE(c.test(got)) << c.what << ": (" << got.r << ", " << got.g << ", " << got.b << ", "
+                                 << got.a << ")";
     }
 }
 
@@ -150,7 +177,8 @@ TEST(IconCanvasTest, DistanceFunctionsAreSignedAndExact) {
     EXPECT_NEAR(IconCanvas::Circle({0.5f, 0.9f}, {0.5f, 0.5f}, 0.3f), 0.1f, 1e-6f);
     EXPECT_NEAR(IconCanvas::Box({0.5f, 0.5f}, {0.5f, 0.5f}, {0.2f, 0.1f}), -0.1f, 1e-6f);
     EXPECT_NEAR(IconCanvas::Box({0.5f, 0.65f}, {0.5f, 0.5f}, {0.2f, 0.1f}), 0.05f, 1e-5f);
-    EXPECT_NEAR(IconCanvas::Box({0.5f, 0.65f}, {0.5f, 0.5f}, {0.2f, 0.1f}, 0.f, 90.f), -0.05f, 1e-5f) << "turned";
+    EXPECT_NEAR(IconCanvas::Box({0.5f, 0.65f}, {0.5f, 0.5f}, {0.2f, 0.1f}, 0.f, 90.f), -0.05f, 1e-5f)
+        << "turned";
     EXPECT_NEAR(IconCanvas::Segment({0.5f, 0.6f}, {0.f, 0.5f}, {1.f, 0.5f}, 0.05f), 0.05f, 1e-6f);
     const Vec2 square[] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
     EXPECT_NEAR(IconCanvas::Polygon({0.5f, 0.25f}, square), -0.25f, 1e-6f);

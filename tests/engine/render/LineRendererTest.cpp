@@ -1,10 +1,9 @@
-#include "engine/render/LineRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Icons.h"
+#include "engine/render/LineRenderer.h"
 
 namespace engine {
 namespace {
@@ -48,7 +47,8 @@ TEST_F(LineRendererTest, SolidRibbonHasItsWidthAndColourAlongTheLength) {
     EXPECT_EQ(v[0].color, Color(1.f, 0.f, 0.f, 1.f));
     EXPECT_EQ(v[6 + 2].color, Color(0.f, 0.f, 1.f, 1.f));
     EXPECT_NEAR(v[1].color.r, 0.6f, 1e-5f);
-    for (const DynamicVertex& x : v) EXPECT_NEAR(x.position.y, 0.f, 1e-3f) << "seen from above, the ribbon lies almost flat";
+    for (const DynamicVertex& x : v)
+        EXPECT_NEAR(x.position.y, 0.f, 1e-3f) << "seen from above, the ribbon lies almost flat";
 }
 
 TEST_F(LineRendererTest, PatternsRepeatEveryDashPlusGap) {
@@ -57,8 +57,10 @@ TEST_F(LineRendererTest, PatternsRepeatEveryDashPlusGap) {
         float dash, gap;
         size_t quads;
     };
-    const Case cases[] = {{LinePattern::Dashed, 1.f, 1.f, 5},   {LinePattern::Dashed, 0.5f, 0.f, 20},
-                          {LinePattern::Dotted, 0.2f, 0.8f, 10}, {LinePattern::Dotted, 0.f, 2.5f, 4},
+    const Case cases[] = {{LinePattern::Dashed, 1.f, 1.f, 5},
+                          {LinePattern::Dashed, 0.5f, 0.f, 20},
+                          {LinePattern::Dotted, 0.2f, 0.8f, 10},
+                          {LinePattern::Dotted, 0.f, 2.5f, 4},
                           {LinePattern::Dashed, 0.f, 0.f, 0}};
     for (const Case& c : cases) {
         LineRenderer* line = Make({{0.f, 0.f, 0.f}, {10.f, 0.f, 0.f}});
@@ -109,8 +111,10 @@ TEST_F(LineRendererTest, FlatRibbonFacesTheObjectsUp) {
     RenderQueue q = side;
     line->Submit(q);
     ASSERT_FALSE(q.DynamicVertices().empty());
-    for (const DynamicVertex& x : q.DynamicVertices()) EXPECT_NEAR(x.position.y, 1.f, 1e-5f) << "lies on the ground plane";
-    EXPECT_NEAR(std::fabs(q.DynamicVertices()[0].position.x - q.DynamicVertices()[5].position.x), 0.5f, 1e-5f);
+    for (const DynamicVertex& x : q.DynamicVertices())
+        EXPECT_NEAR(x.position.y, 1.f, 1e-5f) << "lies on the ground plane";
+    EXPECT_NEAR(std::fabs(q.DynamicVertices()[0].position.x - q.DynamicVertices()[5].position.x), 0.5f,
+                1e-5f);
 }
 
 TEST_F(LineRendererTest, PointEditsAndDegenerateLines) {

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlobalShaderValues.h"
@@ -86,9 +86,9 @@ TEST(MaterialTest, ShaderKindsParseByName) {
         const char* name;
         bool ok;
         ShaderKind kind;
-    } cases[] = {{"lit", true, ShaderKind::Lit},           {"unlit", true, ShaderKind::Unlit},
-                 {"stripes", true, ShaderKind::Stripes},   {"dissolve", true, ShaderKind::Dissolve},
-                 {"Lit", false, ShaderKind::Lit},          {"", false, ShaderKind::Lit}};
+    } cases[] = {{"lit", true, ShaderKind::Lit},         {"unlit", true, ShaderKind::Unlit},
+                 {"stripes", true, ShaderKind::Stripes}, {"dissolve", true, ShaderKind::Dissolve},
+                 {"Lit", false, ShaderKind::Lit},        {"", false, ShaderKind::Lit}};
     for (const auto& c : cases) {
         ShaderKind kind = ShaderKind::Lit;
         EXPECT_EQ(Material::ParseShaderKind(c.name, kind), c.ok) << c.name;

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
@@ -79,7 +79,9 @@ TEST_F(MeshRendererTest, OnlyEnabledActiveVisibleRenderersSubmit) {
 // Submits one overlay rectangle, like a UI canvas.
 class OverlayProbe final : public RendererComponent {
 public:
-    void Submit(RenderQueue& queue) override { queue.AddOverlay(OverlayQuad::FromRect(Rect(0, 0, 10, 10), Color::White())); }
+    void Submit(RenderQueue& queue) override {
+        queue.AddOverlay(OverlayQuad::FromRect(Rect(0, 0, 10, 10), Color::White()));
+    }
 };
 
 TEST_F(MeshRendererTest, WithoutACameraTheOverlayIsStillCollected) {
@@ -125,11 +127,13 @@ TEST_F(MeshRendererTest, GetMaterialMakesOneCopyForThisRendererOnly) {
     EXPECT_NE(a->SharedMaterial(), shared);
 
     a->SetSharedMaterial(shared);
-    EXPECT_EQ(a->GetMaterial().color(), Color::FromRgb(0x336699)) << "a new shared material gets a fresh copy";
+    EXPECT_EQ(a->GetMaterial().color(), Color::FromRgb(0x336699))
+        << "a new shared material gets a fresh copy";
 
     auto* plain = Add(Vec3(2.f, 0.f, 5.f));
     plain->GetMaterial().SetFloat("_DissolveValue", 0.5f);
-    EXPECT_FALSE(Material::Default(ShaderKind::Lit)->HasProperty("_DissolveValue")) << "defaults are never edited";
+    EXPECT_FALSE(Material::Default(ShaderKind::Lit)->HasProperty("_DissolveValue"))
+        << "defaults are never edited";
 }
 
 TEST_F(MeshRendererTest, OneInstancePerSubmeshWithItsMaterial) {
@@ -217,7 +221,8 @@ TEST(RenderQueueTest, OverlayKeepsSubmissionOrderWithinAnOrder) {
     for (const OverlayQuad* quad : sorted) xs.push_back(quad->corners[0].x);
     EXPECT_EQ(xs, (std::vector<float>{0.f, 2.f, 4.f, 1.f, 3.f, 5.f}));
     const OverlayQuad& first = *sorted[0];
-    EXPECT_EQ(first.corners[2], Vec2(1.f, 1.f)) << "corners run bottom-left, bottom-right, top-right, top-left";
+    EXPECT_EQ(first.corners[2], Vec2(1.f, 1.f))
+        << "corners run bottom-left, bottom-right, top-right, top-left";
 }
 
 TEST(RenderQueueTest, DynamicGeometryIsTrianglesOnly) {

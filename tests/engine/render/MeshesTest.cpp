@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Meshes.h"
@@ -38,7 +38,8 @@ TEST_P(MeshesTest, ShapeIsWellFormedAndFacesOutward) {
             if (glm::length(g) < 1e-9f) continue;  // pole and cap-centre slivers
             const Vec3 mid = (a + b + c) / 3.f;
             if (std::string(shape.name) != "quad" && std::string(shape.name) != "plane") {
-                EXPECT_GT(glm::dot(g, mid - centre), 0.f) << shape.name << " triangle " << i / 3 << " faces inward";
+                EXPECT_GT(glm::dot(g, mid - centre), 0.f)
+                    << shape.name << " triangle " << i / 3 << " faces inward";
             }
             EXPECT_GT(glm::dot(g, d.normals[tris[i]]), 0.f) << shape.name << " triangle " << i / 3;
             ++checked;
@@ -55,7 +56,8 @@ TEST_P(MeshesTest, ShapeIsWellFormedAndFacesOutward) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshesTest,
     ::testing::Values(Shape{"box", &Meshes::BoxData, Vec3(1.f)},
-                      Shape{"roundedBox", [] { return Meshes::RoundedBoxData(Vec3(2.f, 1.f, 0.5f), 0.1f); }, Vec3(2.f, 1.f, 0.5f)},
+                      Shape{"roundedBox", [] { return Meshes::RoundedBoxData(Vec3(2.f, 1.f, 0.5f), 0.1f); },
+                            Vec3(2.f, 1.f, 0.5f)},
                       Shape{"sphere", [] { return Meshes::SphereData(); }, Vec3(1.f)},
                       Shape{"cylinder", [] { return Meshes::CylinderData(); }, Vec3(1.f)},
                       Shape{"capsule", [] { return Meshes::CapsuleData(); }, Vec3(1.f, 2.f, 1.f)},
@@ -82,10 +84,11 @@ TEST(MeshesSharing, RoundedBoxRadiusIsClampedToTheSmallestSide) {
 TEST(MeshValidation, BadDataIsRepairedAndReported) {
     Log::SetQuiet(true);
     int errors = 0;
-    const uint64_t sink = Log::AddSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+    const uint64_t sink =
+        Log::AddSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
     MeshData d;
     d.positions = {{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, NAN, 1.f}};
-    d.uvs = {{0.f, 0.f}};                  // wrong length
+    d.uvs = {{0.f, 0.f}};                   // wrong length
     d.submeshes = {{0, 1, 2, 0, 1, 7, 1}};  // one bad index, a dangling index
     const Mesh mesh(std::move(d), "broken");
     Log::RemoveSink(sink);

@@ -1,5 +1,3 @@
-#include "engine/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +5,7 @@
 #include "RenderFxTestSupport.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/render/Icons.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 namespace {
@@ -53,7 +52,10 @@ TEST_F(ParticleSystemTest, RateOverTimeEmitsRateTimesSeconds) {
         float rate, seconds, step;
         int expected;
     };
-    const Case cases[] = {{10.f, 2.f, 1.f / 60.f, 20}, {100.f, 0.5f, 1.f / 30.f, 50}, {7.f, 1.f, 0.25f, 7}, {0.f, 1.f, 1.f / 60.f, 0}};
+    const Case cases[] = {{10.f, 2.f, 1.f / 60.f, 20},
+                          {100.f, 0.5f, 1.f / 30.f, 50},
+                          {7.f, 1.f, 0.25f, 7},
+                          {0.f, 1.f, 1.f / 60.f, 0}};
     for (const Case& c : cases) {
         Time::Reset();
         ParticleSystem* ps = Make();
@@ -76,7 +78,8 @@ TEST_F(ParticleSystemTest, OneShotStopsEmittingAtTheEndOfItsDuration) {
 TEST_F(ParticleSystemTest, LoopingRepeatsBurstsEveryLoop) {
     ParticleSystem* ps = Make();
     ps->looping = true;
-    ps->bursts = {ParticleBurst{0.5f, FloatRange(10.f), 1, 0.1f}, ParticleBurst{0.f, FloatRange(1.f), 3, 0.2f}};
+    ps->bursts = {ParticleBurst{0.5f, FloatRange(10.f), 1, 0.1f},
+                  ParticleBurst{0.f, FloatRange(1.f), 3, 0.2f}};
     RunFrames(scene, 3.1f);
     // Bursts at 0.5, 1.5, 2.5; triples at 0, 0.2, 0.4 in each loop, and the fourth loop's first.
     EXPECT_EQ(ps->ParticleCount(), 3 * 10 + 3 * 3 + 1);
@@ -117,7 +120,8 @@ TEST_F(ParticleSystemTest, MaxParticlesBoundsThePoolAndEmitRespectsIt) {
 }
 
 TEST_F(ParticleSystemTest, StopActionRunsOnceEverythingIsDead) {
-    const ParticleStopAction actions[] = {ParticleStopAction::Destroy, ParticleStopAction::Disable, ParticleStopAction::None};
+    const ParticleStopAction actions[] = {ParticleStopAction::Destroy, ParticleStopAction::Disable,
+                                          ParticleStopAction::None};
     for (const ParticleStopAction action : actions) {
         Time::Reset();
         ParticleSystem* ps = Make();
@@ -129,16 +133,18 @@ TEST_F(ParticleSystemTest, StopActionRunsOnceEverythingIsDead) {
         EXPECT_TRUE(object.Alive() && object->ActiveSelf()) << "still emitting until the duration ends";
         RunFrames(scene, 0.2f);
         switch (action) {
-        case ParticleStopAction::Destroy: EXPECT_FALSE(object) << "destroyed at the end of the frame"; break;
-        case ParticleStopAction::Disable:
-            ASSERT_TRUE(object);
-            EXPECT_FALSE(object->ActiveSelf());
-            break;
-        case ParticleStopAction::None:
-            ASSERT_TRUE(object);
-            EXPECT_TRUE(object->ActiveSelf());
-            EXPECT_FALSE(ps->IsAlive());
-            break;
+            case ParticleStopAction::Destroy:
+                EXPECT_FALSE(object) << "destroyed at the end of the frame";
+                break;
+            case ParticleStopAction::Disable:
+                ASSERT_TRUE(object);
+                EXPECT_FALSE(object->ActiveSelf());
+                break;
+            case ParticleStopAction::None:
+                ASSERT_TRUE(object);
+                EXPECT_TRUE(object->ActiveSelf());
+                EXPECT_FALSE(ps->IsAlive());
+                break;
         }
         if (object) scene.DestroyImmediate(object.Get());
     }
@@ -264,10 +270,11 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticles) {
         bool shell;
         const char* what;
     };
-    const Case cases[] = {{ParticleShape::Point, false, "point"},      {ParticleShape::Sphere, true, "sphere shell"},
-                          {ParticleShape::Sphere, false, "sphere"},    {ParticleShape::Hemisphere, false, "hemisphere"},
-                          {ParticleShape::Cone, false, "cone"},        {ParticleShape::Box, false, "box"},
-                          {ParticleShape::Box, true, "box surface"},   {ParticleShape::Circle, true, "circle rim"}};
+    const Case cases[] = {
+        {ParticleShape::Point, false, "point"},    {ParticleShape::Sphere, true, "sphere shell"},
+        {ParticleShape::Sphere, false, "sphere"},  {ParticleShape::Hemisphere, false, "hemisphere"},
+        {ParticleShape::Cone, false, "cone"},      {ParticleShape::Box, false, "box"},
+        {ParticleShape::Box, true, "box surface"}, {ParticleShape::Circle, true, "circle rim"}};
     for (const Case& c : cases) {
         ParticleSystem* ps = Make(c.what);
         ps->shape = c.shape;
@@ -281,33 +288,38 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticles) {
             const Vec3 pos = p.position, dir = p.velocity;
             ASSERT_NEAR(glm::length(dir), 1.f, 1e-4f) << c.what;
             switch (c.shape) {
-            case ParticleShape::Point: ASSERT_EQ(pos, Vec3(0.f)) << c.what; break;
-            case ParticleShape::Sphere:
-                if (c.shell) {
-                    ASSERT_NEAR(glm::length(pos), 2.f, 1e-4f) << c.what;
+                case ParticleShape::Point:
+                    ASSERT_EQ(pos, Vec3(0.f)) << c.what;
+                    break;
+                case ParticleShape::Sphere:
+                    if (c.shell) {
+                        ASSERT_NEAR(glm::length(pos), 2.f, 1e-4f) << c.what;
+                    }
+                    ASSERT_LE(glm::length(pos), 2.f + 1e-4f) << c.what;
+                    ASSERT_NEAR(glm::dot(glm::normalize(pos), dir), 1.f, 1e-3f)
+                        << "sphere particles fly outwards";
+                    break;
+                case ParticleShape::Hemisphere:
+                    ASSERT_GE(dir.y, 0.f) << c.what;
+                    break;
+                case ParticleShape::Cone:
+                    ASSERT_NEAR(pos.y, 0.f, 1e-5f);
+                    ASSERT_LE(math::Angle(dir, math::Up), 30.f + 1e-2f) << "inside the cone";
+                    break;
+                case ParticleShape::Box: {
+                    const Vec3 excess = glm::abs(pos) - Vec3(1.f, 2.f, 3.f);
+                    ASSERT_LE(std::max({excess.x, excess.y, excess.z}), 1e-4f) << c.what;
+                    if (c.shell) {
+                        ASSERT_NEAR(std::max({excess.x, excess.y, excess.z}), 0.f, 1e-4f) << "on a face";
+                    }
+                    ASSERT_EQ(dir, math::Up);
+                    break;
                 }
-                ASSERT_LE(glm::length(pos), 2.f + 1e-4f) << c.what;
-                ASSERT_NEAR(glm::dot(glm::normalize(pos), dir), 1.f, 1e-3f) << "sphere particles fly outwards";
-                break;
-            case ParticleShape::Hemisphere: ASSERT_GE(dir.y, 0.f) << c.what; break;
-            case ParticleShape::Cone:
-                ASSERT_NEAR(pos.y, 0.f, 1e-5f);
-                ASSERT_LE(math::Angle(dir, math::Up), 30.f + 1e-2f) << "inside the cone";
-                break;
-            case ParticleShape::Box: {
-                const Vec3 excess = glm::abs(pos) - Vec3(1.f, 2.f, 3.f);
-                ASSERT_LE(std::max({excess.x, excess.y, excess.z}), 1e-4f) << c.what;
-                if (c.shell) {
-                    ASSERT_NEAR(std::max({excess.x, excess.y, excess.z}), 0.f, 1e-4f) << "on a face";
-                }
-                ASSERT_EQ(dir, math::Up);
-                break;
-            }
-            case ParticleShape::Circle:
-                ASSERT_NEAR(pos.y, 0.f, 1e-6f);
-                ASSERT_NEAR(glm::length(pos), 2.f, 1e-4f);
-                ASSERT_NEAR(dir.y, 0.f, 1e-6f);
-                break;
+                case ParticleShape::Circle:
+                    ASSERT_NEAR(pos.y, 0.f, 1e-6f);
+                    ASSERT_NEAR(glm::length(pos), 2.f, 1e-4f);
+                    ASSERT_NEAR(dir.y, 0.f, 1e-6f);
+                    break;
             }
         }
     }
@@ -321,7 +333,8 @@ TEST_F(ParticleSystemTest, SeedMakesEmissionRepeatable) {
         ps->startSpeed = FloatRange(1.f, 5.f);
         ps->Emit(10);
     }
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(a->Particles()[size_t(i)].velocity, b->Particles()[size_t(i)].velocity);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(a->Particles()[size_t(i)].velocity, b->Particles()[size_t(i)].velocity);
 }
 
 TEST_F(ParticleSystemTest, SubmitsOneCameraFacingQuadPerVisibleParticle) {

@@ -1,9 +1,8 @@
 #pragma once
 // Shared by the effect renderer tests: frame stepping, captured error messages, a camera view.
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"

@@ -1,11 +1,10 @@
-#include "engine/render/SpriteRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Icons.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
@@ -58,7 +57,8 @@ TEST_F(SpriteRendererTest, BillboardIgnoresTheObjectsTurn) {
     const RenderQueue side = test::QueueLookingAt(Vec3(8.f, 4.f, -3.f));
     const RenderQueue q = Submit(*s, side);
     ASSERT_EQ(q.DynamicVertices().size(), 6u);
-    for (const DynamicVertex& v : q.DynamicVertices()) EXPECT_NEAR(glm::dot(v.position, side.view.forward), 0.f, 1e-5f);
+    for (const DynamicVertex& v : q.DynamicVertices())
+        EXPECT_NEAR(glm::dot(v.position, side.view.forward), 0.f, 1e-5f);
     EXPECT_TRUE(s->WorldBounds().Contains(q.DynamicVertices()[0].position));
 }
 

@@ -1,10 +1,9 @@
-#include "engine/render/WorldText.h"
-
 #include <gtest/gtest.h>
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Icons.h"
+#include "engine/render/WorldText.h"
 
 namespace engine {
 namespace {
@@ -117,7 +116,8 @@ TEST_F(WorldTextTest, BillboardFacesTheCameraFixedTextTurnsWithItsObject) {
     float left = 1e9f, right = -1e9f;
     for (const DynamicVertex& x : Submit(*t, side)) {
         const Vec3 d = x.position - t->transform().Position();
-        EXPECT_NEAR(glm::dot(d, side.view.forward), 0.f, 1e-4f) << "every corner in the plane facing the camera";
+        EXPECT_NEAR(glm::dot(d, side.view.forward), 0.f, 1e-4f)
+            << "every corner in the plane facing the camera";
         left = std::min(left, glm::dot(d, side.view.right));
         right = std::max(right, glm::dot(d, side.view.right));
     }
@@ -192,7 +192,9 @@ TEST_F(WorldTextTest, SpriteTagsShowIconsInline) {
 }
 
 TEST_F(WorldTextTest, BadUtf8StillShowsSomething) {
-    WorldText* t = Make("\xff" "5");
+    WorldText* t = Make(
+        "\xff"
+        "5");
     EXPECT_EQ(Submit(*t, front).size(), 2u * 6u) << "the bad byte shows as a replacement glyph";
 }
 

@@ -1,11 +1,10 @@
-#include "engine/spline/RoadMeshGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/spline/RoadMeshGenerator.h"
 
 namespace {
 
@@ -45,7 +44,8 @@ void ExpectTrianglesFaceTheirNormals(const MeshData& mesh) {
             const Vec3 a = mesh.positions[indices[i]], b = mesh.positions[indices[i + 1]],
                        c = mesh.positions[indices[i + 2]];
             const Vec3 face = glm::cross(b - a, c - a);
-            EXPECT_GT(glm::dot(face, mesh.normals[indices[i]]), 0.f) << "submesh " << s << ", triangle " << i / 3;
+            EXPECT_GT(glm::dot(face, mesh.normals[indices[i]]), 0.f)
+                << "submesh " << s << ", triangle " << i / 3;
         }
     }
 }

@@ -1,5 +1,3 @@
-#include "engine/spline/Spline.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/spline/Spline.h"
 
 namespace {
 
@@ -60,8 +59,8 @@ std::vector<SplinePoint> WavyPoints() {
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
     EXPECT_LT(glm::length(actual - expected), tolerance)
-        << what << ": got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
-        << ", " << expected.y << ", " << expected.z << ")";
+        << what << ": got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected ("
+        << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 void ExpectOrthonormal(const SplineSample& s, const std::string& what) {
@@ -132,8 +131,8 @@ TEST(SplineLength, TwoPointsAreAStraightLineAtConstantSpeed) {
     for (int i = 0; i <= 10; ++i) {
         const double t = i / 10.0;
         ExpectNear(spline.EvaluatePosition(t), a + (b - a) * static_cast<float>(t), 1e-4f, "by fraction");
-        ExpectNear(spline.EvaluateAtDistance(0.5f * i).position, a + math::Normalize(b - a) * (0.5f * i), 1e-4f,
-                   "by distance");
+        ExpectNear(spline.EvaluateAtDistance(0.5f * i).position, a + math::Normalize(b - a) * (0.5f * i),
+                   1e-4f, "by distance");
         ExpectNear(spline.Evaluate(t).forward, math::Normalize(b - a), 1e-5f, "forward");
     }
 }
@@ -172,9 +171,10 @@ TEST(SplineDistance, TableMatchesAFineMeasureBothWays) {
     EXPECT_NEAR(spline.Length(), reference.back(), reference.back() * 1e-5f);
     for (int i = 0; i <= Steps; i += Steps / 250) {
         const double t = static_cast<double>(i) / Steps;
-        EXPECT_NEAR(spline.FractionToDistance(t), reference[static_cast<size_t>(i)], 1e-3f) << "at fraction " << t;
-        ExpectNear(spline.EvaluateAtDistance(reference[static_cast<size_t>(i)]).position, spline.EvaluatePosition(t),
-                   1e-3f, "by distance at fraction " + std::to_string(t));
+        EXPECT_NEAR(spline.FractionToDistance(t), reference[static_cast<size_t>(i)], 1e-3f)
+            << "at fraction " << t;
+        ExpectNear(spline.EvaluateAtDistance(reference[static_cast<size_t>(i)]).position,
+                   spline.EvaluatePosition(t), 1e-3f, "by distance at fraction " + std::to_string(t));
     }
     EXPECT_EQ(spline.DistanceToFraction(-1.f), 0.0);
     EXPECT_EQ(spline.DistanceToFraction(spline.Length() + 1.f), 1.0);
@@ -190,9 +190,9 @@ TEST(SplineTravel, TravelThenProjectComesBackToTheSamePlace) {
         Spline::Direction direction;
     };
     const Case cases[] = {
-        {0.0, 10.f, Spline::Direction::Forward},     {0.1, 33.3f, Spline::Direction::Forward},
-        {0.5, 0.25f, Spline::Direction::Forward},    {0.9, 12.f, Spline::Direction::Backward},
-        {0.8, 50.f, Spline::Direction::Backward},   {0.7, -5.f, Spline::Direction::Forward},
+        {0.0, 10.f, Spline::Direction::Forward},  {0.1, 33.3f, Spline::Direction::Forward},
+        {0.5, 0.25f, Spline::Direction::Forward}, {0.9, 12.f, Spline::Direction::Backward},
+        {0.8, 50.f, Spline::Direction::Backward}, {0.7, -5.f, Spline::Direction::Forward},
         {0.33, 0.f, Spline::Direction::Backward},
     };
     for (const Case& c : cases) {
@@ -221,8 +221,8 @@ Vec3 BruteForceNearest(const Spline& spline, const Vec3& query) {
 void ExpectProjectsToTheNearest(const Spline& spline, const Vec3& query) {
     const Vec3 found = spline.EvaluatePosition(spline.Project(query));
     const Vec3 nearest = BruteForceNearest(spline, query);
-    const std::string where =
-        "query (" + std::to_string(query.x) + ", " + std::to_string(query.y) + ", " + std::to_string(query.z) + ")";
+    const std::string where = "query (" + std::to_string(query.x) + ", " + std::to_string(query.y) + ", " +
+                              std::to_string(query.z) + ")";
     EXPECT_LE(glm::length(found - query), glm::length(nearest - query) + 1e-4f) << where;
     ExpectNear(found, nearest, 0.02f, where);
 }
@@ -241,15 +241,15 @@ TEST(SplineProject, FindsTheNearestPointAroundAWindingRoad) {
 // Two parallel arms joined by a bend: a search that only looks near its start would stay on the
 // wrong arm.
 TEST(SplineProject, FindsTheNearerOfTwoArms) {
-    const Spline spline(PointsAt({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {5, 0, 25}, {10, 0, 20}, {10, 0, 10},
-                                  {10, 0, 0}}));
+    const Spline spline(
+        PointsAt({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {5, 0, 25}, {10, 0, 20}, {10, 0, 10}, {10, 0, 0}}));
     struct Case {
         Vec3 query;
         float armX;  // x of the arm the answer must lie on
     };
     const Case cases[] = {
-        {{1.f, 0.f, 5.f}, 0.f},  {{9.f, 0.f, 5.f}, 10.f},   {{6.f, 3.f, 12.f}, 10.f},
-        {{4.f, -2.f, 3.f}, 0.f}, {{0.f, 0.f, -7.f}, 0.f},  {{10.f, 1.f, -3.f}, 10.f},
+        {{1.f, 0.f, 5.f}, 0.f},  {{9.f, 0.f, 5.f}, 10.f}, {{6.f, 3.f, 12.f}, 10.f},
+        {{4.f, -2.f, 3.f}, 0.f}, {{0.f, 0.f, -7.f}, 0.f}, {{10.f, 1.f, -3.f}, 10.f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(spline.EvaluatePosition(spline.Project(c.query)).x, c.armX, 0.2f)
@@ -264,9 +264,9 @@ TEST(SplineProject, FindsTheNearerOfTwoArms) {
 
 TEST(SplineFrame, IsOrthonormalEverywhere) {
     std::vector<SplinePoint> points = WavyPoints();
-    points[5].up = math::Zero;             // the owner's up stands in
-    points[9].up = {0.f, 0.f, 1.f};        // along the road
-    points[10].up = {0.f, -1.f, 0.f};      // upside down next to a right-way-up point
+    points[5].up = math::Zero;                  // the owner's up stands in
+    points[9].up = {0.f, 0.f, 1.f};             // along the road
+    points[10].up = {0.f, -1.f, 0.f};           // upside down next to a right-way-up point
     points[11].position = points[12].position;  // two coincident points
     const Spline climbing(points);
     const Spline vertical(PointsAt({{0, 0, 0}, {0, 5, 0}, {0, 10, 0}}));

@@ -25,13 +25,13 @@ protected:
 
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackTiming) {
     Sequence s = runner.NewSequence();
-    s.Append(Of(a, 10.f, 1.f))          // 0 .. 1
-        .Join(Of(b, 10.f, 0.5f))        // 0 .. 0.5, with a
-        .Append(Of(c, 10.f, 1.f))       // 1 .. 2
+    s.Append(Of(a, 10.f, 1.f))             // 0 .. 1
+        .Join(Of(b, 10.f, 0.5f))           // 0 .. 0.5, with a
+        .Append(Of(c, 10.f, 1.f))          // 1 .. 2
         .Insert(0.25f, Of(d, 10.f, 0.5f))  // 0.25 .. 0.75
-        .Join(Of(e, 10.f, 0.25f))       // 0.25 .. 0.5, with d
-        .AppendInterval(0.5f)           // 2 .. 2.5
-        .AppendCallback(Note("end"));   // 2.5
+        .Join(Of(e, 10.f, 0.25f))          // 0.25 .. 0.5, with d
+        .AppendInterval(0.5f)              // 2 .. 2.5
+        .AppendCallback(Note("end"));      // 2.5
     EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
 
     Run(0.5f);
@@ -104,7 +104,8 @@ TEST_F(SequenceTest, NestedSequencePlaysInsideItsParent) {
     EXPECT_FLOAT_EQ(a, 0.f);
     Run(0.5f);
     EXPECT_FLOAT_EQ(b, 10.f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"inner end", "outer end"})) << "the turn of a yoyo is crossed once";
+    EXPECT_EQ(journal, (std::vector<std::string>{"inner end", "outer end"}))
+        << "the turn of a yoyo is crossed once";
     EXPECT_FALSE(inner.IsActive());
 }
 
@@ -124,14 +125,17 @@ TEST_F(SequenceTest, EmptySequenceCompletesAtOnce) {
 TEST_F(SequenceTest, RestartLoopsRunCallbacksEveryLoopAndRestoreStartValues) {
     a = 1.f;
     Sequence s = runner.NewSequence();
-    s.AppendCallback(Note("loop start")).Append(Of(a, 3.f, 0.5f)).Append(Of(a, 2.f, 0.5f)).AppendCallback(Note("loop end"));
+    s.AppendCallback(Note("loop start"))
+        .Append(Of(a, 3.f, 0.5f))
+        .Append(Of(a, 2.f, 0.5f))
+        .AppendCallback(Note("loop end"));
     s.SetLoops(3, LoopType::Restart);
     Run(1.125f);
     EXPECT_FLOAT_EQ(a, 1.5f) << "loop two starts again from the first tween's start";
     Run(1.875f);
     EXPECT_FLOAT_EQ(a, 2.f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"loop start", "loop end", "loop start", "loop end", "loop start",
-                                                 "loop end"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"loop start", "loop end", "loop start", "loop end",
+                                                 "loop start", "loop end"}));
 }
 
 TEST_F(SequenceTest, IncrementalSequenceCarriesOnFromTheLastLoop) {

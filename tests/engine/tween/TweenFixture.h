@@ -3,9 +3,9 @@
 // expected values can be compared tightly.
 #include <gtest/gtest.h>
 
+#include "engine/audio/LogCapture.h"
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
 
@@ -26,7 +26,9 @@ protected:
         const int frames = static_cast<int>(seconds / dt + 0.5f);
         for (int i = 0; i < frames; ++i) Frame(dt);
     }
-    engine::Transform& MakeObject(const char* name = "Object") { return scene.CreateGameObject(name)->transform(); }
+    engine::Transform& MakeObject(const char* name = "Object") {
+        return scene.CreateGameObject(name)->transform();
+    }
 
     engine::Scene scene;
     engine::TweenRunner& runner = scene.System<engine::TweenRunner>();

@@ -90,7 +90,8 @@ TEST_F(TweenTest, EveryValueTypeIsInterpolatedFromItsStart) {
     Vec4 v4{0.f};
     Color color = Color::Black();
     Quat q = math::Identity;
-    runner.To<Vec2>([&] { return v2; }, [&](const Vec2& v) { v2 = v; }, Vec2{2.f, -4.f}, 1.f).SetEase(Ease::Linear);
+    runner.To<Vec2>([&] { return v2; }, [&](const Vec2& v) { v2 = v; }, Vec2{2.f, -4.f}, 1.f)
+        .SetEase(Ease::Linear);
     runner.To<Vec4>([&] { return v4; }, [&](const Vec4& v) { v4 = v; }, Vec4{4.f}, 1.f).SetEase(Ease::Linear);
     runner.To<Color>([&] { return color; }, [&](const Color& c) { color = c; }, Color::White(), 1.f)
         .SetEase(Ease::Linear);
@@ -139,7 +140,8 @@ TEST_F(TweenTest, RealTimeTweensAndDelayedCallsRunAtTimeScaleZero) {
     runner.To<float>([&] { return game; }, [&](float v) { game = v; }, 1.f, 0.5f);
     runner.To<float>([&] { return real; }, [&](float v) { real = v; }, 1.f, 0.5f).SetUpdate(true);
     runner.DelayedCall(0.5f, [&] { ++called; });
-    runner.DelayedCall(0.5f, [&] { called += 10; }, false);
+    runner.DelayedCall(
+        0.5f, [&] { called += 10; }, false);
     Time::SetTimeScale(0.f);
     Run(1.f);
     EXPECT_FLOAT_EQ(game, 0.f);
@@ -196,7 +198,8 @@ struct CompleteCase {
     friend void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TweenCompleteTest : public testsupport::TweenFixture, public ::testing::WithParamInterface<CompleteCase> {};
+class TweenCompleteTest : public testsupport::TweenFixture,
+                          public ::testing::WithParamInterface<CompleteCase> {};
 
 TEST_P(TweenCompleteTest, JumpsToTheEndRunningWhatIsAskedFor) {
     int completed = 0, updates = 0;
@@ -300,7 +303,8 @@ TEST_F(TweenTest, CallbacksKillAndStartOtherTweensSafely) {
     TweenX(10.f, 1.f).OnUpdate([&] {
         if (victim.IsActive()) victim.Kill();
         if (!spawned.IsActive())
-            spawned = runner.To<float>([&] { return y; }, [&](float v) { y = v; }, 1.f, 0.25f).SetEase(Ease::Linear);
+            spawned = runner.To<float>([&] { return y; }, [&](float v) { y = v; }, 1.f, 0.25f)
+                          .SetEase(Ease::Linear);
     });
     victim = runner.To<float>([&] { return y; }, [&](float v) { y = v; }, 100.f, 1.f);
     Frame();

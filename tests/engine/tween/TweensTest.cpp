@@ -86,7 +86,9 @@ TEST_F(TweensTest, RotateAddTurnsBeyondAFullTurnAboutWorldOrOwnAxis) {
 
 TEST_F(TweensTest, EndlessIncrementalSpinKeepsGoingSmoothly) {
     Transform& t = MakeObject();
-    Tweens::RotateAdd(t, math::Up, 360.f, 1.f, Space::Self).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    Tweens::RotateAdd(t, math::Up, 360.f, 1.f, Space::Self)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
     Run(3.25f);
     ExpectVec(t.Forward(), math::Right);
 }
@@ -179,7 +181,8 @@ class Probe : public Component {};
 TEST_F(TweensTest, DestroyedTargetStopsItsTweensSilently) {
     int calls = 0;
     Transform& t = MakeObject();
-    Tween move = Tweens::LocalMoveX(t, 10.f, 1.f).OnUpdate([&] { ++calls; }).OnComplete([&] { calls += 100; });
+    Tween move =
+        Tweens::LocalMoveX(t, 10.f, 1.f).OnUpdate([&] { ++calls; }).OnComplete([&] { calls += 100; });
     Run(0.5f);
     const int before = calls;
     scene.Destroy(&t.gameObject());
@@ -193,9 +196,10 @@ TEST_F(TweensTest, LinkKillsOnDestroyWithoutCallbacksEvenWhenPaused) {
     GameObject* owner = scene.CreateGameObject("Owner");
     Tween running = TweenX(1.f, 1.f).SetLink(*owner).OnComplete([&] { ++calls; });
     Tween paused = TweenX(1.f, 1.f).SetLink(*owner).Pause().OnComplete([&] { ++calls; });
-    Sequence seq = Tweens::NewSequence().AppendCallback([&] { ++calls; }).AppendInterval(1.f).AppendCallback([&] {
-        ++calls;
-    });
+    Sequence seq =
+        Tweens::NewSequence().AppendCallback([&] { ++calls; }).AppendInterval(1.f).AppendCallback([&] {
+            ++calls;
+        });
     Probe* probe = scene.CreateGameObject("ProbeHolder")->AddComponent<Probe>();
     seq.SetLink(*probe);
     Run(0.5f);

@@ -30,10 +30,30 @@ TEST_F(UITest, FilledImageCutsRectangleAndUvFromTheOrigin) {
         Vec2 uvMin, uvMax;
     };
     const Case cases[] = {
-        {Image::FillMethod::Horizontal, Image::FillOrigin::Start, 0.25f, {0.f, 0.f, 25.f, 50.f}, {0.f, 0.f}, {0.25f, 1.f}},
-        {Image::FillMethod::Horizontal, Image::FillOrigin::End, 0.25f, {75.f, 0.f, 25.f, 50.f}, {0.75f, 0.f}, {1.f, 1.f}},
-        {Image::FillMethod::Vertical, Image::FillOrigin::Start, 0.5f, {0.f, 0.f, 100.f, 25.f}, {0.f, 0.f}, {1.f, 0.5f}},
-        {Image::FillMethod::Vertical, Image::FillOrigin::End, 1.5f, {0.f, 0.f, 100.f, 50.f}, {0.f, 0.f}, {1.f, 1.f}},
+        {Image::FillMethod::Horizontal,
+         Image::FillOrigin::Start,
+         0.25f,
+         {0.f, 0.f, 25.f, 50.f},
+         {0.f, 0.f},
+         {0.25f, 1.f}},
+        {Image::FillMethod::Horizontal,
+         Image::FillOrigin::End,
+         0.25f,
+         {75.f, 0.f, 25.f, 50.f},
+         {0.75f, 0.f},
+         {1.f, 1.f}},
+        {Image::FillMethod::Vertical,
+         Image::FillOrigin::Start,
+         0.5f,
+         {0.f, 0.f, 100.f, 25.f},
+         {0.f, 0.f},
+         {1.f, 0.5f}},
+        {Image::FillMethod::Vertical,
+         Image::FillOrigin::End,
+         1.5f,
+         {0.f, 0.f, 100.f, 50.f},
+         {0.f, 0.f},
+         {1.f, 1.f}},
     };
     for (const Case& c : cases) {
         image->fillMethod = c.method;
@@ -139,7 +159,8 @@ TEST_F(UITest, CameraCanvasSitsInFrontOfItsCameraAndDrawsLikeTheOverlay) {
     EXPECT_NEAR(screen.y, 960.f - 400.f, 0.05f);
     // And converting that screen point back lands on the element's pivot.
     Vec2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(), screen, camera, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(), screen,
+                                                                         camera, local));
     EXPECT_NEAR(local.x, 0.f, 0.01f);
     EXPECT_NEAR(local.y, 0.f, 0.01f);
     RenderQueue queue;
@@ -152,10 +173,13 @@ TEST_F(UITest, ScreenPointConversionCanFail) {
     Image* image = Box("Panel", {100.f, 100.f}, {10.f, 20.f});
     canvas->UpdateLayout();
     Vec2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(), {560.f, 990.f}, nullptr, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(),
+                                                                         {560.f, 990.f}, nullptr, local));
     EXPECT_EQ(local, Vec2(10.f, 10.f));
-    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(image->rectTransform(), {560.f, 990.f}, nullptr));
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(image->rectTransform(), {700.f, 990.f}, nullptr));
+    EXPECT_TRUE(
+        RectTransformUtility::RectangleContainsScreenPoint(image->rectTransform(), {560.f, 990.f}, nullptr));
+    EXPECT_FALSE(
+        RectTransformUtility::RectangleContainsScreenPoint(image->rectTransform(), {700.f, 990.f}, nullptr));
 
     // Seen edge-on from a camera: no point of its plane lies under the pointer.
     GameObject* cameraObject = scene.CreateGameObject("Camera");
@@ -163,14 +187,17 @@ TEST_F(UITest, ScreenPointConversionCanFail) {
     image->transform().SetRotation(math::Euler(0.f, 90.f, 0.f));
     image->transform().SetPosition({0.f, 0.f, 10.f});
     local = Vec2(7.f);
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(), {540.f, 960.f}, camera, local));
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(),
+                                                                          {540.f, 960.f}, camera, local));
     EXPECT_EQ(local, Vec2(7.f)) << "untouched on failure";
     // Behind the camera.
     image->transform().SetRotation(math::Identity);
     image->transform().SetPosition({0.f, 0.f, -10.f});
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(), {540.f, 960.f}, camera, local));
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(image->rectTransform(),
+                                                                          {540.f, 960.f}, camera, local));
     Vec2 marker;
-    EXPECT_FALSE(RectTransformUtility::WorldToLocalPointInRectangle({0.f, 0.f, -3.f}, *camera, image->rectTransform(), nullptr, marker));
+    EXPECT_FALSE(RectTransformUtility::WorldToLocalPointInRectangle({0.f, 0.f, -3.f}, *camera,
+                                                                    image->rectTransform(), nullptr, marker));
 }
 
 TEST_F(UITest, WorldSpaceCanvasDrawsDepthTestedTrianglesAndTakesRaysFromTheMainCamera) {

@@ -30,7 +30,8 @@ protected:
     template <class Group>
     Group* Container() {
         group = Element("Group", Vec2(0.5f), Vec2(0.5f), {400.f, 200.f});
-        for (int i = 0; i < 3; ++i) Element("C" + std::to_string(i), Vec2(0.5f), Vec2(0.5f), {50.f, 40.f}, {}, group);
+        for (int i = 0; i < 3; ++i)
+            Element("C" + std::to_string(i), Vec2(0.5f), Vec2(0.5f), {50.f, 40.f}, {}, group);
         return group->AddComponent<Group>();
     }
     GameObject* group = nullptr;

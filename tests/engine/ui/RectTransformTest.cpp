@@ -18,11 +18,10 @@ struct ScalerCase {
 
 TEST(CanvasScaler, MatchesWidthHeightOrBetweenOnALogScale) {
     const ScalerCase cases[] = {
-        {{1080.f, 1920.f}, 0.f, 1.f},         {{540.f, 960.f}, 0.f, 0.5f},
-        {{540.f, 960.f}, 1.f, 0.5f},          {{2160.f, 1920.f}, 0.f, 2.f},
-        {{2160.f, 1920.f}, 1.f, 1.f},         {{2160.f, 1920.f}, 0.5f, std::sqrt(2.f)},
-        {{1080.f, 960.f}, 7.f, 0.5f},         // match clamped to 1
-        {{0.f, 0.f}, 0.f, 1.f},               // no screen yet
+        {{1080.f, 1920.f}, 0.f, 1.f}, {{540.f, 960.f}, 0.f, 0.5f},  {{540.f, 960.f}, 1.f, 0.5f},
+        {{2160.f, 1920.f}, 0.f, 2.f}, {{2160.f, 1920.f}, 1.f, 1.f}, {{2160.f, 1920.f}, 0.5f, std::sqrt(2.f)},
+        {{1080.f, 960.f}, 7.f, 0.5f},  // match clamped to 1
+        {{0.f, 0.f}, 0.f, 1.f},        // no screen yet
         {{1080.f, 1920.f}, NAN, 1.f},
     };
     for (const ScalerCase& c : cases) {
@@ -65,29 +64,71 @@ TEST_P(AnchoredLayout, LandsOnTheExpectedPixels) {
     EXPECT_NEAR(r.height, c.expectedPixels.height, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoScreens, AnchoredLayout,
-    ::testing::Values(
-        // A button in the top-right corner, 20 and 30 units in from the edges.
-        LayoutCase{"CornerReference", {1080.f, 1920.f}, 0.f, {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {200.f, 100.f},
-                   {-20.f, -30.f}, {860.f, 1790.f, 200.f, 100.f}},
-        LayoutCase{"CornerHalfSize", {540.f, 960.f}, 0.f, {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {200.f, 100.f},
-                   {-20.f, -30.f}, {430.f, 895.f, 100.f, 50.f}},
-        // A bar along the bottom with 50-unit margins, 150 tall, lifted by 50.
-        LayoutCase{"BarReference", {1080.f, 1920.f}, 0.f, {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {-100.f, 150.f},
-                   {0.f, 50.f}, {50.f, 50.f, 980.f, 150.f}},
-        LayoutCase{"BarWideMatchHeight", {1440.f, 1920.f}, 1.f, {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {-100.f, 150.f},
-                   {0.f, 50.f}, {50.f, 50.f, 1340.f, 150.f}},
-        LayoutCase{"BarWideMatchWidth", {1440.f, 1920.f}, 0.f, {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {-100.f, 150.f},
-                   {0.f, 50.f}, {200.f / 3.f, 200.f / 3.f, 980.f * 4.f / 3.f, 200.f}},
-        // Centred, off-centre pivot.
-        LayoutCase{"CentreLowPivot", {540.f, 960.f}, 0.f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.f}, {400.f, 200.f},
-                   {0.f, 0.f}, {220.f, 480.f, 200.f, 100.f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TwoScreens, AnchoredLayout,
+                         ::testing::Values(
+                             // A button in the top-right corner, 20 and 30 units in from the edges.
+                             LayoutCase{"CornerReference",
+                                        {1080.f, 1920.f},
+                                        0.f,
+                                        {1.f, 1.f},
+                                        {1.f, 1.f},
+                                        {1.f, 1.f},
+                                        {200.f, 100.f},
+                                        {-20.f, -30.f},
+                                        {860.f, 1790.f, 200.f, 100.f}},
+                             LayoutCase{"CornerHalfSize",
+                                        {540.f, 960.f},
+                                        0.f,
+                                        {1.f, 1.f},
+                                        {1.f, 1.f},
+                                        {1.f, 1.f},
+                                        {200.f, 100.f},
+                                        {-20.f, -30.f},
+                                        {430.f, 895.f, 100.f, 50.f}},
+                             // A bar along the bottom with 50-unit margins, 150 tall, lifted by 50.
+                             LayoutCase{"BarReference",
+                                        {1080.f, 1920.f},
+                                        0.f,
+                                        {0.f, 0.f},
+                                        {1.f, 0.f},
+                                        {0.5f, 0.f},
+                                        {-100.f, 150.f},
+                                        {0.f, 50.f},
+                                        {50.f, 50.f, 980.f, 150.f}},
+                             LayoutCase{"BarWideMatchHeight",
+                                        {1440.f, 1920.f},
+                                        1.f,
+                                        {0.f, 0.f},
+                                        {1.f, 0.f},
+                                        {0.5f, 0.f},
+                                        {-100.f, 150.f},
+                                        {0.f, 50.f},
+                                        {50.f, 50.f, 1340.f, 150.f}},
+                             LayoutCase{"BarWideMatchWidth",
+                                        {1440.f, 1920.f},
+                                        0.f,
+                                        {0.f, 0.f},
+                                        {1.f, 0.f},
+                                        {0.5f, 0.f},
+                                        {-100.f, 150.f},
+                                        {0.f, 50.f},
+                                        {200.f / 3.f, 200.f / 3.f, 980.f * 4.f / 3.f, 200.f}},
+                             // Centred, off-centre pivot.
+                             LayoutCase{"CentreLowPivot",
+                                        {540.f, 960.f},
+                                        0.f,
+                                        {0.5f, 0.5f},
+                                        {0.5f, 0.5f},
+                                        {0.25f, 0.f},
+                                        {400.f, 200.f},
+                                        {0.f, 0.f},
+                                        {220.f, 480.f, 200.f, 100.f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UITest, NestedStretchFollowsParentAndTransformTracksPivot) {
     GameObject* panel = Element("Panel", {0.f, 0.f}, {1.f, 1.f}, {-80.f, -80.f});
-    GameObject* child = Element("Child", {0.f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {10.f, 0.f}, panel, {0.f, 0.5f});
+    GameObject* child =
+        Element("Child", {0.f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {10.f, 0.f}, panel, {0.f, 0.5f});
     canvas->UpdateLayout();
     auto& rt = *child->GetComponent<RectTransform>();
     EXPECT_EQ(rt.GetRect(), Rect(0.f, -30.f, 500.f, 60.f));

@@ -33,23 +33,15 @@ TEST(RichTextParse, TagsBecomeStylesAndUnknownOrMalformedTagsStayText) {
         const char* described;
     };
     const Case cases[] = {
-        {"12 <sprite=0>", "12 S0"},
-        {"<sprite=12>x", "S12x"},
-        {"a<br>b\nc", "a|b|c"},
-        {"a\r\nb", "a|b"},
-        {"<u>ab</u>c", "a_b_c"},
-        {"<U>a</U>", "a_"},
+        {"12 <sprite=0>", "12 S0"},       {"<sprite=12>x", "S12x"},
+        {"a<br>b\nc", "a|b|c"},           {"a\r\nb", "a|b"},
+        {"<u>ab</u>c", "a_b_c"},          {"<U>a</U>", "a_"},
         {"</u></color></size>x", "x"},  // stray closers are harmless
-        {"<b>bold</b>", "<b>bold</b>"},
-        {"<sprite=-1>", "<sprite=-1>"},
-        {"<sprite=x>", "<sprite=x>"},
-        {"<color=#12345>x", "<color=#12345>x"},
-        {"<color=red>x", "<color=red>x"},
-        {"<size=0>x", "<size=0>x"},
-        {"a < b > c", "a < b > c"},
-        {"<<u>x", "<x_"},
-        {"unclosed <u", "unclosed <u"},
-        {"", ""},
+        {"<b>bold</b>", "<b>bold</b>"},   {"<sprite=-1>", "<sprite=-1>"},
+        {"<sprite=x>", "<sprite=x>"},     {"<color=#12345>x", "<color=#12345>x"},
+        {"<color=red>x", "<color=red>x"}, {"<size=0>x", "<size=0>x"},
+        {"a < b > c", "a < b > c"},       {"<<u>x", "<x_"},
+        {"unclosed <u", "unclosed <u"},   {"", ""},
     };
     std::vector<RichTextElement> out;
     for (const Case& c : cases) {
@@ -67,8 +59,9 @@ TEST(RichTextParse, ColourAndSizeNestAndPop) {
     ASSERT_EQ(out.size(), 7u);
     const Color red = Color::FromRgb(0xFF0000);
     const Color halfGreen = Color::FromRgb(0x00FF00, 128.f / 255.f);
-    const std::vector<std::pair<Color, float>> expected = {
-        {Color::White(), 40.f}, {red, 40.f}, {red, 20.f}, {halfGreen, 20.f}, {red, 20.f}, {red, 40.f}, {Color::White(), 40.f}};
+    const std::vector<std::pair<Color, float>> expected = {{Color::White(), 40.f}, {red, 40.f}, {red, 20.f},
+                                                           {halfGreen, 20.f},      {red, 20.f}, {red, 40.f},
+                                                           {Color::White(), 40.f}};
     for (size_t i = 0; i < out.size(); ++i) {
         EXPECT_EQ(out[i].style.color, expected[i].first) << "element " << i;
         EXPECT_FLOAT_EQ(out[i].style.size, expected[i].second) << "element " << i;
@@ -154,8 +147,8 @@ TEST_F(RichTextLayoutTest, AlignmentPlacesLinesInTheBox) {
     // Box 100 x 100 at (0, 0), text "ab" of 20 x 20 at size 20; glyph quads start 0.2 em below the
     // baseline, which is 0.8 em under the line top.
     const Case cases[] = {
-        {TextAnchor::UpperLeft, {0.f, 80.f}},    {TextAnchor::UpperCenter, {40.f, 80.f}},
-        {TextAnchor::UpperRight, {80.f, 80.f}},  {TextAnchor::MiddleLeft, {0.f, 40.f}},
+        {TextAnchor::UpperLeft, {0.f, 80.f}},     {TextAnchor::UpperCenter, {40.f, 80.f}},
+        {TextAnchor::UpperRight, {80.f, 80.f}},   {TextAnchor::MiddleLeft, {0.f, 40.f}},
         {TextAnchor::MiddleCenter, {40.f, 40.f}}, {TextAnchor::LowerRight, {80.f, 0.f}},
     };
     for (const Case& c : cases) {
@@ -225,10 +218,10 @@ TEST_F(TextLabel, AutoSizePicksTheLargestSizeThatFits) {
     };
     // Box 200 x 100; glyphs are half the size wide, lines one size tall.
     const Case cases[] = {
-        {"abcd", false, 72.f},         // 4 * 36 = 144 wide at the maximum: fits
-        {"abcdefgh", false, 50.f},     // 8 glyphs in 200 units
+        {"abcd", false, 72.f},      // 4 * 36 = 144 wide at the maximum: fits
+        {"abcdefgh", false, 50.f},  // 8 glyphs in 200 units
         {"abcdefghijklmnop", false, 25.f},
-        {"aaaa bbbb", true, 50.f},     // two lines of 4 at size 50: 100 tall, 100 wide
+        {"aaaa bbbb", true, 50.f},  // two lines of 4 at size 50: 100 tall, 100 wide
         {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", false, 18.f},  // never fits: the minimum
     };
     for (const Case& c : cases) {

@@ -52,7 +52,8 @@ protected:
 TEST_F(PointerRouting, TopmostTargetGetsTheClickAndTextOnAButtonCountsAsTheButton) {
     MakeButton("Back", {0.f, 0.f});
     Button* front = MakeButton("Front", {50.f, 0.f});  // later sibling: drawn over Back
-    Text* label = Element("Label", Vec2(0.f), Vec2(1.f), Vec2(0.f), {}, &front->gameObject())->AddComponent<Text>();
+    Text* label =
+        Element("Label", Vec2(0.f), Vec2(1.f), Vec2(0.f), {}, &front->gameObject())->AddComponent<Text>();
     label->text = "Go";
     Tap({540.f + 60.f, 960.f});  // inside both, on the label
     EXPECT_EQ(clicks, (std::vector<std::string>{"Front"}));
@@ -144,7 +145,8 @@ TEST_F(PointerRouting, ProcessInputUsesInputTouchesAndRoutesBeforeUpdates) {
     struct Asker final : Component {
         std::vector<bool>* answers = nullptr;
         void Update() override {
-            if (Input::GetPointerDown()) answers->push_back(scene().System<UIEventSystem>().IsPointerOverUI());
+            if (Input::GetPointerDown())
+                answers->push_back(scene().System<UIEventSystem>().IsPointerOverUI());
         }
     };
     std::vector<bool> answers;

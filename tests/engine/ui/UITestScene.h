@@ -1,11 +1,11 @@
 #pragma once
 // Shared set-up for UI tests: a fixed-width font, a scene with an overlay canvas on a known screen,
 // and helpers that make elements and route taps without the application loop.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -51,7 +51,8 @@ protected:
     // An element under `parent` (the canvas by default) with the given anchors, pivot, size and position.
     engine::GameObject* Element(const std::string& name, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
                                 engine::Vec2 size, engine::Vec2 position = engine::Vec2(0.f),
-                                engine::GameObject* parent = nullptr, engine::Vec2 pivot = engine::Vec2(0.5f)) {
+                                engine::GameObject* parent = nullptr,
+                                engine::Vec2 pivot = engine::Vec2(0.5f)) {
         engine::GameObject* go = scene.CreateGameObject(name, &(parent ? parent : canvasObject)->transform());
         auto& rt = engine::RectTransform::Of(*go);
         rt.anchorMin = anchorMin;

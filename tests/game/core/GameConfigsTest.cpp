@@ -1,19 +1,16 @@
-#include "game/core/GameConfigs.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "GameTestScene.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "game/core/ConfigAsset.h"
+#include "game/core/GameConfigs.h"
 
 namespace {
 
@@ -24,7 +21,8 @@ using gametest::LogLines;
 class TempFile {
 public:
     explicit TempFile(const std::string& text)
-        : path_(fs::temp_directory_path() / ("gameconfigs-" + std::to_string(::getpid()) + "-" + std::to_string(++count_) + ".json")) {
+        : path_(fs::temp_directory_path() /
+                ("gameconfigs-" + std::to_string(::getpid()) + "-" + std::to_string(++count_) + ".json")) {
         std::ofstream(path_) << text;
     }
     ~TempFile() { fs::remove(path_); }
@@ -51,7 +49,8 @@ TEST(GameConfigsAsset, TheShippedAssetSetsEveryFieldAndLoadsCleanly) {
     std::ifstream in(ConfigAsset::ResolvePath(GameConfigs::DefaultAssetPath));
     const nlohmann::json document = nlohmann::json::parse(in);
     GameConfigs fresh;
-    for (const std::string& name : FieldNames(fresh)) EXPECT_TRUE(document.contains(name)) << name << " is not shipped";
+    for (const std::string& name : FieldNames(fresh))
+        EXPECT_TRUE(document.contains(name)) << name << " is not shipped";
 
     // Level-indexed series are read past their end, so none may be empty.
     GameConfigs copy = shipped;

@@ -1,5 +1,3 @@
-#include "game/core/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/ConfigAsset.h"
+#include "game/core/GameManager.h"
 #include "game/economy/IncomeData.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/ending/HighScoreTracker.h"
@@ -26,7 +25,9 @@ namespace {
 using gametest::GameScene;
 using States = std::vector<std::pair<GameState, GameState>>;
 
-float Desaturation() { return engine::GlobalShaderValues::GetFloat("_BackgroundDesaturation", -100.f); }
+float Desaturation() {
+    return engine::GlobalShaderValues::GetFloat("_BackgroundDesaturation", -100.f);
+}
 
 TEST(GameManagerStartUp, FirstFrameUsesTheLiveConfigurationMakesTheWalletAndEntersLoading) {
     GameScene game;
@@ -72,22 +73,40 @@ struct CycleStep {
 
 TEST(GameManagerCycle, StatesAndLevelIndexFollowTheLevelCycle) {
     const std::vector<CycleStep> steps = {
-        {"start a run", [](GameScene& g) { g.game->StartGameplay(); }, {{GameState::Menu, GameState::Gameplay}}, 0},
-        {"stopped at a block", [](GameScene& g) { g.gameplay->FinishGameplay(false); },
-         {{GameState::Gameplay, GameState::FinishSuccess}}, 0},
-        {"finish panels done", [](GameScene& g) { g.game->FullyFinishGameplay(); },
-         {{GameState::FinishSuccess, GameState::Menu}}, 1},
-        {"retry from the menu", [](GameScene& g) { g.game->RetryGameplay(); }, {{GameState::Menu, GameState::Menu}}, 1},
-        {"start again", [](GameScene& g) { g.game->StartGameplay(); }, {{GameState::Menu, GameState::Gameplay}}, 1},
-        {"reached the end", [](GameScene& g) { g.gameplay->FinishGameplay(true); },
-         {{GameState::Gameplay, GameState::FinishSuccess}}, 1},
-        {"finish panels done", [](GameScene& g) { g.game->FullyFinishGameplay(); },
-         {{GameState::FinishSuccess, GameState::Menu}}, 2},
+        {"start a run",
+         [](GameScene& g) { g.game->StartGameplay(); },
+         {{GameState::Menu, GameState::Gameplay}},
+         0},
+        {"stopped at a block",
+         [](GameScene& g) { g.gameplay->FinishGameplay(false); },
+         {{GameState::Gameplay, GameState::FinishSuccess}},
+         0},
+        {"finish panels done",
+         [](GameScene& g) { g.game->FullyFinishGameplay(); },
+         {{GameState::FinishSuccess, GameState::Menu}},
+         1},
+        {"retry from the menu",
+         [](GameScene& g) { g.game->RetryGameplay(); },
+         {{GameState::Menu, GameState::Menu}},
+         1},
+        {"start again",
+         [](GameScene& g) { g.game->StartGameplay(); },
+         {{GameState::Menu, GameState::Gameplay}},
+         1},
+        {"reached the end",
+         [](GameScene& g) { g.gameplay->FinishGameplay(true); },
+         {{GameState::Gameplay, GameState::FinishSuccess}},
+         1},
+        {"finish panels done",
+         [](GameScene& g) { g.game->FullyFinishGameplay(); },
+         {{GameState::FinishSuccess, GameState::Menu}},
+         2},
     };
 
     GameScene game;
     game.StartToMenu();
-    EXPECT_EQ(game.states, (States{{GameState::None, GameState::Loading}, {GameState::Loading, GameState::Menu}}));
+    EXPECT_EQ(game.states,
+              (States{{GameState::None, GameState::Loading}, {GameState::Loading, GameState::Menu}}));
     EXPECT_TRUE(game.game->IsLoadingFinished());
     ASSERT_NE(game.levels->CurrentRunnerLevelInstance(), nullptr);
 
@@ -112,15 +131,19 @@ TEST(GameManagerCycle, MarketingSeesEachLevelEventWithTheReadableIndexAndId) {
     EXPECT_EQ(status->CurrentLevelUniqueID(), "101");
 
     std::vector<std::pair<TavikGames::Marketing::GameStatus::GameState, int>> seen;
-    status->OnCurrentGameStateChanged.Subscribe(
-        [&](TavikGames::Marketing::GameStatus::GameState state, const TavikGames::Marketing::Parameters* parameters) {
-            int depth = -100;
-            if (parameters)
-                for (const auto& [key, value] : parameters->intVals)
-                    if (key == "PreEndingBlockReadableIndex") depth = value;
-            seen.emplace_back(state, depth);
-        });
-    game.root->transform().Find("HighScore")->gameObject().GetComponent<HighScoreTracker>()->TryUpdateHighScore(4);
+    status->OnCurrentGameStateChanged.Subscribe([&](TavikGames::Marketing::GameStatus::GameState state,
+                                                    const TavikGames::Marketing::Parameters* parameters) {
+        int depth = -100;
+        if (parameters)
+            for (const auto& [key, value] : parameters->intVals)
+                if (key == "PreEndingBlockReadableIndex") depth = value;
+        seen.emplace_back(state, depth);
+    });
+    game.root->transform()
+        .Find("HighScore")
+        ->gameObject()
+        .GetComponent<HighScoreTracker>()
+        ->TryUpdateHighScore(4);
 
     game.game->StartGameplay();
     game.gameplay->FinishGameplay(false);
@@ -234,15 +257,17 @@ struct RemoteCase {
     bool alreadyApplied;
     int expectedStartingMoney;
 };
-void PrintTo(const RemoteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RemoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameManagerRemoteConfig : public ::testing::TestWithParam<RemoteCase> {};
 
 TEST_P(GameManagerRemoteConfig, AppliedOnceAfterLoadingUnlessSwitchedOff) {
     const RemoteCase& c = GetParam();
     GameScene game;
-    engine::PlatformServices::RemoteConfig().LoadFromJson({{"StartingMoney", 999}, {"BackgroundDesaturation", 0.25}},
-                                                          "test");
+    engine::PlatformServices::RemoteConfig().LoadFromJson(
+        {{"StartingMoney", 999}, {"BackgroundDesaturation", 0.25}}, "test");
     game.configs.StartingMoney = 10;
     if (c.alreadyApplied) game.configs.ApplyRemoteConfig(engine::RemoteConfigService());
     game.Build();
@@ -277,7 +302,9 @@ struct ConsoleCase {
     bool enableDebugConsole;
     float timeScaleWithPanelAsked;
 };
-void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConsoleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameManagerDebugConsole : public ::testing::TestWithParam<ConsoleCase> {};
 
@@ -304,7 +331,8 @@ TEST_P(GameManagerDebugConsole, TheConsoleOpensOnlyWhenConfiguredAndItsPanelStop
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameManagerDebugConsole,
-                         ::testing::Values(ConsoleCase{"Enabled", true, 0.f}, ConsoleCase{"Disabled", false, 1.f}),
+                         ::testing::Values(ConsoleCase{"Enabled", true, 0.f},
+                                           ConsoleCase{"Disabled", false, 1.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

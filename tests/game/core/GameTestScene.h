@@ -3,12 +3,11 @@
 // controller with its level services, marketing managers, audio and haptics, with an in-memory
 // save, fresh platform services and plain one-road levels. Steps frames with input edges.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
@@ -35,9 +34,12 @@ using support::LogLines;
 // The main scene: every reference is a path from the root object "Game".
 inline nlohmann::json MainSceneTemplate(int levelCount) {
     nlohmann::json levels = nlohmann::json::array();
-    for (int i = 0; i < levelCount; ++i) levels.push_back({{"ID", 101 + i}, {"LevelTemplate", "test/Level" + std::to_string(i)}});
-    auto node = [](const char* name, nlohmann::json components, nlohmann::json children = nlohmann::json::array()) {
-        return nlohmann::json{{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+    for (int i = 0; i < levelCount; ++i)
+        levels.push_back({{"ID", 101 + i}, {"LevelTemplate", "test/Level" + std::to_string(i)}});
+    auto node = [](const char* name, nlohmann::json components,
+                   nlohmann::json children = nlohmann::json::array()) {
+        return nlohmann::json{
+            {"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
     };
     return node("Game", nlohmann::json::array(),
                 {
@@ -51,8 +53,10 @@ inline nlohmann::json MainSceneTemplate(int levelCount) {
                                        {"cameraController", "Main Camera"},
                                        {"highScoreTracker", "HighScore"}}}),
                     node("LevelManager", {{{"type", "LevelManager"}, {"levelDatas", levels}}}),
-                    node("Main Camera", {{{"type", "engine.Camera"}, {"isMain", true}}, {{"type", "CameraController"}}}),
-                    node("Environment", {{{"type", "EnvironmentManager"}, {"environmentAssetTemplates", {"test/Scenery"}}}}),
+                    node("Main Camera",
+                         {{{"type", "engine.Camera"}, {"isMain", true}}, {{"type", "CameraController"}}}),
+                    node("Environment",
+                         {{{"type", "EnvironmentManager"}, {"environmentAssetTemplates", {"test/Scenery"}}}}),
                     node("HighScore", {{{"type", "HighScoreTracker"}}}),
                     node("Marketing",
                          {{{"type", "TavikGames.Marketing.MarketingManager"},
@@ -79,7 +83,8 @@ public:
         support::InstallTestPlatform();
         engine::PlatformServices::Install(std::make_unique<engine::Haptics>());
         engine::TemplateLibrary& templates = OwnTemplates();
-        for (int i = 0; i < levelCount; ++i) templates.Add("test/Level" + std::to_string(i), support::PlainLevel());
+        for (int i = 0; i < levelCount; ++i)
+            templates.Add("test/Level" + std::to_string(i), support::PlainLevel());
         templates.Add("test/Main", MainSceneTemplate(levelCount));
         templates.Add("test/Scenery", {{"name", "Scenery"}});
         if (!useShippedConfigs) configs.Initialize();
@@ -97,7 +102,8 @@ public:
         game = root->transform().Find("GameManager")->gameObject().GetComponent<GameManager>();
         gameplay = root->transform().Find("Gameplay")->gameObject().GetComponent<GameplayController>();
         levels = root->transform().Find("LevelManager")->gameObject().GetComponent<LevelManager>();
-        game->OnGameStateChanged.Subscribe([this](GameState from, GameState to) { states.emplace_back(from, to); });
+        game->OnGameStateChanged.Subscribe(
+            [this](GameState from, GameState to) { states.emplace_back(from, to); });
     }
     // Build, first frame (Loading), then what the user interface does when loading ends.
     void StartToMenu() {

@@ -27,7 +27,9 @@ nlohmann::json StagedLevel() {
     });
 }
 
-nlohmann::json PlainLevel(float length = 20.f) { return LevelTemplate({RoadNode("Road", Straight(length))}); }
+nlohmann::json PlainLevel(float length = 20.f) {
+    return LevelTemplate({RoadNode("Road", Straight(length))});
+}
 
 struct Reports {
     std::vector<bool> finished;
@@ -48,7 +50,8 @@ TEST(GameplayController, PreparedLevelWaitsWithAnInactivePlayerAndTheCameraOnIt)
     });
     EXPECT_EQ(created, 1);
     ASSERT_NE(world.Player(), nullptr);
-    EXPECT_EQ(&world.Player()->transform().Parent()->gameObject(), world.root) << "the player is the controller's child";
+    EXPECT_EQ(&world.Player()->transform().Parent()->gameObject(), world.root)
+        << "the player is the controller's child";
     EXPECT_FALSE(world.Player()->IsActive());
     EXPECT_FALSE(world.gameplay->IsActive());
     EXPECT_EQ(world.gameplay->CurrentStage(), GameplayStage::None);
@@ -77,7 +80,7 @@ TEST(GameplayController, RunFollowsTheRoadStagesAndReportsSuccessAfterTheEnding)
     })) << "the run never ended";
 
     EXPECT_EQ(reports.stages, (std::vector<GameplayStage>{GameplayStage::Runner, GameplayStage::PreEnding,
-                                                           GameplayStage::MiniGame, GameplayStage::Runner}));
+                                                          GameplayStage::MiniGame, GameplayStage::Runner}));
     EXPECT_TRUE(sawCentredMiniGame);
     EXPECT_EQ(reports.finished, std::vector<bool>{true});
     ASSERT_GE(levelFinishedFrame, 0);
@@ -109,7 +112,8 @@ TEST(GameplayController, EndWithoutEndingAreaClearsTheRecordAndCountsBeforeTheRe
 void RunIntoBlock(World& world) {
     world.AddTriggerBlock("PreEndingBreakable", 15.f);
     world.gameplay->StartGameplay();
-    ASSERT_TRUE(world.StepUntil([&] { return world.Player()->IsDead(); }, 600)) << "the block did not stop the player";
+    ASSERT_TRUE(world.StepUntil([&] { return world.Player()->IsDead(); }, 600))
+        << "the block did not stop the player";
 }
 
 TEST(GameplayController, StoppedRunReportsFailureAfterOneSecondOfRealTimeWhilePaused) {
@@ -183,7 +187,8 @@ TEST(GameplayController, MoneyCountsOnlyWhileTheRunIsActive) {
 
     ASSERT_TRUE(world.StepUntil([&] { return !world.gameplay->IsActive(); }));
     earn(100.f);
-    EXPECT_FLOAT_EQ(world.gameplay->EarnedSoftCurrencyInLevel(), 20.f) << "finish-screen money does not count";
+    EXPECT_FLOAT_EQ(world.gameplay->EarnedSoftCurrencyInLevel(), 20.f)
+        << "finish-screen money does not count";
 
     world.gameplay->UnloadGameplay();
     world.Prepare();
@@ -242,8 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
         YearCase{"OneEvolutionPerCall", 0, {{false, 500}}, 100.f, 0.f, false, 0, 1, 0, 0},
         YearCase{"InLevelCountsStoredBeforeFirstEvolution", 30, {{true, 10}}, 50.f, 40.f, true, 30, 0, 0, 10},
         YearCase{"InLevelEvolvesForTheLevelOnly", 30, {{true, 20}}, 100.f, 0.f, true, 30, 0, 1, 0},
-        // After the first in-level evolution only in-level points count, against the stored index's threshold.
-        YearCase{"InLevelAfterEvolutionComparesStoredThreshold", 30, {{true, 20}, {true, 40}}, 100.f, 40.f, true, 30, 0, 1,
+        // After the first in-level evolution only in-level points count, against the stored index's
+        // threshold.
+        YearCase{"InLevelAfterEvolutionComparesStoredThreshold",
+                 30,
+                 {{true, 20}, {true, 40}},
+                 100.f,
+                 40.f,
+                 true,
+                 30,
+                 0,
+                 1,
                  40},
         YearCase{"InLevelSecondEvolution", 30, {{true, 20}, {true, 50}}, 150.f, 0.f, true, 30, 0, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -282,7 +296,8 @@ TEST(GameplayController, StoredValuesGoThroughThePreferences) {
     World world({{"levels/Plain", PlainLevel()}});
     world.gameplay->IncreaseMathGateLimitIndex();
     world.gameplay->IncreaseMathGateLimitIndex();
-    EXPECT_EQ(engine::Prefs::GetInt(PlayerPrefKeys::MathGateLimitIndex), 2) << "no level and no gate manager needed";
+    EXPECT_EQ(engine::Prefs::GetInt(PlayerPrefKeys::MathGateLimitIndex), 2)
+        << "no level and no gate manager needed";
 
     EXPECT_FALSE(world.gameplay->MinigameTutorial());
     world.gameplay->SetMinigameTutorialPassed();

@@ -144,7 +144,8 @@ TEST(LevelManager, CreatingALevelReplacesTheOldOne) {
 
     engine::Handle<RunnerLevel> old(first);
     list.manager->CreateLevel(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"created initialised", "before destroy", "created initialised"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"created initialised", "before destroy", "created initialised"}));
     EXPECT_TRUE(old->IsDestroyed()) << "the old level goes at the end of the frame";
     EXPECT_NE(list.manager->CurrentRunnerLevelInstance(), first);
     EXPECT_EQ(list.manager->CurrentLevelUniqueID(), 101);

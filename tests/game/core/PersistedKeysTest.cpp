@@ -40,14 +40,18 @@ TEST(PersistedKeys, AFreshInstallationReadsEveryKeyAtItsDefault) {
         {"YearUpgradeIndex", [](GameScene& g) { return g.gameplay->YearUpgradeIndex(); }, 0},
         {"CollectedYears", [](GameScene& g) { return g.gameplay->CollectedYears(); }, 0},
         {"PreEndingHighscoreDepthIndex",
-         [](GameScene& g) { return Find<HighScoreTracker>(g, "HighScore")->PreEndingHighscoreDepthIndex(); }, -1},
+         [](GameScene& g) { return Find<HighScoreTracker>(g, "HighScore")->PreEndingHighscoreDepthIndex(); },
+         -1},
         {"IsSoundEnabled", [](GameScene&) { return AudioManager::IsSoundEnabled(); }, 1},
         {"IsVibrationEnabled", [](GameScene&) { return HapticManager::IsVibrationEnabled(); }, 1},
         {"MainWallet", [](GameScene& g) { return g.game->MainWallet()->CurrencyAmount(); }, 35},
         {"TotalPlayTime", [](GameScene&) { return MarketingManager::GameStatus()->TotalPlayTimeSave(); }, 0},
-        {"TotalWatchedInterstitialCount", [](GameScene&) { return MarketingManager::Ads()->TotalWatchedInterstitialCount(); }, 0},
-        {"TotalWatchedRewardedCount", [](GameScene&) { return MarketingManager::Ads()->TotalWatchedRewardedCount(); }, 0},
-        {"IsRateUsPopupShown", [](GameScene&) { return MarketingManager::Native()->IsRateUsPopupShown(); }, 0},
+        {"TotalWatchedInterstitialCount",
+         [](GameScene&) { return MarketingManager::Ads()->TotalWatchedInterstitialCount(); }, 0},
+        {"TotalWatchedRewardedCount",
+         [](GameScene&) { return MarketingManager::Ads()->TotalWatchedRewardedCount(); }, 0},
+        {"IsRateUsPopupShown", [](GameScene&) { return MarketingManager::Native()->IsRateUsPopupShown(); },
+         0},
     };
 
     GameScene game;

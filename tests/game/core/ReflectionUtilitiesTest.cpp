@@ -1,5 +1,3 @@
-#include "game/core/ReflectionUtilities.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "GameTestScene.h"
 #include "engine/core/ClassRegistry.h"
+#include "game/core/ReflectionUtilities.h"
 #include "game/core/TypeSelectorAttribute.h"
 
 namespace {
@@ -55,8 +54,9 @@ void RegisterOnce() {
             }));
         registry.RegisterAbstract<TestGateType>("Test.GateType");
         registry.RegisterClass<PowerGateType, TestGateType>(
-            "Test.PowerGateType", std::function<std::unique_ptr<TestGateType>()>(
-                                      [] { return std::unique_ptr<TestGateType>(std::make_unique<PowerGateType>()); }));
+            "Test.PowerGateType", std::function<std::unique_ptr<TestGateType>()>([] {
+                return std::unique_ptr<TestGateType>(std::make_unique<PowerGateType>());
+            }));
         return true;
     }();
     (void)registered;
@@ -70,7 +70,8 @@ protected:
 
 TEST_F(ReflectionUtilitiesTest, CreatesAClassByFullNameWithItsArguments) {
     OfferHost host{7};
-    std::unique_ptr<TestOfferBase> offer = ReflectionUtilities::CreateInstanceFromTypeName<TestOfferBase>("Test.LimitOffer", &host);
+    std::unique_ptr<TestOfferBase> offer =
+        ReflectionUtilities::CreateInstanceFromTypeName<TestOfferBase>("Test.LimitOffer", &host);
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->Key(), "Limit");
     EXPECT_EQ(offer->host, &host);
@@ -86,7 +87,8 @@ TEST_F(ReflectionUtilitiesTest, NamesThatBuildNothingGiveNothing) {
     OfferHost host;
     EXPECT_EQ(ReflectionUtilities::CreateInstanceFromTypeName<TestGateType>("Test.StatOffer", &host), nullptr)
         << "a class that is not of the asked base";
-    EXPECT_EQ(ReflectionUtilities::CreateInstanceFromTypeName<TestOfferBase>("Test.OfferBase", &host), nullptr)
+    EXPECT_EQ(ReflectionUtilities::CreateInstanceFromTypeName<TestOfferBase>("Test.OfferBase", &host),
+              nullptr)
         << "an abstract class";
 }
 

@@ -1,18 +1,16 @@
-#include "game/core/RemoteConfigHelper.h"
-
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "GameTestScene.h"
 #include "engine/core/Color.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "game/core/DiscardRemoteConfigAttribute.h"
 #include "game/core/NamePrefixRemoteConfigAttribute.h"
+#include "game/core/RemoteConfigHelper.h"
 #include "game/core/RemoteConfigParameterAttribute.h"
 
 namespace {
@@ -58,7 +56,8 @@ struct Tunables {
         v("marked", marked, RemoteConfigParameterAttribute::Mark());
         v("discarded", discarded, DiscardRemoteConfigAttribute::Mark());
         v("markedAndDiscarded", markedAndDiscarded,
-          engine::FieldMarks::Flags(RemoteConfigParameterAttribute::Flag | DiscardRemoteConfigAttribute::Flag));
+          engine::FieldMarks::Flags(RemoteConfigParameterAttribute::Flag |
+                                    DiscardRemoteConfigAttribute::Flag));
         v("prefixed", prefixed, prefixMark.Mark());
     }
 };
@@ -119,7 +118,8 @@ TEST_F(RemoteBinding, UnsupportedTypesAreLeftAlone) {
 }
 
 TEST_F(RemoteBinding, MarksDecideWhichFieldsAreBound) {
-    const auto remote = Remote({{"count", 11}, {"marked", 50}, {"discarded", 60}, {"markedAndDiscarded", 70}});
+    const auto remote =
+        Remote({{"count", 11}, {"marked", 50}, {"discarded", 60}, {"markedAndDiscarded", 70}});
     Tunables automatic;
     RemoteConfigHelper::ApplyRemoteConfigForInstance(automatic, true, remote);
     EXPECT_EQ(automatic.count, 11);
@@ -134,7 +134,8 @@ TEST_F(RemoteBinding, MarksDecideWhichFieldsAreBound) {
 }
 
 TEST_F(RemoteBinding, APrefixMarkPutsThePrefixInFrontOfTheName) {
-    const auto remote = Remote({{"prefixed", 1.f}, {"RateUpgradeItemprefixed", 2.f}, {"PowerUpgradeItemprefixed", 3.f}});
+    const auto remote =
+        Remote({{"prefixed", 1.f}, {"RateUpgradeItemprefixed", 2.f}, {"PowerUpgradeItemprefixed", 3.f}});
     RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, remote);
     EXPECT_FLOAT_EQ(t.prefixed, 1.f) << "an empty prefix leaves the name alone";
 
@@ -155,7 +156,9 @@ struct ArrayCase {
     std::vector<int32_t> expected;
     bool warns;
 };
-void PrintTo(const ArrayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArrayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteArrays : public ::testing::TestWithParam<ArrayCase> {};
 
@@ -167,25 +170,26 @@ TEST_P(RemoteArrays, TextBecomesTheWholeArrayOrTheFieldKeepsItsValue) {
     EXPECT_EQ(t.depths, c.expected);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"depths\""), c.warns ? 1u : 0u);
     if (c.warns) {
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"" + c.remote.get<std::string>() + "\""), 1u) << "names the text";
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"" + c.remote.get<std::string>() + "\""), 1u)
+            << "names the text";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemoteArrays,
-    ::testing::Values(ArrayCase{"ThreeElements", "2_4_8", {2, 4, 8}, false},
-                      ArrayCase{"SpacesAroundNumbers", "2 _ 4", {2, 4}, false},
-                      ArrayCase{"OneElement", "7", {7}, false},
-                      ArrayCase{"JsonArray", nlohmann::json::array({5, 6}), {5, 6}, false},
-                      ArrayCase{"PlusSign", "+3_4", {3, 4}, false},
-                      ArrayCase{"SameAsCurrent", "2_4", {2, 4}, false},
-                      ArrayCase{"EmptyTextKeepsTheOldValue", "", {2, 4}, true},
-                      ArrayCase{"BlankTextKeepsTheOldValue", "  ", {2, 4}, true},
-                      ArrayCase{"TrailingSeparator", "2_4_", {2, 4}, true},
-                      ArrayCase{"NotANumber", "2_x", {2, 4}, true},
-                      ArrayCase{"FractionInIntegers", "2_4.5", {2, 4}, true},
-                      ArrayCase{"OutOfRange", "2_99999999999", {2, 4}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteArrays,
+                         ::testing::Values(ArrayCase{"ThreeElements", "2_4_8", {2, 4, 8}, false},
+                                           ArrayCase{"SpacesAroundNumbers", "2 _ 4", {2, 4}, false},
+                                           ArrayCase{"OneElement", "7", {7}, false},
+                                           ArrayCase{
+                                               "JsonArray", nlohmann::json::array({5, 6}), {5, 6}, false},
+                                           ArrayCase{"PlusSign", "+3_4", {3, 4}, false},
+                                           ArrayCase{"SameAsCurrent", "2_4", {2, 4}, false},
+                                           ArrayCase{"EmptyTextKeepsTheOldValue", "", {2, 4}, true},
+                                           ArrayCase{"BlankTextKeepsTheOldValue", "  ", {2, 4}, true},
+                                           ArrayCase{"TrailingSeparator", "2_4_", {2, 4}, true},
+                                           ArrayCase{"NotANumber", "2_x", {2, 4}, true},
+                                           ArrayCase{"FractionInIntegers", "2_4.5", {2, 4}, true},
+                                           ArrayCase{"OutOfRange", "2_99999999999", {2, 4}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RemoteArrayText, ElementsJoinedWithTheShortestExactNumbers) {
     EXPECT_EQ(RemoteConfigHelper::GetArrayDefaultData(std::vector<float>{0.f, 80.f, 100.f}), "0_80_100");
@@ -195,7 +199,8 @@ TEST(RemoteArrayText, ElementsJoinedWithTheShortestExactNumbers) {
     EXPECT_EQ(RemoteConfigHelper::GetArrayDefaultData(std::vector<float>{}), "");
     // Every float reads back as itself, so an unchanged remote text never alters an array.
     const std::vector<float> awkward{0.1f, 1.f / 3.f, 16777217.f, 1e-7f, 3.4e38f};
-    EXPECT_EQ(RemoteConfigHelper::ParseArrayData<float>(RemoteConfigHelper::GetArrayDefaultData(awkward)), awkward);
+    EXPECT_EQ(RemoteConfigHelper::ParseArrayData<float>(RemoteConfigHelper::GetArrayDefaultData(awkward)),
+              awkward);
 }
 
 TEST(RemoteArrayText, FloatPiecesRejectNonFiniteValues) {

@@ -1,5 +1,3 @@
-#include "game/core/Singleton.h"
-
 #include <gtest/gtest.h>
 
 #include "GameTestScene.h"
@@ -7,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
+#include "game/core/Singleton.h"
 #include "game/support/HapticManager.h"
 
 namespace {

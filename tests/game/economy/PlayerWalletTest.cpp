@@ -1,7 +1,4 @@
-#include "game/economy/PlayerWallet.h"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Camera.h"
+#include "game/economy/PlayerWallet.h"
 
 namespace {
 
@@ -48,7 +46,9 @@ struct ChangeCase {
     float finalBalance;
     std::optional<float> reportedChange;  // nothing when no transaction is expected
 };
-void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerWalletChanges : public PlayerWalletTest, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -90,8 +90,8 @@ TEST_F(PlayerWalletTest, TryPurchaseTakesThePriceOrRefuses) {
         size_t transactions;
     };
     const Case cases[] = {
-        {50.f, 30, true, 20.f, 1},   {50.f, 50, true, 0.f, 1},  // a price equal to the balance is affordable
-        {50.f, 60, false, 50.f, 0},  {50.f, -1, false, 50.f, 0}, {50.f, 0, true, 50.f, 0},
+        {50.f, 30, true, 20.f, 1},  {50.f, 50, true, 0.f, 1},  // a price equal to the balance is affordable
+        {50.f, 60, false, 50.f, 0}, {50.f, -1, false, 50.f, 0}, {50.f, 0, true, 50.f, 0},
     };
     for (const Case& c : cases) {
         PlayerWallet& wallet = MakeWallet();
@@ -118,7 +118,8 @@ TEST_F(PlayerWalletTest, IncomeMultiplierAppliesToRawIncomeOnly) {
     EXPECT_FLOAT_EQ(wallet.GetFinalAmount(IncomeData("level_complete_bonus_multiplier", 10.f, false)), 10.f);
 
     wallet.AddCurrencyWithSimpleAnim(IncomeData("breakable_reward", 10.f, true), engine::Vec2{1.f, 2.f});
-    wallet.AddCurrencyWithBlast(IncomeData("level_complete_bonus_multiplier", 10.f, false), engine::Vec2{3.f, 4.f});
+    wallet.AddCurrencyWithBlast(IncomeData("level_complete_bonus_multiplier", 10.f, false),
+                                engine::Vec2{3.f, 4.f});
     EXPECT_FLOAT_EQ(wallet.CurrencyAmount(), 25.f);
     ASSERT_EQ(transactions.size(), 2u);
     EXPECT_FLOAT_EQ(transactions[0].ChangeAmount, 15.f);
@@ -133,7 +134,8 @@ TEST_F(PlayerWalletTest, IncomeMultiplierAppliesToRawIncomeOnly) {
 TEST_F(PlayerWalletTest, TransactionsCarrySourceAnimationAndScreenPosition) {
     PlayerWallet& wallet = MakeWallet();
     wallet.AddCurrency(IncomeData("", 5000.f, false));
-    wallet.AddCurrencyWithBlast(IncomeData("level_complete_bonus_multiplier", 1.f, false), engine::Vec2{30.f, 40.f});
+    wallet.AddCurrencyWithBlast(IncomeData("level_complete_bonus_multiplier", 1.f, false),
+                                engine::Vec2{30.f, 40.f});
     wallet.AddCurrencyWithSimpleAnim(IncomeData("breakable_reward", 2.f, true), engine::Vec2{5.f, 6.f});
     wallet.SetExactCurrency(7.f);
 

@@ -33,8 +33,10 @@ TEST_F(HighScoreTrackerTest, OnlyDeeperStopsReplaceTheRecord) {
     const std::vector<Step> steps{{-1, -1}, {0, 0}, {3, 3}, {1, 3}, {3, 3}, {7, 7}};
     for (const Step& step : steps) {
         tracker->TryUpdateHighScore(step.offered);
-        EXPECT_EQ(tracker->PreEndingHighscoreDepthIndex(), step.expected) << "after offering " << step.offered;
-        EXPECT_EQ(tracker->HasRecordedAnyHighScore(), step.expected >= 0) << "after offering " << step.offered;
+        EXPECT_EQ(tracker->PreEndingHighscoreDepthIndex(), step.expected)
+            << "after offering " << step.offered;
+        EXPECT_EQ(tracker->HasRecordedAnyHighScore(), step.expected >= 0)
+            << "after offering " << step.offered;
     }
     EXPECT_EQ(engine::Prefs::GetInt(PlayerPrefKeys::PreEndingHighscoreDepthIndex), 7) << "kept in the save";
 }

@@ -1,5 +1,3 @@
-#include "game/marketing/AdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "MarketingTestScene.h"
+#include "game/marketing/AdsManager.h"
 
 namespace {
 
@@ -66,7 +65,8 @@ TEST_F(AdsTest, NoInterstitialWithinTheCooldownOfApplicationStart) {
     m.ads->ShowInterstitial(mk::InterstitialAdSource::LevelComplete, [&] { ++done; });
     EXPECT_EQ(platform->interstitialShows, 0);
     EXPECT_EQ(done, 1) << "a refused request still calls back";
-    EXPECT_EQ(m.log.Count(engine::LogLevel::Info, "Interstitial show request rejected."), 0u) << "Info is below Error";
+    EXPECT_EQ(m.log.Count(engine::LogLevel::Info, "Interstitial show request rejected."), 0u)
+        << "Info is below Error";
 }
 
 TEST_F(AdsTest, AShownInterstitialPausesTheGameCountsAndRestartsTheCooldown) {
@@ -92,8 +92,8 @@ TEST_F(AdsTest, AShownInterstitialPausesTheGameCountsAndRestartsTheCooldown) {
 TEST_F(AdsTest, ARewardedAdGrantsThroughTheCallbackAndBlocksTheNextInterstitial) {
     PassCooldown();
     std::vector<bool> rewards;
-    m.ads->ShowRewarded(mk::RewardedAdCategory::Income, mk::RewardedAdSource::NormalLevel, "LevelCompleteBonusMoneyOffer",
-                        [&](bool earned) { rewards.push_back(earned); });
+    m.ads->ShowRewarded(mk::RewardedAdCategory::Income, mk::RewardedAdSource::NormalLevel,
+                        "LevelCompleteBonusMoneyOffer", [&](bool earned) { rewards.push_back(earned); });
     ASSERT_EQ(platform->rewardedShows, 1);
     platform->FinishRewarded(true, true);
     EXPECT_EQ(rewards, std::vector<bool>{true});
@@ -119,7 +119,9 @@ struct FrequencyCase {
     int frequency;
     std::vector<int> shownAtSessionLevels;
 };
-void PrintTo(const FrequencyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrequencyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelEndInterstitial : public AdsTest, public ::testing::WithParamInterface<FrequencyCase> {};
 

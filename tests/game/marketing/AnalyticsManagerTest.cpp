@@ -1,5 +1,3 @@
-#include "game/marketing/AnalyticsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "MarketingTestScene.h"
+#include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/MarketingUtilities.h"
 
 namespace {
@@ -18,15 +17,25 @@ namespace mk = TavikGames::Marketing;
 class RecordingPlatform final : public mk::AnalyticsPlatformBase {
 public:
     explicit RecordingPlatform(std::vector<std::string>* calls) : calls_(calls) {}
-    void SendEvent(std::string_view name, int level, const mk::Parameters* p) override { Record("event", name, level, p); }
+    void SendEvent(std::string_view name, int level, const mk::Parameters* p) override {
+        Record("event", name, level, p);
+    }
     void SendMarketingEvent(std::string_view name, int level, const mk::Parameters* p) override {
         Record("marketing", name, level, p);
     }
-    void LevelStarted(int level, std::string_view id, const mk::Parameters* p) override { Record("start", id, level, p); }
-    void LevelCompleted(int level, std::string_view id, const mk::Parameters* p) override { Record("complete", id, level, p); }
-    void LevelFailed(int level, std::string_view id, const mk::Parameters* p) override { Record("fail", id, level, p); }
-    void Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount, std::string_view source) override {
-        calls_->push_back(engine::Concat("transaction ", type, " ", level, " ", amount, " ", finalAmount, " ", source));
+    void LevelStarted(int level, std::string_view id, const mk::Parameters* p) override {
+        Record("start", id, level, p);
+    }
+    void LevelCompleted(int level, std::string_view id, const mk::Parameters* p) override {
+        Record("complete", id, level, p);
+    }
+    void LevelFailed(int level, std::string_view id, const mk::Parameters* p) override {
+        Record("fail", id, level, p);
+    }
+    void Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
+                     std::string_view source) override {
+        calls_->push_back(
+            engine::Concat("transaction ", type, " ", level, " ", amount, " ", finalAmount, " ", source));
     }
 
 protected:
@@ -34,7 +43,8 @@ protected:
 
 private:
     void Record(const char* what, std::string_view name, int level, const mk::Parameters* p) {
-        calls_->push_back(engine::Concat(what, " ", name, " ", level, " ", mk::MarketingUtilities::ParamsToString(p)));
+        calls_->push_back(
+            engine::Concat(what, " ", name, " ", level, " ", mk::MarketingUtilities::ParamsToString(p)));
     }
     std::vector<std::string>* calls_;
 };
@@ -74,7 +84,8 @@ TEST_F(AnalyticsTest, ThePublisherServiceGetsLevelIdsAndCustomEventsButNoAdEvent
 
     const auto levels = MarketingScene::Sent("level_started");
     ASSERT_EQ(levels.size(), 1u);
-    EXPECT_EQ(levels[0]["params"], (nlohmann::json{{"level_id", "12"}})) << "a level event always carries its id";
+    EXPECT_EQ(levels[0]["params"], (nlohmann::json{{"level_id", "12"}}))
+        << "a level event always carries its id";
     const auto custom = MarketingScene::Sent("custom");
     ASSERT_EQ(custom.size(), 1u) << "advertisement events do not reach the publisher service";
     EXPECT_EQ(custom[0]["name"], "popup_rejected");

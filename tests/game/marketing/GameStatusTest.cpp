@@ -1,10 +1,9 @@
-#include "game/marketing/GameStatus.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "MarketingTestScene.h"
+#include "game/marketing/GameStatus.h"
 
 namespace {
 

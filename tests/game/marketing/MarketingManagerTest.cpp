@@ -1,11 +1,10 @@
-#include "game/marketing/MarketingManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "MarketingTestScene.h"
+#include "game/marketing/MarketingManager.h"
 
 namespace {
 
@@ -19,15 +18,18 @@ TEST(MarketingManager, InitialisesEveryManagerAndQuietlyAtTheErrorLevel) {
     EXPECT_TRUE(m.Analytics().IsInitialized());
     EXPECT_TRUE(m.ads->IsInitialized());
     EXPECT_TRUE(m.native->IsInitialized());
-    EXPECT_EQ(m.tracking->InitializeStatus(), mk::ProcessStatus::Working) << "no tracking platform finishes it";
+    EXPECT_EQ(m.tracking->InitializeStatus(), mk::ProcessStatus::Working)
+        << "no tracking platform finishes it";
     EXPECT_EQ(m.log.Count(engine::LogLevel::Info, "MarketingManager initialized."), 0u);
 }
 
 TEST(MarketingManager, RemoteValuesReachTheRuntimeCopyOnce) {
     MarketingScene m;
     mk::MarketingConfigs::Instance = nullptr;  // let the manager load and bind its own copy
-    engine::PlatformServices::RemoteConfig().LoadFromJson(
-        {{"InterstitialSafeDuration", 12}, {"MarketingManagerLogLevel", 4}, {"RateUsPopupRequiredLifetimeLevel", 3}}, "test");
+    engine::PlatformServices::RemoteConfig().LoadFromJson({{"InterstitialSafeDuration", 12},
+                                                           {"MarketingManagerLogLevel", 4},
+                                                           {"RateUsPopupRequiredLifetimeLevel", 3}},
+                                                          "test");
     m.Initialize();
     ASSERT_NE(mk::MarketingConfigs::Instance, nullptr);
     EXPECT_FLOAT_EQ(mk::MarketingConfigs::Instance->InterstitialSafeDuration, 12.f);
@@ -59,7 +61,9 @@ struct RateCase {
     int levelsPlayed;        // prepared in this launch
     bool requested;
 };
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RatePrompt : public ::testing::TestWithParam<RateCase> {};
 

@@ -2,12 +2,11 @@
 // The marketing layer on its own: a scene with the marketing manager and its four managers, an
 // in-memory save, fresh platform services and a clock stepped by hand.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/PlatformServices.h"
 #include "game/marketing/AdsManager.h"
@@ -34,8 +33,10 @@ public:
         engine::GameObject* root = scene.CreateGameObject("Marketing");
         marketing = root->AddComponent<mk::MarketingManager>();
         ads = scene.CreateGameObject("Ads", &root->transform())->AddComponent<mk::AdsManager>();
-        analytics_ = scene.CreateGameObject("Analytics", &root->transform())->AddComponent<mk::AnalyticsManager>();
-        tracking = scene.CreateGameObject("AppTracking", &root->transform())->AddComponent<mk::AppTrackingManager>();
+        analytics_ =
+            scene.CreateGameObject("Analytics", &root->transform())->AddComponent<mk::AnalyticsManager>();
+        tracking =
+            scene.CreateGameObject("AppTracking", &root->transform())->AddComponent<mk::AppTrackingManager>();
         native = scene.CreateGameObject("Native", &root->transform())->AddComponent<mk::NativeManager>();
         marketing->adsManager = ads;
         marketing->analyticsManager = analytics_;

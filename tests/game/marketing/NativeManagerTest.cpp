@@ -1,8 +1,7 @@
-#include "game/marketing/NativeManager.h"
-
 #include <gtest/gtest.h>
 
 #include "MarketingTestScene.h"
+#include "game/marketing/NativeManager.h"
 
 namespace {
 

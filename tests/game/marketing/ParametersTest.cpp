@@ -1,10 +1,9 @@
-#include "game/marketing/Parameters.h"
-
 #include <gtest/gtest.h>
 
 #include "../core/GameTestScene.h"
 #include "engine/time/Time.h"
 #include "game/marketing/MarketingUtilities.h"
+#include "game/marketing/Parameters.h"
 #include "game/marketing/SDKLog.h"
 
 namespace {
@@ -20,7 +19,9 @@ TEST(Parameters, EachKindHoldsFourKeysAndRefusesAFifthEvenAsAReplacement) {
     p.Set("d", "4").Set("e", "5").Set("a", "again");
     EXPECT_EQ(p.stringVals.size(), 4u);
     EXPECT_EQ(p.stringVals[0].second, "one") << "a full kind refuses even a key it holds";
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "You cannot set more than 4 string values for event parameters."), 2u);
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Error, "You cannot set more than 4 string values for event parameters."),
+        2u);
 
     p.Set("i1", 1).Set("i2", 2).Set("i3", 3).Set("i4", 4).Set("d1", 0.5);
     EXPECT_EQ(p.intVals.size(), 4u) << "integers have their own four";
@@ -34,9 +35,13 @@ TEST(Parameters, TextFormListsTextsThenIntegersThenDoublesWithoutCustomData) {
     EXPECT_EQ(mk::MarketingUtilities::ParamsToString(&only), "") << "custom data alone counts as empty";
 
     mk::Parameters p = mk::Parameters::New();
-    p.Set("PreEndingBlockReadableIndex", 3).Set("activity_name", "Shop").Set("ratio", 0.5).Set("level_id", "7");
+    p.Set("PreEndingBlockReadableIndex", 3)
+        .Set("activity_name", "Shop")
+        .Set("ratio", 0.5)
+        .Set("level_id", "7");
     p.CustomString("ignored");
-    EXPECT_EQ(mk::MarketingUtilities::ParamsToString(&p), "activity_name:Shop, level_id:7PreEndingBlockReadableIndex:3ratio:0.5");
+    EXPECT_EQ(mk::MarketingUtilities::ParamsToString(&p),
+              "activity_name:Shop, level_id:7PreEndingBlockReadableIndex:3ratio:0.5");
 }
 
 TEST(SDKLog, TheThresholdAdmitsLevelsAndEditorLinesAlwaysPass) {

@@ -1,16 +1,17 @@
-#include "game/player/GameplayElementStat.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/player/GameplayElementStat.h"
 
 namespace {
 
 // The default gun window: percents 0 to 1000 mapped onto values 1 to 2.
-GameplayElementStat DefaultStat(float basePercent = 0.f) { return {basePercent, 1.f, 2.f, 0.f, 1000.f}; }
+GameplayElementStat DefaultStat(float basePercent = 0.f) {
+    return {basePercent, 1.f, 2.f, 0.f, 1000.f};
+}
 
 struct PartsCase {
     float base, upgrade, mathGate, miniGame;

@@ -1,5 +1,3 @@
-#include "game/player/ModifierValue.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "game/player/ModifierValue.h"
 
 namespace {
 
@@ -28,7 +27,9 @@ struct OrderingCase {
     std::vector<std::pair<Operation, float>> modifiers;
     float expected;
 };
-void PrintTo(const OrderingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ModifierValueOrdering : public ::testing::TestWithParam<OrderingCase> {};
 
@@ -42,17 +43,18 @@ TEST_P(ModifierValueOrdering, AppliesModifiersInOrderOfAddition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModifierValueOrdering,
-    ::testing::Values(OrderingCase{"none", {}, 10.f},
-                      OrderingCase{"add then multiply", {{Operation::Add, 2.f}, {Operation::Multiply, 0.5f}}, 6.f},
-                      OrderingCase{"multiply then add", {{Operation::Multiply, 0.5f}, {Operation::Add, 2.f}}, 7.f},
-                      OrderingCase{"interleaved",
-                                   {{Operation::Add, 1.f},
-                                    {Operation::Multiply, 2.f},
-                                    {Operation::Add, 3.f},
-                                    {Operation::Multiply, 0.5f}},
-                                   12.5f},
-                      OrderingCase{"negative addend", {{Operation::Add, -12.f}}, -2.f},
-                      OrderingCase{"unknown operation leaves the value", {{static_cast<Operation>(7), 3.f}}, 10.f}),
+    ::testing::Values(
+        OrderingCase{"none", {}, 10.f},
+        OrderingCase{"add then multiply", {{Operation::Add, 2.f}, {Operation::Multiply, 0.5f}}, 6.f},
+        OrderingCase{"multiply then add", {{Operation::Multiply, 0.5f}, {Operation::Add, 2.f}}, 7.f},
+        OrderingCase{"interleaved",
+                     {{Operation::Add, 1.f},
+                      {Operation::Multiply, 2.f},
+                      {Operation::Add, 3.f},
+                      {Operation::Multiply, 0.5f}},
+                     12.5f},
+        OrderingCase{"negative addend", {{Operation::Add, -12.f}}, -2.f},
+        OrderingCase{"unknown operation leaves the value", {{static_cast<Operation>(7), 3.f}}, 10.f}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -154,8 +156,8 @@ TEST(ModifierValue, UpdateWithoutChangeRaisesNothing) {
 }
 
 TEST(ModifierValue, FinalValueAsIntFloors) {
-    const std::pair<float, int> cases[] = {{1.99f, 1}, {-0.5f, -1}, {3.f, 3}, {-3.f, -3}, {0.f, 0},
-                                           {1e20f, INT_MAX}, {-1e20f, INT_MIN}};
+    const std::pair<float, int> cases[] = {{1.99f, 1}, {-0.5f, -1},      {3.f, 3},         {-3.f, -3},
+                                           {0.f, 0},   {1e20f, INT_MAX}, {-1e20f, INT_MIN}};
     for (auto [base, expected] : cases) EXPECT_EQ(ModifierValue(base).FinalValueAsInt(), expected) << base;
 }
 

@@ -28,7 +28,8 @@ TEST_F(PlayerAnimationTest, AnimatorControllerSetsMovingAndFiresHitOnce) {
 
     controller->SetHitAnim();
     EXPECT_TRUE(animator->ConsumeTrigger(engine::Animator::StringToHash("IsHit")));
-    EXPECT_FALSE(animator->ConsumeTrigger(PlayerAnimatorController::IsHitAnimParam())) << "a trigger fires once";
+    EXPECT_FALSE(animator->ConsumeTrigger(PlayerAnimatorController::IsHitAnimParam()))
+        << "a trigger fires once";
 }
 
 TEST_F(PlayerAnimationTest, AnimatorControllerWithoutAnimatorDoesNothing) {
@@ -55,11 +56,13 @@ TEST_F(PlayerAnimationTest, IKPassPullsEachGoalToItsTargetsWorldPose) {
     EXPECT_FLOAT_EQ(left.positionWeight, 1.f);
     EXPECT_FLOAT_EQ(left.rotationWeight, 1.f);
     EXPECT_NEAR(glm::dot(left.rotation, grip->transform().Rotation()), 1.f, 1e-5f);
-    EXPECT_FLOAT_EQ(animator->GetIKGoal(AvatarIKGoal::RightHand).positionWeight, 0.f) << "goals without a target";
+    EXPECT_FLOAT_EQ(animator->GetIKGoal(AvatarIKGoal::RightHand).positionWeight, 0.f)
+        << "goals without a target";
 
     grip->transform().SetPosition({4.f, 0.f, 0.f});
     animator->RunIKPass(0);
-    EXPECT_EQ(animator->GetIKGoal(AvatarIKGoal::LeftHand).position, Vec3(4.f, 0.f, 0.f)) << "followed every pass";
+    EXPECT_EQ(animator->GetIKGoal(AvatarIKGoal::LeftHand).position, Vec3(4.f, 0.f, 0.f))
+        << "followed every pass";
 }
 
 TEST_F(PlayerAnimationTest, ResetAllIKReleasesEveryGoalAtTheNextPass) {
@@ -70,7 +73,8 @@ TEST_F(PlayerAnimationTest, ResetAllIKReleasesEveryGoalAtTheNextPass) {
     animator->RunIKPass(0);
 
     ik->ResetAllIK();
-    EXPECT_FLOAT_EQ(animator->GetIKGoal(AvatarIKGoal::RightHand).positionWeight, 1.f) << "released in the pass";
+    EXPECT_FLOAT_EQ(animator->GetIKGoal(AvatarIKGoal::RightHand).positionWeight, 1.f)
+        << "released in the pass";
     animator->RunIKPass(0);
     for (AvatarIKGoal goal :
          {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
@@ -80,7 +84,8 @@ TEST_F(PlayerAnimationTest, ResetAllIKReleasesEveryGoalAtTheNextPass) {
 
     grip->transform().SetPosition({5.f, 5.f, 5.f});
     animator->RunIKPass(0);
-    EXPECT_FLOAT_EQ(animator->GetIKGoal(AvatarIKGoal::RightHand).positionWeight, 0.f) << "the table was emptied";
+    EXPECT_FLOAT_EQ(animator->GetIKGoal(AvatarIKGoal::RightHand).positionWeight, 0.f)
+        << "the table was emptied";
 }
 
 TEST_F(PlayerAnimationTest, DestroyedTargetOrControllerLeavesTheAnimatorSafe) {

@@ -88,7 +88,8 @@ std::string StageName(GameplayStage stage) {
     return names[static_cast<int>(stage)];
 }
 
-class PlayerStageModeTest : public PlayerControllerTest, public ::testing::WithParamInterface<StageModeCase> {};
+class PlayerStageModeTest : public PlayerControllerTest,
+                            public ::testing::WithParamInterface<StageModeCase> {};
 
 TEST_P(PlayerStageModeTest, AppliesTheStagesSpeedsAndSteering) {
     const StageModeCase& c = GetParam();
@@ -219,7 +220,8 @@ TEST(PlayerControllerContacts, TouchingATriggerActsByItsLayer) {
         world.Prepare();
         world.AddTriggerBlock(c.layer, 15.f);
         world.gameplay->StartGameplay();
-        world.StepUntil([&] { return world.Player()->IsDead() || world.Player()->transform().Position().z > 20.f; }, 600);
+        world.StepUntil(
+            [&] { return world.Player()->IsDead() || world.Player()->transform().Position().z > 20.f; }, 600);
         EXPECT_EQ(world.Player()->IsDead(), c.stops);
         EXPECT_EQ(world.Player()->IsActive(), !c.stops);
         if (c.stops) {

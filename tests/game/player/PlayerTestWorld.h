@@ -3,11 +3,10 @@
 // level manager, camera, scenery and high-score tracker, the real player template, an in-memory
 // save and levels given as templates. Steps frames of game and real time.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimerScheduler.h"
 #include "game/core/GameConfigs.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelData.h"
@@ -31,7 +31,6 @@
 #include "game/player/MainPlayerController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
-#include "engine/time/TimerScheduler.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "support/GameWorld.h"
 #include "support/LevelJson.h"
@@ -61,8 +60,8 @@ protected:
 
 private:
     RoadPoint Point() const {
-        return RoadPoint(const_cast<TestEndingArea*>(this), 0.f, 0.0, transform().Position(), transform().Forward(),
-                         8.f, -1.f, 1.f);
+        return RoadPoint(const_cast<TestEndingArea*>(this), 0.f, 0.0, transform().Position(),
+                         transform().Forward(), 8.f, -1.f, 1.f);
     }
 };
 
@@ -122,11 +121,13 @@ inline void RegisterTestClassesOnce() {
 
 inline void TestEndingArea::OnEndingAnimationStarted() {
     ++started;
-    scene().System<engine::TimerScheduler>().Schedule(animationDuration, [this] { EndingAnimationFinished(); }, this);
+    scene().System<engine::TimerScheduler>().Schedule(
+        animationDuration, [this] { EndingAnimationFinished(); }, this);
 }
 
 // A segment object written out: the road component, the drawn and walked surface, and any further components.
-inline nlohmann::json RoadNode(const std::string& name, nlohmann::json road, std::vector<nlohmann::json> extra = {}) {
+inline nlohmann::json RoadNode(const std::string& name, nlohmann::json road,
+                               std::vector<nlohmann::json> extra = {}) {
     nlohmann::json components = nlohmann::json::array({std::move(road)});
     components.push_back({{"type", "engine.MeshRenderer"}, {"color", "#7C8797"}});
     components.push_back({{"type", "engine.MeshCollider"}});

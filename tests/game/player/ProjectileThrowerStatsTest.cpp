@@ -1,10 +1,10 @@
-#include "game/player/ProjectileThrowerStats.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "game/player/ProjectileThrowerStats.h"
 
 namespace {
 

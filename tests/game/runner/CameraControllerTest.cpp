@@ -133,7 +133,8 @@ TEST(CameraController, FocusEasesTowardAMovedTarget) {
     r.controller->ForceUpdateInstantly();
     r.target->SetPosition({2.f, 0.f, 16.f});
     r.Step();
-    ExpectNear(r.CameraPosition(), Expected({2.f, 2.f, 11.f}, 10.f, 30.f), 1e-3f, "a sixth of the way to the new focus");
+    ExpectNear(r.CameraPosition(), Expected({2.f, 2.f, 11.f}, 10.f, 30.f), 1e-3f,
+               "a sixth of the way to the new focus");
 }
 
 TEST(CameraController, LongFrameJumpsToTheTargets) {
@@ -152,7 +153,8 @@ TEST(CameraController, LongFrameJumpsToTheTargets) {
     instant.controller->ForceUpdateInstantly();
     eased.Step(1.f);  // clamped to the longest frame, 1/3 s
     ExpectNear(eased.CameraPosition(), instant.CameraPosition(), 1e-4f, "eased values reached their targets");
-    ExpectNear(eased.controller->transform().Forward(), instant.controller->transform().Forward(), 1e-4f, "aim");
+    ExpectNear(eased.controller->transform().Forward(), instant.controller->transform().Forward(), 1e-4f,
+               "aim");
 }
 
 TEST(CameraController, ForwardOffsetMovesWithoutTurning) {
@@ -199,7 +201,8 @@ TEST(CameraController, LeavingThePreEndingViewRestoresClipAtOnceWhileTheViewEase
     r.configs.CameraMiniGameModeDistance = 18.f;
     r.Follow();
     r.controller->ApplyView(CameraController::ViewMode::PreEnding);
-    r.controller->SetNearFarClipPlaneDistance(std::nullopt, r.configs.CameraPreEndingModeFarClipDistance, true);
+    r.controller->SetNearFarClipPlaneDistance(std::nullopt, r.configs.CameraPreEndingModeFarClipDistance,
+                                              true);
     r.controller->ForceUpdateInstantly();
     EXPECT_FLOAT_EQ(r.camera->farClipPlane, r.configs.CameraPreEndingModeFarClipDistance);
 
@@ -210,7 +213,8 @@ TEST(CameraController, LeavingThePreEndingViewRestoresClipAtOnceWhileTheViewEase
     EXPECT_FLOAT_EQ(r.Fog().fogStartDistance, 40.f);
     const float tilt = r.configs.CameraMiniGameModeTiltAngle;  // equal in both views
     const Vec3 focus{1.6f, r.configs.CameraMiniGameModeHeight, 10.f};
-    ExpectNear(r.CameraPosition(), Expected(focus, 6.f + 12.f / 6.f, tilt), 1e-3f, "the distance is still easing");
+    ExpectNear(r.CameraPosition(), Expected(focus, 6.f + 12.f / 6.f, tilt), 1e-3f,
+               "the distance is still easing");
 }
 
 TEST(CameraController, ViewsComeFromTheConfiguration) {

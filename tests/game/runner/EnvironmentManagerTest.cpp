@@ -48,7 +48,8 @@ TEST(EnvironmentManager, BothSidesOfA105RoadAtInterval10) {
         const bool left = i < 10;
         const float nominal = 10.5f * static_cast<float>(i % 10);
         EXPECT_NEAR(positions[i].z, nominal, 1e-3f) << "object " << i;
-        EXPECT_NEAR(positions[i].x, left ? -7.f : 7.f, 1e-3f) << "half the width plus the side distance, object " << i;
+        EXPECT_NEAR(positions[i].x, left ? -7.f : 7.f, 1e-3f)
+            << "half the width plus the side distance, object " << i;
         EXPECT_NEAR(positions[i].y, 0.5f, 1e-5f) << "object " << i;
         EXPECT_EQ(t.environment->EnvironmentAssets()[i]->Parent(), &t.environment->transform());
     }

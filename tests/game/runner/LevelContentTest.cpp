@@ -78,12 +78,14 @@ TEST(LevelContent, EveryListedLevelBuildsWithAChainedRoadAndScenery) {
             const RoadPoint exit = road->GetExitPoint();
             if (k > 0) {
                 const Vec3 gap = entry.Position - segments[k - 1]->GetExitPoint().Position;
-                EXPECT_LT(glm::length(gap), 1e-3f) << name << ": segment " << k << " starts where the last ended";
+                EXPECT_LT(glm::length(gap), 1e-3f)
+                    << name << ": segment " << k << " starts where the last ended";
             }
             const float turn = glm::dot(entry.Forward, exit.Forward);
             (turn > 0.9999f ? straight : curved) = true;
             decorated |= AnyDecorationOn(*road);
-            shape += engine::Concat(engine::math::RoundToEvenInt(road->GetLength(0.f)), turn > 0.9999f ? "s " : "c ");
+            shape += engine::Concat(engine::math::RoundToEvenInt(road->GetLength(0.f)),
+                                    turn > 0.9999f ? "s " : "c ");
         }
         EXPECT_TRUE(straight && curved) << name << " has straights and curves";
         EXPECT_TRUE(decorated) << name << " turns on some roadside scenery";
@@ -102,15 +104,16 @@ TEST(LevelContent, TestLevelIsAStraightACurveAndAStraightFinish) {
     ASSERT_EQ(segments.size(), 3u);
     const float turns[] = {1.f, 0.f, 1.f};
     for (size_t k = 0; k < 3; ++k)
-        EXPECT_NEAR(glm::dot(segments[k]->GetEntryPoint().Forward, segments[k]->GetExitPoint().Forward), turns[k], 1e-3f);
+        EXPECT_NEAR(glm::dot(segments[k]->GetEntryPoint().Forward, segments[k]->GetExitPoint().Forward),
+                    turns[k], 1e-3f);
 }
 
 TEST(LevelContent, SceneryTemplatesAndTheEnvironmentBuild) {
     LogLines log;
     GameMain::RegisterClasses();
     engine::Scene scene;
-    for (const char* name : {"scenery/Tree", "scenery/PineTree", "scenery/Bush", "scenery/Rock", "scenery/Post",
-                             "scenery/House", "scenery/Tower", "scenery/Environment"})
+    for (const char* name : {"scenery/Tree", "scenery/PineTree", "scenery/Bush", "scenery/Rock",
+                             "scenery/Post", "scenery/House", "scenery/Tower", "scenery/Environment"})
         EXPECT_NE(engine::TemplateLibrary::Default().Instantiate(name, scene), nullptr) << name;
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
@@ -162,13 +165,15 @@ TEST(LevelContent, FollowerRunsTheTestLevelToItsEndInTheExpectedTime) {
         grounded += controller->IsGrounded();
     }
     ASSERT_GT(finishedFrame, 0) << "the end of the road was never reached";
-    EXPECT_NEAR(static_cast<float>(finishedFrame), expectedFrames, 1.f) << "frames to run " << length << " units";
+    EXPECT_NEAR(static_cast<float>(finishedFrame), expectedFrames, 1.f)
+        << "frames to run " << length << " units";
     EXPECT_EQ(roadsEntered, (std::vector<std::string>{"Bend", "Finish"}));
     EXPECT_GE(grounded, frame - 2) << "the player stands on the road's collider";
     EXPECT_GT(lowest, -0.05f);
     EXPECT_LT(highest, 0.1f);
     const Vec3 end = level->roadManager->GetRoadPoint(length, 0.f).Position;
-    EXPECT_LT(glm::length(player->transform().Position() - end), 2.f) << "it ends at the exit, trailing its road point";
+    EXPECT_LT(glm::length(player->transform().Position() - end), 2.f)
+        << "it ends at the exit, trailing its road point";
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ TEST(RoadManager, ChainsSegmentsEndToEndAndSumsTheirLengths) {
     ThreeStraights t;
     ASSERT_EQ(t.roads->Roads().size(), 3u);
     EXPECT_NEAR(t.roads->TotalRoadLength(), 60.f, 1e-3f);
-    ExpectNear(t.b->transform().Position(), {0.f, 0.f, 10.f}, 1e-4f, "second segment starts at the first's exit");
-    ExpectNear(t.c->transform().Position(), {0.f, 0.f, 30.f}, 1e-4f, "third segment starts at the second's exit");
+    ExpectNear(t.b->transform().Position(), {0.f, 0.f, 10.f}, 1e-4f,
+               "second segment starts at the first's exit");
+    ExpectNear(t.c->transform().Position(), {0.f, 0.f, 30.f}, 1e-4f,
+               "third segment starts at the second's exit");
     EXPECT_EQ(t.a->GetNextRoad(), t.b);
     EXPECT_EQ(t.b->GetNextRoad(), t.c);
     EXPECT_EQ(t.c->GetNextRoad(), nullptr);
@@ -111,7 +113,8 @@ TEST(RoadManager, ZeroLengthSegmentAnswersItsEntryAndIsSkipped) {
         ExpectNear(p.Position, entry.Position, 1e-5f, "every point of a zero-length segment is its entry");
     }
     EXPECT_NEAR(t.roads->TotalRoadLength(), 20.f, 1e-3f);
-    EXPECT_EQ(t.roads->GetRoadPoint(10.f, 0.f).Road, b) << "a distance reaching the empty segment goes on to the next";
+    EXPECT_EQ(t.roads->GetRoadPoint(10.f, 0.f).Road, b)
+        << "a distance reaching the empty segment goes on to the next";
     EXPECT_EQ(t.roads->GetRoadPoint(9.f, 0.f).Road, a);
 }
 
@@ -145,7 +148,8 @@ TEST(RoadManager, NoSegmentsGiveTheZeroPointAndAWarning) {
 TEST(RoadManager, StretchingASegmentReChainsTheRestAndReportsBothLengths) {
     ThreeStraights t;
     std::vector<std::pair<float, float>> reports;
-    t.roads->OnRoadRebuilt.Subscribe([&](float previous, float current) { reports.emplace_back(previous, current); });
+    t.roads->OnRoadRebuilt.Subscribe(
+        [&](float previous, float current) { reports.emplace_back(previous, current); });
 
     // The first segment grows from 10 to 25, as the pre-ending road does when it sizes itself.
     t.a->roadSpline.SetPoint(1, {{0.f, 0.f, 25.f}, 4.f});
@@ -218,7 +222,8 @@ TEST(RoadManager, SurfaceIsDrawnAndStoodOnWhereTheChainPutsIt) {
     for (float distance : {5.f, 12.f, 25.f}) {
         const RoadPoint p = t.roads->GetRoadPoint(distance, 0.5f);
         engine::RaycastHit hit;
-        ASSERT_TRUE(physics.Raycast(engine::Ray{p.Position + Vec3(0.f, 3.f, 0.f), {0.f, -1.f, 0.f}}, hit, 10.f))
+        ASSERT_TRUE(
+            physics.Raycast(engine::Ray{p.Position + Vec3(0.f, 3.f, 0.f), {0.f, -1.f, 0.f}}, hit, 10.f))
             << "nothing to stand on at distance " << distance;
         EXPECT_NEAR(hit.distance, 3.f, 1e-3f) << "distance " << distance;
     }
@@ -230,7 +235,8 @@ TEST(RoadManager, RefreshCollectsSegmentsAddedSinceAndPlacesThem) {
     added->Initialize();
     t.level->RefreshLevel();
     ASSERT_EQ(t.roads->Roads().size(), 4u);
-    ExpectNear(added->transform().Position(), {0.f, 0.f, 60.f}, 1e-4f, "a refreshed chain places the new segment");
+    ExpectNear(added->transform().Position(), {0.f, 0.f, 60.f}, 1e-4f,
+               "a refreshed chain places the new segment");
 }
 
 }  // namespace

@@ -13,14 +13,15 @@ namespace math = engine::math;
 
 TEST(RoadPoint, RotationLooksAlongForwardWithWorldUp) {
     const Vec3 directions[] = {
-        {0.f, 0.f, 1.f},    {1.f, 0.f, 0.f},      {-1.f, 0.f, 0.f},  {0.f, 0.f, -1.f},    {0.3f, 0.f, -0.95f},
-        {0.f, 0.5f, 1.f},   {0.f, -0.3f, 1.f},    {-2.f, 1.f, -3.f}, {1e-4f, 0.f, -1.f},  {0.f, 1.f, 0.f},
-        {0.f, -1.f, 0.001f}, {5.f, 0.f, 5.f},
+        {0.f, 0.f, 1.f},     {1.f, 0.f, 0.f},  {-1.f, 0.f, 0.f},    {0.f, 0.f, -1.f},
+        {0.3f, 0.f, -0.95f}, {0.f, 0.5f, 1.f}, {0.f, -0.3f, 1.f},   {-2.f, 1.f, -3.f},
+        {1e-4f, 0.f, -1.f},  {0.f, 1.f, 0.f},  {0.f, -1.f, 0.001f}, {5.f, 0.f, 5.f},
     };
     for (const Vec3& forward : directions) {
         const RoadPoint p(nullptr, 0.f, 0.0, Vec3(0.f), forward, 4.f, -1.f, 1.f);
         const engine::Quat expected = math::LookRotation(forward, math::Up);
-        const std::string what = engine::Concat("forward (", forward.x, ", ", forward.y, ", ", forward.z, ")");
+        const std::string what =
+            engine::Concat("forward (", forward.x, ", ", forward.y, ", ", forward.z, ")");
         EXPECT_NEAR(glm::length(p.Rotation), 1.f, 1e-5f) << what;
         for (const Vec3& axis : {math::Forward, math::Up, math::Right}) {
             const Vec3 a = p.Rotation * axis;
@@ -54,7 +55,7 @@ TEST(RoadPoint, ClampOffsetKeepsTheObjectOnTheRoad) {
         float offset, width, expected;
     };
     const Case cases[] = {
-        {0.f, 1.f, 0.f},   {0.95f, 1.f, 0.9f}, {-5.f, 1.f, -0.9f}, {0.5f, 0.f, 0.5f},
+        {0.f, 1.f, 0.f},    {0.95f, 1.f, 0.9f}, {-5.f, 1.f, -0.9f}, {0.5f, 0.f, 0.5f},
         {-1.f, 14.f, 0.4f}, {1.f, 14.f, -0.4f}, {0.f, 14.f, 0.4f},
     };
     for (const Case& c : cases)

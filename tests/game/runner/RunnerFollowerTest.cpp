@@ -11,9 +11,9 @@
 
 namespace {
 
+using engine::ScriptedInput;
 using engine::Vec2;
 using engine::Vec3;
-using engine::ScriptedInput;
 using runnertest::LogLines;
 using runnertest::TestLevel;
 
@@ -272,7 +272,8 @@ TEST(RunnerFollower, TeleportAcrossSegmentsRaisesNoRoadChange) {
     FollowerLevel t({20.f, 20.f, 20.f});
     const auto& roads = t.roads->Roads();
     std::vector<std::pair<RoadBase*, RoadBase*>> changes;
-    t.follower->OnActiveRoadChanged.Subscribe([&](RoadBase* from, RoadBase* to) { changes.emplace_back(from, to); });
+    t.follower->OnActiveRoadChanged.Subscribe(
+        [&](RoadBase* from, RoadBase* to) { changes.emplace_back(from, to); });
 
     t.follower->TeleportToPosition(5.f, 0.f);
     EXPECT_EQ(t.follower->ActiveRoad(), roads[0].Get());
@@ -282,7 +283,8 @@ TEST(RunnerFollower, TeleportAcrossSegmentsRaisesNoRoadChange) {
     EXPECT_EQ(t.follower->ActiveRoadOffset(), 0.3f);
     EXPECT_NEAR(t.follower->transform().Position().x, 1.5f, 1e-3f);
     EXPECT_NEAR(t.follower->transform().Position().z, 45.f, 1e-3f);
-    EXPECT_LT(glm::length(t.follower->RoadPivotTransform()->Position() - t.follower->transform().Position()), 1e-5f);
+    EXPECT_LT(glm::length(t.follower->RoadPivotTransform()->Position() - t.follower->transform().Position()),
+              1e-5f);
     EXPECT_EQ(t.follower->CurrentVelocity(), Vec3(0.f));
     EXPECT_TRUE(changes.empty());
 

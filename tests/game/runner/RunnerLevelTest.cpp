@@ -95,7 +95,8 @@ protected:
 
 TEST(RunnerLevel, OtherManagersMayReadTheRoadWhileInitialising) {
     TestLevel t;
-    auto* reader = t.scene.CreateGameObject("Reader", &t.root->transform())->AddComponent<RoadReadingManager>();
+    auto* reader =
+        t.scene.CreateGameObject("Reader", &t.root->transform())->AddComponent<RoadReadingManager>();
     t.roadsObject->transform().SetAsLastSibling();
     t.AddStraight(12.f);
     t.Initialize();
@@ -128,7 +129,8 @@ TEST(RunnerLevel, GetManagerCachesFindsAndDoesNotCacheMisses) {
     EXPECT_EQ(t.level->GetManager<ObstacleManager>(), nullptr);
     ObstacleManager* added = AddManager<ObstacleManager>(t, "Obstacles");
     EXPECT_EQ(t.level->GetManager<ObstacleManager>(), added) << "a miss was not cached";
-    EXPECT_EQ(t.level->GetManager<CountingManager>(), gates) << "a base class finds the first manager of its kind";
+    EXPECT_EQ(t.level->GetManager<CountingManager>(), gates)
+        << "a base class finds the first manager of its kind";
 }
 
 TEST(RunnerLevel, ActiveStateAndRefreshReachEveryManagerOnce) {
@@ -186,9 +188,9 @@ TEST(RunnerLevel, MiniGamesAffectTheRoadUpToTheirOwn) {
     const float firstStart = t.first->AffectedEndDistance();
     const float firstEnd = t.first->GameAreaEndDistance();
     const Case cases[] = {
-        {0.f, t.first},        {firstStart, t.first},     {25.f, nullptr},        {firstEnd, t.second},
-        {45.f, t.second},      {t.second->AffectedEndDistance(), t.second}, {70.f, nullptr}, {80.f, nullptr},
-        {-1.f, nullptr},
+        {0.f, t.first},       {firstStart, t.first}, {25.f, nullptr},
+        {firstEnd, t.second}, {45.f, t.second},      {t.second->AffectedEndDistance(), t.second},
+        {70.f, nullptr},      {80.f, nullptr},       {-1.f, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(t.level->GetMiniGameFromDistance(c.distance), c.expected) << "distance " << c.distance;
@@ -206,7 +208,8 @@ TEST(RunnerLevel, EndingSequenceWithoutAnEndingAreaCallsBackAtOnce) {
 TEST(RunnerLevel, EndingSequenceWaitsForTheEndingArea) {
     TestLevel t;
     t.AddStraight(10.f);
-    auto* ending = t.scene.CreateGameObject("Ending", &t.roadsObject->transform())->AddComponent<TestEndingArea>();
+    auto* ending =
+        t.scene.CreateGameObject("Ending", &t.roadsObject->transform())->AddComponent<TestEndingArea>();
     t.Initialize();
     ASSERT_EQ(t.roads->EndingRoad(), ending);
     int calls = 0;
@@ -225,7 +228,8 @@ struct PlacedObject : TestLevel {
     PlacedObject() {
         AddStraight(40.f, 8.f);
         Initialize();
-        placed = scene.CreateGameObject("Gate", &root->transform())->AddComponent<RunnerLevelObjectTransform>();
+        placed =
+            scene.CreateGameObject("Gate", &root->transform())->AddComponent<RunnerLevelObjectTransform>();
     }
 };
 
@@ -270,7 +274,8 @@ TEST(RunnerLevelObjectTransform, ZeroWidthRoadGivesNoNaN) {
     TestLevel t;
     t.AddRoad({{{0.f, 0.f, 0.f}, 0.f}, {{0.f, 0.f, 20.f}, 0.f}}, "Thread");
     t.Initialize();
-    auto* placed = t.scene.CreateGameObject("Sign", &t.root->transform())->AddComponent<RunnerLevelObjectTransform>();
+    auto* placed =
+        t.scene.CreateGameObject("Sign", &t.root->transform())->AddComponent<RunnerLevelObjectTransform>();
     placed->roadDistance = 5.f;
     placed->roadOffset = 0.7f;
     placed->UpdateTransform();

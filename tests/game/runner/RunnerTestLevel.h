@@ -28,7 +28,8 @@ inline std::vector<engine::SplinePoint> ArcPoints(float radius, float degrees, f
     std::vector<engine::SplinePoint> out;
     const float side = degrees >= 0.f ? 1.f : -1.f;
     for (int i = 0; i < points; ++i) {
-        const float a = std::fabs(degrees) * engine::math::Deg2Rad * static_cast<float>(i) / static_cast<float>(points - 1);
+        const float a = std::fabs(degrees) * engine::math::Deg2Rad * static_cast<float>(i) /
+                        static_cast<float>(points - 1);
         out.push_back({{side * radius * (1.f - std::cos(a)), 0.f, radius * std::sin(a)}, width});
     }
     return out;
@@ -60,7 +61,8 @@ struct TestLevel : support::GameWorld {
         return road;
     }
     GenericSplineRoad* AddStraight(float length, float width = 8.f) {
-        return AddRoad(StraightPoints(length, width), "Straight" + std::to_string(roadsObject->transform().ChildCount()));
+        return AddRoad(StraightPoints(length, width),
+                       "Straight" + std::to_string(roadsObject->transform().ChildCount()));
     }
 
     void Initialize() { level->Initialize(); }

@@ -1,16 +1,12 @@
-#include "game/support/AudioManager.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "../core/GameTestScene.h"
 #include "engine/audio/AudioClip.h"
@@ -22,6 +18,7 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/time/Time.h"
 #include "game/core/ConfigAsset.h"
+#include "game/support/AudioManager.h"
 #include "game/support/HapticManager.h"
 
 namespace {
@@ -47,7 +44,8 @@ protected:
         engine::Prefs::Install(engine::PreferencesStore::InMemory());
         engine::PlatformServices::Install(std::make_unique<engine::Haptics>());
         engine::PlatformServices::Install(std::make_unique<engine::RemoteConfigService>());
-        engine::PlatformServices::Haptic().OnPlayed.Subscribe([this](engine::HapticPreset p) { haptics.push_back(p); });
+        engine::PlatformServices::Haptic().OnPlayed.Subscribe(
+            [this](engine::HapticPreset p) { haptics.push_back(p); });
         engine::Scene::SetActive(&scene);
         hapticManager = scene.CreateGameObject("Haptics")->AddComponent<HapticManager>();
         hapticManager->minHapticInterval = 0.f;
@@ -61,7 +59,8 @@ protected:
     // An audio manager over a configuration written from these entries.
     AudioManager& MakeManager(const nlohmann::json& entries, float minSoundInterval = 0.1f) {
         configFile_ = fs::temp_directory_path() / ("audioconfigs-" + std::to_string(::getpid()) + ".json");
-        std::ofstream(configFile_) << nlohmann::json{{"AudioClipDatas", entries}, {"MinSoundInterval", minSoundInterval}}.dump();
+        std::ofstream(configFile_)
+            << nlohmann::json{{"AudioClipDatas", entries}, {"MinSoundInterval", minSoundInterval}}.dump();
         audio = scene.CreateGameObject("Audio")->AddComponent<AudioManager>();
         audio->audioConfigs = configFile_.string();
         audio->Initialize();
@@ -154,7 +153,8 @@ TEST_F(AudioTest, AMissingOrDuplicatedEntryIsReportedAndTheGamePlaysOn) {
                                        {{"SoundID", 7}, {"AudioClip", "Hit"}, {"Volume", 0.9}}}));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "listed twice"), 1u);
     AudioManager::PlaySound(SoundID::Shoot);
-    EXPECT_FLOAT_EQ(Playing(SoundID::Shoot).front()->audioSource().Volume(), 0.4f) << "the first entry is used";
+    EXPECT_FLOAT_EQ(Playing(SoundID::Shoot).front()->audioSource().Volume(), 0.4f)
+        << "the first entry is used";
     AudioManager::PlaySound(SoundID::Break);
     AudioManager::PlaySound(SoundID::Break);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Break has no entry"), 1u) << "reported once";
@@ -162,10 +162,12 @@ TEST_F(AudioTest, AMissingOrDuplicatedEntryIsReportedAndTheGamePlaysOn) {
 
 TEST_F(AudioTest, RemoteValuesUseTheSoundNameAsPrefix) {
     MakeManager(ShootAndHit);
-    engine::PlatformServices::RemoteConfig().LoadFromJson(
-        {{"ShootVolume", 0.2}, {"HitObstacleEnabled", false}, {"EnableRandomPitch", true}, {"MinSoundInterval", 0.3},
-         {"Volume", 0.9}},
-        "test");
+    engine::PlatformServices::RemoteConfig().LoadFromJson({{"ShootVolume", 0.2},
+                                                           {"HitObstacleEnabled", false},
+                                                           {"EnableRandomPitch", true},
+                                                           {"MinSoundInterval", 0.3},
+                                                           {"Volume", 0.9}},
+                                                          "test");
     audio->ApplyRemoteConfigs();
     EXPECT_TRUE(audio->IsRemoteConfigApplied());
     const auto& entries = audio->Configs().AudioClipDatas;
@@ -173,7 +175,8 @@ TEST_F(AudioTest, RemoteValuesUseTheSoundNameAsPrefix) {
     EXPECT_TRUE(entries[0].Enabled);
     EXPECT_FLOAT_EQ(entries[1].Volume, 1.f) << "no plain key for prefixed fields";
     EXPECT_FALSE(entries[1].Enabled);
-    EXPECT_TRUE(entries[0].EnableRandomPitch && entries[1].EnableRandomPitch) << "one plain key for every entry";
+    EXPECT_TRUE(entries[0].EnableRandomPitch && entries[1].EnableRandomPitch)
+        << "one plain key for every entry";
     EXPECT_FLOAT_EQ(audio->Configs().MinSoundInterval, 0.3f);
 }
 
@@ -195,7 +198,8 @@ TEST_F(AudioTest, HapticsAreThrottledUnlessDominating) {
     Step(3);
     HapticManager::DoHaptic(engine::HapticPreset::SoftImpact, false);
     HapticManager::DoHaptic(engine::HapticPreset::Success, true);
-    EXPECT_EQ(haptics, (std::vector<engine::HapticPreset>{engine::HapticPreset::SoftImpact, engine::HapticPreset::Success}));
+    EXPECT_EQ(haptics, (std::vector<engine::HapticPreset>{engine::HapticPreset::SoftImpact,
+                                                          engine::HapticPreset::Success}));
 }
 
 TEST(AudioConfigsAsset, TheShippedAssetCoversEverySoundWithALoadedClip) {

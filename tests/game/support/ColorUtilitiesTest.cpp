@@ -1,8 +1,7 @@
-#include "game/support/ColorUtilities.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "game/support/ColorUtilities.h"
 
 namespace {
 

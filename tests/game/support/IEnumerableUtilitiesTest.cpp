@@ -1,5 +1,3 @@
-#include "game/support/IEnumerableUtilities.h"
-
 #include <gtest/gtest.h>
 
 #include <list>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/support/IEnumerableUtilities.h"
 
 namespace {
 
@@ -37,13 +36,15 @@ TEST(IEnumerableUtilities, PartitionKeepsSourceOrderAndWalksOnce) {
 TEST(IEnumerableUtilities, Median) {
     const std::pair<std::vector<float>, double> cases[] = {
         {{3.f}, 3.0}, {{5.f, 1.f, 3.f}, 3.0}, {{4.f, 1.f, 3.f, 2.f}, 2.5}, {{-1.f, 1.f}, 0.0}};
-    for (const auto& [values, expected] : cases) EXPECT_DOUBLE_EQ(IEnumerableUtilities::Median(values), expected);
+    for (const auto& [values, expected] : cases)
+        EXPECT_DOUBLE_EQ(IEnumerableUtilities::Median(values), expected);
 }
 
 TEST(IEnumerableUtilities, ModeListsEveryMostFrequentValueInFirstOccurrenceOrder) {
     EXPECT_EQ(IEnumerableUtilities::Mode(std::vector<int>{3, 1, 3, 2, 1, 4}), (std::vector<int>{3, 1}));
     EXPECT_EQ(IEnumerableUtilities::Mode(std::vector<int>{7}), (std::vector<int>{7}));
-    EXPECT_EQ(IEnumerableUtilities::Mode(std::vector<std::string>{"b", "a", "a"}), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(IEnumerableUtilities::Mode(std::vector<std::string>{"b", "a", "a"}),
+              (std::vector<std::string>{"a"}));
 }
 
 TEST(IEnumerableUtilities, PopulationStandardDeviation) {

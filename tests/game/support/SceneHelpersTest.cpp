@@ -138,11 +138,12 @@ TEST(CalculateCumulativeRendererBounds, NoRendererGivesAZeroBoxAtTheOrigin) {
 TEST(Contains2D, IgnoresHeight) {
     const engine::Bounds box = engine::Bounds::FromMinMax({-1.f, 0.f, 2.f}, {1.f, 1.f, 4.f});
     const std::pair<Vec3, bool> cases[] = {
-        {{0.f, 100.f, 3.f}, true}, {{-1.f, -50.f, 2.f}, true}, {{1.f, 0.f, 4.f}, true},
+        {{0.f, 100.f, 3.f}, true},  {{-1.f, -50.f, 2.f}, true}, {{1.f, 0.f, 4.f}, true},
         {{1.01f, 0.f, 3.f}, false}, {{0.f, 0.f, 1.99f}, false},
     };
     for (const auto& [point, inside] : cases)
-        EXPECT_EQ(GenericUtilities::Contains2D(box, point), inside) << point.x << ", " << point.y << ", " << point.z;
+        EXPECT_EQ(GenericUtilities::Contains2D(box, point), inside)
+            << point.x << ", " << point.y << ", " << point.z;
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "game/support/SingleLayerProperty.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "game/support/SingleLayerProperty.h"
 
 namespace {
 

@@ -78,7 +78,8 @@ TEST_F(CurrencyHudWidgetTest, LargeAmountsUseTheShortForm) {
 
 TEST_F(CurrencyHudWidgetTest, BrokenAmountsAreRefusedAndTheCounterKeepsItsValue) {
     counter->SetCurrencyAmount(30.f);
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         counter->SetCurrencyAmount(bad);
         counter->AddCurrencyLightMode(bad);
         counter->AddCurrencyWithAnimation(bad, engine::Vec2(10.f), 1.f, 0);

@@ -15,8 +15,8 @@ protected:
         ToMenu();
         panel = ui->finishSuccessPanel.Get();
         ASSERT_NE(panel, nullptr);
-        stage = dynamic_cast<UpgradeFinishPanelStage*>(panel->CurrentStage() ? panel->CurrentStage()
-                                                                                 : panel->finishPanelStages.front().Get());
+        stage = dynamic_cast<UpgradeFinishPanelStage*>(
+            panel->CurrentStage() ? panel->CurrentStage() : panel->finishPanelStages.front().Get());
         ASSERT_NE(stage, nullptr);
         manager->StartGameplay();
         Step(10);

@@ -24,7 +24,8 @@ TEST_F(LoadingPanelTest, LoadingEndsAfterItsDurationAndFillsTheBar) {
     Step(40);
     EXPECT_EQ(manager->CurrentGameState(), GameState::Menu);
     EXPECT_FALSE(loading.IsShown());
-    for (const auto& panel : ui->allPanels()) EXPECT_TRUE(panel->IsInitialized()) << panel->gameObject().Name();
+    for (const auto& panel : ui->allPanels())
+        EXPECT_TRUE(panel->IsInitialized()) << panel->gameObject().Name();
 }
 
 TEST_F(LoadingPanelTest, ShowingAgainRestartsTheWaitInsteadOfLoadingTwice) {

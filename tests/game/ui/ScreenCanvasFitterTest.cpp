@@ -31,7 +31,8 @@ TEST_F(ScreenCanvasFitterTest, TheMenuFitsEveryScreenShapeWithoutOverlaps) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         engine::Input::SetScreen(s.width, s.height, 160.f);
         Step(2);
-        const engine::Rect screen = engine::Rect::MinMax(engine::Vec2(0.f), engine::Vec2(float(s.width), float(s.height)));
+        const engine::Rect screen =
+            engine::Rect::MinMax(engine::Vec2(0.f), engine::Vec2(float(s.width), float(s.height)));
         const engine::Rect label = ScreenRect(*ui->levelText);
         const engine::Rect money = ScreenRect(*ui->currencyHudWidget);
         const engine::Rect settings = ScreenRect(*ui->menuPanel->settingsButton);

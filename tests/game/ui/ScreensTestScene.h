@@ -2,13 +2,13 @@
 // The game's main scene from the content folder, built without the application for screen tests:
 // an in-memory save, default platform services, the portrait test screen, and frame stepping with
 // input edges. Warnings and errors are kept for the tests to read.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,7 +39,8 @@ protected:
         ui = root->GetComponentInChildren<UIManager>(true);
         ASSERT_NE(manager, nullptr);
         ASSERT_NE(ui, nullptr);
-        manager->OnGameStateChanged.Subscribe([this](GameState from, GameState to) { states.emplace_back(from, to); });
+        manager->OnGameStateChanged.Subscribe(
+            [this](GameState from, GameState to) { states.emplace_back(from, to); });
     }
     void TearDown() override {
         scene.Clear();

@@ -53,8 +53,9 @@ TEST_F(SettingsPopupTest, PrivacyPolicyOpensTheConfiguredHttpsAddress) {
 }
 
 TEST_F(SettingsPopupTest, AnAddressThatIsNotPlainHttpsIsRefused) {
-    for (const char* bad : {"http://dravogames.example/privacy", "javascript:alert(1)", "file:///etc/passwd",
-                            "https://dravogames.example@evil.example/", "", "https://dravogames.example/a b"}) {
+    for (const char* bad :
+         {"http://dravogames.example/privacy", "javascript:alert(1)", "file:///etc/passwd",
+          "https://dravogames.example@evil.example/", "", "https://dravogames.example/a b"}) {
         popup->DravoGamesPrivacyURL = bad;
         EXPECT_FALSE(popup->PrivacyPolicyButtonClicked()) << bad;
     }

@@ -38,9 +38,12 @@ TEST_F(UIManagerTest, EachStateShowsItsOnePanel) {
         GameState state;
         const char* shown;
     } cases[] = {
-        {GameState::Gameplay, "GameplayPanel"},   {GameState::FinishSuccess, "FinishSuccessPanel"},
-        {GameState::FinishFail, "FinishFailPanel"}, {GameState::Menu, "MenuPanel"},
-        {GameState::None, "none"},                {GameState::Loading, "LoadingPanel"},
+        {GameState::Gameplay, "GameplayPanel"},
+        {GameState::FinishSuccess, "FinishSuccessPanel"},
+        {GameState::FinishFail, "FinishFailPanel"},
+        {GameState::Menu, "MenuPanel"},
+        {GameState::None, "none"},
+        {GameState::Loading, "LoadingPanel"},
     };
     for (const auto& c : cases) {
         manager->ChangeCurrentGameState(c.state);
@@ -58,7 +61,8 @@ TEST_F(UIManagerTest, HidingSkipsHiddenPanelsUnlessForced) {
     ui->HideAllPanels(false);
     EXPECT_EQ(hidden, (std::map<std::string, int>{{"MenuPanel", 1}}));
     ui->HideAllPanels(false);
-    EXPECT_EQ(hidden, (std::map<std::string, int>{{"MenuPanel", 1}})) << "already hidden panels are left alone";
+    EXPECT_EQ(hidden, (std::map<std::string, int>{{"MenuPanel", 1}}))
+        << "already hidden panels are left alone";
     ui->HideAllPanels(true);
     EXPECT_EQ(hidden.size(), 6u);
     for (const auto& [name, count] : hidden) EXPECT_EQ(count, name == "MenuPanel" ? 2 : 1) << name;
@@ -66,8 +70,8 @@ TEST_F(UIManagerTest, HidingSkipsHiddenPanelsUnlessForced) {
 
 TEST_F(UIManagerTest, LevelHudIsMadeActiveOnEveryStateChange) {
     ToMenu();
-    for (const GameState state : {GameState::Loading, GameState::Menu, GameState::Gameplay, GameState::FinishSuccess,
-                                  GameState::FinishFail, GameState::None}) {
+    for (const GameState state : {GameState::Loading, GameState::Menu, GameState::Gameplay,
+                                  GameState::FinishSuccess, GameState::FinishFail, GameState::None}) {
         ui->levelHUD->gameObject().SetActive(false);
         manager->ChangeCurrentGameState(state);
         EXPECT_TRUE(ui->levelHUD->gameObject().ActiveSelf()) << "state " << static_cast<int>(state);
@@ -141,7 +145,8 @@ TEST_F(UIManagerTest, WalletChangesReachTheCounterByTheirAnimation) {
     EXPECT_FLOAT_EQ(counter.TargetAmount(), 150.f);
 
     // A blast with no point to start from still counts, with a warning.
-    wallet.OnCurrencyChanged.Raise(wallet, TransactionData(150.f, 5.f, "test_lost", CurrencyAnimation::Blast, std::nullopt));
+    wallet.OnCurrencyChanged.Raise(
+        wallet, TransactionData(150.f, 5.f, "test_lost", CurrencyAnimation::Blast, std::nullopt));
     EXPECT_FLOAT_EQ(counter.TargetAmount(), 155.f);
     EXPECT_EQ(Problems("has no screen position"), 1u);
 }
