@@ -4,7 +4,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "game/core/GameMain.h"
+#include "game/app/GameMain.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;

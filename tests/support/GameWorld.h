@@ -8,7 +8,7 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/time/Time.h"
-#include "game/core/GameMain.h"
+#include "game/app/GameMain.h"
 
 namespace support {
 

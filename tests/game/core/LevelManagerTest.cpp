@@ -9,7 +9,7 @@
 #include "engine/core/TemplateLibrary.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/core/GameConfigs.h"
-#include "game/core/GameMain.h"
+#include "game/app/GameMain.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/runner/RoadManager.h"

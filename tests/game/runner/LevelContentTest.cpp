@@ -9,7 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/core/GameConfigs.h"
-#include "game/core/GameMain.h"
+#include "game/app/GameMain.h"
 #include "game/core/LevelManager.h"
 #include "game/runner/RunnerFollowerInput.h"
 #include "game/runner/RunnerFollower_CharacterController.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UIQuery.h"
 #include "game/core/GameConfigs.h"
-#include "game/core/GameMain.h"
+#include "game/app/GameMain.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/ui/UIManager.h"

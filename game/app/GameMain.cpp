@@ -1,4 +1,4 @@
-#include "game/core/GameMain.h"
+#include "game/app/GameMain.h"
 
 #include <cstdio>
 
@@ -12,8 +12,8 @@
 #include "engine/render/RenderClasses.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIClasses.h"
-#include "game/core/AutoplayBot.h"
-#include "game/core/GameClasses.h"
+#include "game/app/AutoplayBot.h"
+#include "game/app/GameClasses.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelManager.h"

@@ -1,7 +1,7 @@
-#include "game/core/GameClasses.h"
+#include "game/app/GameClasses.h"
 
 #include "engine/core/ClassRegistry.h"
-#include "game/core/AutoplayBot.h"
+#include "game/app/AutoplayBot.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelManager.h"
@@ -48,8 +48,17 @@
 #include "game/ui/UpgradeYearPanelController.h"
 
 void RegisterGameClasses(engine::ClassRegistry& registry) {
-    // runner
+    // support
+    registry.RegisterComponent<AudioManager>("AudioManager");
+    registry.RegisterComponent<AudioSourceManager>("AudioSourceManager");
+    registry.RegisterComponent<HapticManager>("HapticManager");
+
+    // core
     registry.RegisterComponent<LevelManager>("LevelManager");
+    registry.RegisterComponent<GameplayController>("GameplayController");
+    registry.RegisterComponent<GameManager>("GameManager");
+
+    // runner
     registry.RegisterComponent<RunnerLevel>("RunnerLevel");
     registry.RegisterAbstract<RunnerLevelManagerBase>("RunnerLevelManagerBase");
     registry.RegisterComponent<RoadManager, RunnerLevelManagerBase>("RoadManager");
@@ -65,19 +74,13 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<EnvironmentManager>("EnvironmentManager");
 
     // player
-    registry.RegisterComponent<GameplayController>("GameplayController");
-    registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
     registry.RegisterAbstract<PlayerControllerBase>("PlayerControllerBase");
     registry.RegisterComponent<MainPlayerController, PlayerControllerBase>("MainPlayerController");
     registry.RegisterComponent<PlayerAnimatorController>("PlayerAnimatorController");
     registry.RegisterComponent<IKController>("IKController");
 
-    // core
-    registry.RegisterComponent<GameManager>("GameManager");
-    registry.RegisterComponent<AudioManager>("AudioManager");
-    registry.RegisterComponent<AudioSourceManager>("AudioSourceManager");
-    registry.RegisterComponent<HapticManager>("HapticManager");
-    registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
+    // ending
+    registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
 
     // marketing
     registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(
@@ -93,6 +96,7 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
         "TavikGames.Marketing.NativeManager");
 
     // ui
+    registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
     registry.RegisterComponent<UIManager>("UIManager");
     registry.RegisterAbstract<UIPanel>("UIPanel");
     registry.RegisterComponent<LoadingPanel, UIPanel>("LoadingPanel");
@@ -107,5 +111,7 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<CurrencyHudWidget>("CurrencyHudWidget");
     registry.RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
     registry.RegisterComponent<ScreenCanvasFitter>("ScreenCanvasFitter");
+
+    // app
     registry.RegisterComponent<AutoplayBot>("AutoplayBot");
 }

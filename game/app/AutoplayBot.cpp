@@ -1,4 +1,4 @@
-#include "game/core/AutoplayBot.h"
+#include "game/app/AutoplayBot.h"
 
 #include <algorithm>
 #include <array>
