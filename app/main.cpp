@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(engine::AppOptions::Usage(), stdout);
         return 0;
     }
+    options.appName = "Runner";
     engine::Application app(options);
     if (!app.Initialize()) {
         engine::LogError(app.Error());

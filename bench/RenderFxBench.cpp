@@ -5,12 +5,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Scene.h"
-#include "engine/render/CharacterFigure.h"
-#include "engine/render/Icons.h"
+#include "engine/render/IconAtlas.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/WorldText.h"
 #include "engine/time/Time.h"
+#include "game/player/CharacterFigure.h"
+#include "game/support/GameIcons.h"
 
 namespace {
 
@@ -97,10 +98,12 @@ void BM_CharacterFigurePose(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterFigurePose)->Unit(benchmark::kMicrosecond);
 
-// Painting every icon once, as the atlas does at start-up.
+// Painting every icon once: what a renderer pays the first time every icon is on screen.
 void BM_PaintAllIcons(benchmark::State& state) {
+    GameIcons::RegisterAll();
+    const engine::IconAtlas& atlas = engine::IconAtlas::Shared();
     for (auto _ : state)
-        for (int i = 0; i < int(IconId::Count); ++i) benchmark::DoNotOptimize(Icons::Render(IconId(i)));
+        for (int i = 0; i < atlas.Count(); ++i) benchmark::DoNotOptimize(atlas.Render(i));
 }
 BENCHMARK(BM_PaintAllIcons)->Unit(benchmark::kMillisecond);
 

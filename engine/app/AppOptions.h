@@ -8,6 +8,8 @@
 namespace engine {
 
 struct AppOptions {
+    // The window title; in lower case it names the data folder. Set by the game, not the command line.
+    std::string appName = "App";
     bool headless = false;
     int frames = -1;               // stop after this many frames; -1 runs until quit
     std::optional<uint64_t> seed;  // repeatable randomness

@@ -45,7 +45,7 @@ Application::~Application() {
 }
 
 bool Application::Initialize() {
-    dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory() : options_.dataDir;
+    dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory(options_.appName) : options_.dataDir;
     if (!EnsureDirectory(dataDir_)) {
         LogError("Data directory ", dataDir_, " cannot be created; progress will not be saved this run");
     } else if (!Log::OpenFile(dataDir_ + "/game.log")) {
@@ -79,6 +79,7 @@ bool Application::Initialize() {
         ScriptedInput::SetScreen(options_.width, options_.height, Input::DefaultDpi);
     } else {
         WindowSettings settings;
+        settings.title = options_.appName;
         settings.width = options_.width;
         settings.height = options_.height;
         std::string why;

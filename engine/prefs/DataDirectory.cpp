@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -11,8 +12,6 @@
 
 namespace engine {
 namespace {
-
-constexpr const char* AppFolder = "runner";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -33,14 +32,16 @@ std::string HomeDirectory() {
 
 }  // namespace
 
-std::string DefaultDataDirectory() {
+std::string DefaultDataDirectory(std::string_view appName) {
     namespace fs = std::filesystem;
+    std::string folder(appName);
+    for (char& c : folder) c = char(std::tolower(static_cast<unsigned char>(c)));
     const std::string xdg = Environment("XDG_DATA_HOME");
-    if (!xdg.empty() && fs::path(xdg).is_absolute()) return (fs::path(xdg) / AppFolder).string();
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) return (fs::path(xdg) / folder).string();
     const std::string home = HomeDirectory();
-    if (!home.empty()) return (fs::path(home) / ".local" / "share" / AppFolder).string();
-    LogWarning("data directory: no home directory known; using ./", AppFolder);
-    return AppFolder;
+    if (!home.empty()) return (fs::path(home) / ".local" / "share" / folder).string();
+    LogWarning("data directory: no home directory known; using ./", folder);
+    return folder;
 }
 
 bool EnsureDirectory(const std::string& path) {

@@ -8,9 +8,9 @@ namespace engine {
 // The preferences store's file name inside the data directory.
 inline constexpr std::string_view PreferencesFileName = "prefs.db";
 
-// $XDG_DATA_HOME/runner, else $HOME/.local/share/runner. A relative XDG_DATA_HOME is ignored,
-// as the XDG rules ask.
-std::string DefaultDataDirectory();
+// $XDG_DATA_HOME/<app>, else $HOME/.local/share/<app>, with the app's name in lower case. A relative
+// XDG_DATA_HOME is ignored, as the XDG rules ask.
+std::string DefaultDataDirectory(std::string_view appName);
 
 // Creates `path` and any missing parents; false (logged) when it is not a usable directory.
 bool EnsureDirectory(const std::string& path);

@@ -1,7 +1,7 @@
 #include "engine/render/BlobShadow.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/QuadBuilder.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ Bounds BlobShadow::WorldBounds() const {
 
 void BlobShadow::Submit(RenderQueue& queue) {
     if (opacity <= 0.f || !queue.view.IsVisible(WorldBounds())) return;
-    static const IconRegion blob = Icons::Get(IconId::SoftDot);
+    static const IconRegion blob = BasicIcons::Region(BasicIcons::SoftDot);
     const Transform& t = transform();
     Vec3 heading = math::Normalize(math::ProjectOnPlane(t.Forward(), math::Up));
     if (heading == math::Zero) heading = math::Forward;

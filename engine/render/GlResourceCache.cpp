@@ -137,6 +137,7 @@ uint32_t GlResourceCache::TextureName(const Texture* texture) {
         gl = made.get();
         texture->gpu = std::move(made);
     }
+    texture->Prepare();
     if (gl->version != texture->Version()) Upload(*gl, *texture);
     return gl->name;
 }

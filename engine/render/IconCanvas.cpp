@@ -48,6 +48,29 @@ std::shared_ptr<Texture> IconCanvas::ToTexture(std::string name) const {
     return Texture::Create(size_, size_, TextureFormat::RGBA8, Pixels(), std::move(name));
 }
 
+std::shared_ptr<Texture> IconCanvas::PaintOnDemand(int size, std::string name, Painter painter) {
+    size = std::clamp(size, 1, Texture::MaxSize);
+    std::shared_ptr<Texture> texture = Texture::Create(size, size, TextureFormat::RGBA8, {}, std::move(name));
+    texture->PaintBeforeDraw([weak = std::weak_ptr<Texture>(texture), size, painter = std::move(painter)] {
+        const std::shared_ptr<Texture> alive = weak.lock();
+        if (!alive) return;
+        IconCanvas canvas(size);
+        painter(canvas);
+        alive->SetPixels(canvas.Pixels());
+    });
+    return texture;
+}
+
+std::vector<Vec2> IconCanvas::StarPoints(int tips, float outer, float inner, Vec2 centre) {
+    std::vector<Vec2> points;
+    for (int i = 0; i < tips * 2; ++i) {
+        const float a = (90.f + 180.f * float(i) / float(tips)) * math::Deg2Rad;
+        const float r = i % 2 == 0 ? outer : inner;
+        points.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
+    }
+    return points;
+}
+
 float IconCanvas::Circle(Vec2 p, Vec2 centre, float radius) {
     return glm::length(p - centre) - radius;
 }

@@ -17,6 +17,8 @@ class IconCanvas {
 public:
     using Shape = std::function<float(Vec2)>;
     using Paint = std::function<Color(Vec2)>;
+    // Draws a whole picture onto a fresh canvas.
+    using Painter = std::function<void(IconCanvas&)>;
 
     explicit IconCanvas(int size);
 
@@ -28,6 +30,8 @@ public:
     // Straight-alpha RGBA pixels, bottom row first.
     std::vector<uint8_t> Pixels() const;
     std::shared_ptr<Texture> ToTexture(std::string name) const;
+    // A size x size texture that `painter` fills in only when a renderer first draws it.
+    static std::shared_ptr<Texture> PaintOnDemand(int size, std::string name, Painter painter);
 
     // Distance functions.
     static float Circle(Vec2 p, Vec2 centre, float radius);
@@ -40,6 +44,8 @@ public:
                      float halfWidth);
     // A closed polygon (any winding, may be concave).
     static float Polygon(Vec2 p, std::span<const Vec2> points);
+    // The corners of a star with `tips` points, the first pointing up, for Polygon.
+    static std::vector<Vec2> StarPoints(int tips, float outer, float inner, Vec2 centre);
     static float Union(float a, float b) { return std::min(a, b); }
     static float Subtract(float a, float b) { return std::max(a, -b); }
 

@@ -2,20 +2,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/BasicIcons.h"
 
 namespace engine {
 
 const IconRegion& IconSlot::Resolve(const std::string& name, const GameObject& owner) {
     if (explicit_ || (built_ && name == resolvedName_)) return region_;
-    std::optional<IconId> id = whenEmpty_;
-    IconId named{};
-    if (Icons::FromName(name, named)) {
-        id = named;
-    } else if (!name.empty()) {
-        LogError(owner.Path(), ": unknown icon '", name, "'; drawing ",
-                 id ? Icons::Name(*id) : "plain colour", " instead");
+    IconAtlas& atlas = BasicIcons::Atlas();
+    std::optional<int> number = atlas.Find(name);
+    if (!number) {
+        if (!name.empty())
+            LogError(owner.Path(), ": unknown icon '", name, "'; drawing ",
+                     whenEmpty_.empty() ? "plain colour" : whenEmpty_, " instead");
+        number = atlas.Find(whenEmpty_);
     }
-    region_ = id ? Icons::Get(*id) : IconRegion{};
+    region_ = number ? atlas.Region(*number) : IconRegion{};
     resolvedName_ = name;
     built_ = true;
     return region_;

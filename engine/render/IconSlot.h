@@ -3,10 +3,10 @@
 // region given in code (which then wins). An empty name draws `whenEmpty` (or plain colour when
 // there is none); an unknown name is reported once and draws the same.
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 
-#include "engine/render/Icons.h"
+#include "engine/render/IconAtlas.h"
 
 namespace engine {
 
@@ -14,7 +14,8 @@ class GameObject;
 
 class IconSlot {
 public:
-    explicit IconSlot(std::optional<IconId> whenEmpty) : whenEmpty_(whenEmpty) {}
+    // `whenEmpty` names an icon of the shared atlas; "" draws plain colour.
+    explicit IconSlot(std::string_view whenEmpty) : whenEmpty_(whenEmpty) {}
 
     // `owner` is named in the error message.
     const IconRegion& Resolve(const std::string& name, const GameObject& owner);
@@ -23,7 +24,7 @@ public:
     void ClearTexture();
 
 private:
-    std::optional<IconId> whenEmpty_;
+    std::string whenEmpty_;
     IconRegion region_;
     std::string resolvedName_;
     bool built_ = false;

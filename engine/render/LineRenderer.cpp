@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/time/Time.h"
 
@@ -15,6 +15,11 @@ namespace {
 
 // A pattern finer than this would only make a flood of triangles.
 constexpr float MinPeriod = 1e-3f;
+
+const IconRegion& Dot() {
+    static const IconRegion disc = BasicIcons::Region(BasicIcons::Disc);
+    return disc;
+}
 constexpr int MaxPieces = 4096;
 
 }  // namespace
@@ -103,7 +108,7 @@ void LineRenderer::AppendRibbon(float from, float to, const RenderView& view) {
 }
 
 void LineRenderer::AppendDot(float at, const RenderView& view) {
-    static const IconRegion disc = Icons::Get(IconId::Disc);
+    const IconRegion& disc = Dot();
     const RibbonPoint p = PointAt(at);
     const float half = WidthAt(at) * 0.5f;
     const float length = distances_.back();
@@ -150,7 +155,7 @@ void LineRenderer::Submit(RenderQueue& queue) {
             }
         }
     }
-    const Texture* texture = pattern == LinePattern::Dotted ? Icons::Atlas().get() : nullptr;
+    const Texture* texture = pattern == LinePattern::Dotted ? Dot().texture.get() : nullptr;
     queue.AddDynamic(vertices_, texture, blend, sortingOrder, depthTest);
 }
 

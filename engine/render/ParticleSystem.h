@@ -24,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/FloatRange.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/IconSlot.h"
@@ -106,7 +107,7 @@ public:
     AnimationCurve sizeOverLifetime;  // multiplies the start size; no keys: constant
 
     // Drawing
-    std::string icon = "softDot";  // see Icons::Name
+    std::string icon = "softDot";  // a name in the shared IconAtlas
     BlendMode blend = BlendMode::Alpha;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     float lengthScale = 2.f;  // stretched: length = size * lengthScale + speed * velocityScale
@@ -205,7 +206,7 @@ private:
     std::vector<DynamicVertex> vertices_;
     std::vector<uint32_t> order_;
     std::vector<float> depth_;
-    IconSlot iconSlot_{IconId::SoftDot};
+    IconSlot iconSlot_{BasicIcons::SoftDot};
     Random random_;
     uint32_t seededWith_ = 0;
     Bounds bounds_;

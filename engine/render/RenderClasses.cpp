@@ -5,9 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RendererComponent.h"
-// Effects, labels, sprites, lines and the character figure.
+// Effects, labels, sprites and lines.
 #include "engine/render/BlobShadow.h"
-#include "engine/render/CharacterFigure.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,13 +20,12 @@ void RegisterRenderClasses(ClassRegistry& registry) {
     registry.RegisterComponent<MeshRenderer, RendererComponent>("engine.MeshRenderer");
     registry.RegisterComponent<Animator>("engine.Animator");
 
-    // Effects, labels, sprites, lines and the character figure.
+    // Effects, labels, sprites and lines.
     registry.RegisterComponent<ParticleSystem, RendererComponent>("engine.ParticleSystem");
     registry.RegisterComponent<WorldText, RendererComponent>("engine.WorldText");
     registry.RegisterComponent<SpriteRenderer, RendererComponent>("engine.SpriteRenderer");
     registry.RegisterComponent<LineRenderer, RendererComponent>("engine.LineRenderer");
     registry.RegisterComponent<BlobShadow, RendererComponent>("engine.BlobShadow");
-    registry.RegisterComponent<CharacterFigure>("engine.CharacterFigure");
 }
 
 }  // namespace engine

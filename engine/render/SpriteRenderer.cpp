@@ -9,9 +9,9 @@ void SpriteRenderer::SetTexture(std::shared_ptr<Texture> texture, const Vec2& uv
     picture_.SetTexture(std::move(texture), uvMin, uvMax);
 }
 
-void SpriteRenderer::SetIcon(IconId id) {
+void SpriteRenderer::SetIcon(std::string name) {
     picture_.ClearTexture();
-    icon = std::string(Icons::Name(id));
+    icon = std::move(name);
 }
 
 void SpriteRenderer::Corners(const RenderView* view, Vec3& centre, Vec3& halfRight, Vec3& halfUp) const {

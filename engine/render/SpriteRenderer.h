@@ -19,7 +19,7 @@ namespace engine {
 
 class SpriteRenderer final : public RendererComponent {
 public:
-    std::string icon;  // see Icons::Name; "" draws a plain rectangle of `color`
+    std::string icon;  // a name in the shared IconAtlas; "" draws a plain rectangle of `color`
     Vec2 size{1.f};    // world units before the object's scale
     Vec2 pivot{0.5f};  // the point of the picture at the object's position, 0..1
     Color color = Color::White();
@@ -45,7 +45,8 @@ public:
     // Shows a texture region instead of the named icon (a sprite of the user interface).
     void SetTexture(std::shared_ptr<Texture> texture, const Vec2& uvMin = Vec2(0.f),
                     const Vec2& uvMax = Vec2(1.f));
-    void SetIcon(IconId id);
+    // Back to an icon of the shared atlas, by name.
+    void SetIcon(std::string name);
 
     Bounds WorldBounds() const override;
     void Submit(RenderQueue& queue) override;
@@ -54,7 +55,7 @@ private:
     // Centre and half axes of the quad in the world; the view is needed for billboards.
     void Corners(const RenderView* view, Vec3& centre, Vec3& halfRight, Vec3& halfUp) const;
 
-    IconSlot picture_{std::nullopt};
+    IconSlot picture_{""};
     std::vector<DynamicVertex> vertices_;
 };
 

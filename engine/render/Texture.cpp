@@ -66,6 +66,14 @@ Color Texture::GetPixel(int x, int y) const {
     return {pixels_[i] / 255.f, pixels_[i + 1] / 255.f, pixels_[i + 2] / 255.f, pixels_[i + 3] / 255.f};
 }
 
+void Texture::Prepare() const {
+    if (!pendingPaint_) return;
+    // Taken out first: the paint may ask for another paint of this texture.
+    const std::function<void()> paint = std::move(pendingPaint_);
+    pendingPaint_ = nullptr;
+    paint();
+}
+
 bool Texture::SetPixels(std::vector<uint8_t> pixels) {
     if (pixels.size() != pixels_.size()) {
         LogError("Texture '", name_, "': ", pixels.size(), " bytes of pixels for ", pixels_.size(),

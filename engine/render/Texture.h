@@ -2,6 +2,7 @@
 // An image made on the CPU (generated icons, the glyph atlas, gradients) that renderers may upload.
 // Pixels are rows from the BOTTOM row up (as uv v = 0 at the bottom), tightly packed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ public:
     void Apply() { ++version_; }
     uint64_t Version() const { return version_; }
 
+    // For pictures painted on demand: `paint` runs once, the next time a renderer is about to read the
+    // pixels, so a run that draws nothing paints nothing. A later request replaces a pending one.
+    void PaintBeforeDraw(std::function<void()> paint) const { pendingPaint_ = std::move(paint); }
+    // Runs the pending paint, if any; renderers call it before they read the pixels.
+    void Prepare() const;
+
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
     bool mipmaps = true;
@@ -65,6 +72,7 @@ private:
     std::string name_;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
+    mutable std::function<void()> pendingPaint_;
 };
 
 }  // namespace engine

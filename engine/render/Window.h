@@ -14,7 +14,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowSettings {
-    std::string title = "Runner";
+    std::string title;
     int width = 540;  // window size in screen points
     int height = 960;
     bool resizable = true;

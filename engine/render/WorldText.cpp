@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Utf8.h"
 
@@ -44,7 +44,7 @@ void WorldText::ParseSprites() const {
         layoutText_.append(text, i, (wellFormed ? tag : end) - i);
         if (wellFormed) {
             Utf8::Append(layoutText_, TextLayout::InlineObject);
-            if (index >= int(IconId::Count))
+            if (index >= BasicIcons::Atlas().Count())
                 LogError("WorldText on '", gameObject().Path(), "': no icon ", index, " for <sprite=", index,
                          ">");
             sprites_.push_back(index);
@@ -154,17 +154,28 @@ void WorldText::Submit(RenderQueue& queue) {
 }
 
 void WorldText::SubmitIcons(RenderQueue& queue, const Frame& frame) {
-    iconVertices_.clear();
+    IconAtlas& atlas = BasicIcons::Atlas();
     const float half = IconSize * laidSettings_.pixelSize * 0.5f;
+    // One draw per atlas page the icons come from.
+    const Texture* page = nullptr;
+    const auto flush = [&] {
+        if (!iconVertices_.empty())
+            queue.AddDynamic(iconVertices_, page, BlendMode::Alpha, sortingOrder, depthTest);
+        iconVertices_.clear();
+    };
+    iconVertices_.clear();
     for (const GlyphQuad& g : layout_.quads) {
         if (g.inlineIndex < 0 || size_t(g.inlineIndex) >= sprites_.size()) continue;
-        const int index = sprites_[size_t(g.inlineIndex)];
-        if (index >= int(IconId::Count)) continue;
-        const IconRegion icon = Icons::Get(IconId(index));
+        const IconRegion icon = atlas.Region(sprites_[size_t(g.inlineIndex)]);
+        if (!icon.texture) continue;
+        if (icon.texture.get() != page) {
+            flush();
+            page = icon.texture.get();
+        }
         QuadBuilder::Append(iconVertices_, frame((g.min + g.max) * 0.5f), frame.x * half, frame.y * half,
                             icon.uvMin, icon.uvMax, Color::White().WithAlpha(color.a));
     }
-    queue.AddDynamic(iconVertices_, Icons::Atlas().get(), BlendMode::Alpha, sortingOrder, depthTest);
+    flush();
 }
 
 }  // namespace engine

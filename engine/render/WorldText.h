@@ -3,7 +3,7 @@
 // floating notifications. Drawn from the font's distance-field atlas, so it stays sharp at any size;
 // an outline or a drop shadow keeps it readable over busy ground. Without `billboard` the text lies
 // in the object's xy plane and reads from its -z side, the side a camera behind the object sees.
-// "<sprite=N>" shows icon N (Icons, where 0 is the money icon) inline, an em high; any other text in
+// "<sprite=N>" shows icon N of the shared IconAtlas inline, an em high; any other text in
 // angle brackets is shown as it stands.
 //   {"type": "engine.WorldText", "text": "+5", "fontSize": 1.2, "color": "#FFFFFF", "outlineWidth": 0.08}
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine {
@@ -20,10 +20,11 @@ Sprite Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name) {
     return s;
 }
 
-Sprite Sprite::FromIcon(IconId id) {
-    const IconRegion region = Icons::Get(id);
+Sprite Sprite::FromIcon(int number) {
+    IconAtlas& atlas = BasicIcons::Atlas();
+    const IconRegion region = atlas.Region(number);
     Sprite s;
-    s.name = std::string(Icons::Name(id));
+    s.name = std::string(atlas.Name(number));
     s.texture = region.texture;
     s.uvMin = region.uvMin;
     s.uvMax = region.uvMax;

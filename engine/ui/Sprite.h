@@ -11,8 +11,6 @@
 
 namespace engine {
 
-enum class IconId : int;
-
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
@@ -26,8 +24,8 @@ struct Sprite {
     Vec2 PixelSize() const;
 
     static Sprite FromTexture(std::shared_ptr<Texture> texture, std::string name = {});
-    // One of the engine's icons, named after it; draws the icon atlas on first use.
-    static Sprite FromIcon(IconId id);
+    // Icon `number` of the shared IconAtlas, named after it; empty for an unknown number.
+    static Sprite FromIcon(int number);
     // A name from the SpriteLibrary, or null/"" for none; an unknown name is logged and keeps `fallback`.
     static Sprite FromJson(const nlohmann::json& j, std::string_view where, const Sprite& fallback);
 

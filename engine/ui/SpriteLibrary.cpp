@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 
 namespace engine {
 namespace {
@@ -24,9 +24,10 @@ const Sprite* SpriteLibrary::Find(std::string_view name) {
     if (const auto it = sprites.find(name); it != sprites.end()) return &it->second;
     // Icons are drawn the first time one is named.
     constexpr std::string_view prefix = "icons/";
-    IconId id;
-    if (!name.starts_with(prefix) || !Icons::FromName(name.substr(prefix.size()), id)) return nullptr;
-    Sprite s = Sprite::FromIcon(id);
+    if (!name.starts_with(prefix)) return nullptr;
+    const std::optional<int> number = BasicIcons::Atlas().Find(name.substr(prefix.size()));
+    if (!number) return nullptr;
+    Sprite s = Sprite::FromIcon(*number);
     s.name = std::string(name);
     return &sprites.emplace(std::string(name), std::move(s)).first->second;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Sprites by name, so templates can name what an image shows. The engine's icons are there from the
-// start as "icons/<name>" ("icons/coin", "icons/dice3", see Icons); a name registered twice takes the
-// newer sprite.
+// Sprites by name, so templates can name what an image shows. The icons of the shared IconAtlas are
+// there as "icons/<name>" ("icons/softDot"); a name registered twice takes the newer sprite.
 #include <string>
 #include <string_view>
 

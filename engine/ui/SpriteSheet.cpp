@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/Icons.h"
-
 namespace engine {
 
 void SpriteSheet::Set(int index, Sprite sprite) {
@@ -16,20 +14,21 @@ void SpriteSheet::Set(int index, Sprite sprite) {
     resolved_[size_t(index)] = true;
 }
 
-void SpriteSheet::SetSource(int count, std::function<Sprite(int)> source) {
+void SpriteSheet::SetSource(std::function<Sprite(int)> source) {
     source_ = std::move(source);
-    sourceCount_ = source_ ? std::max(count, 0) : 0;
 }
 
 const Sprite* SpriteSheet::Find(int index) const {
     if (index < 0) return nullptr;
     const auto i = static_cast<size_t>(index);
-    if (index < sourceCount_ && (i >= resolved_.size() || !resolved_[i])) {
+    if (source_ && (i >= resolved_.size() || !resolved_[i])) {
+        Sprite made = source_(index);
+        if (made.Empty()) return nullptr;
         if (i >= sprites_.size()) {
             sprites_.resize(i + 1);
             resolved_.resize(i + 1, false);
         }
-        sprites_[i] = source_(index);
+        sprites_[i] = std::move(made);
         resolved_[i] = true;
     }
     if (i >= sprites_.size() || sprites_[i].Empty()) return nullptr;
@@ -39,7 +38,7 @@ const Sprite* SpriteSheet::Find(int index) const {
 const std::shared_ptr<SpriteSheet>& SpriteSheet::Default() {
     static const std::shared_ptr<SpriteSheet> sheet = [] {
         auto made = std::make_shared<SpriteSheet>();
-        made->SetSource(int(IconId::Count), [](int index) { return Sprite::FromIcon(IconId(index)); });
+        made->SetSource([](int index) { return Sprite::FromIcon(index); });
         return made;
     }();
     return sheet;

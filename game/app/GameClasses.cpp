@@ -12,6 +12,7 @@
 #include "game/marketing/ManagerBase.h"
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
+#include "game/player/CharacterFigure.h"
 #include "game/player/IKController.h"
 #include "game/player/MainPlayerController.h"
 #include "game/player/PlayerAnimatorController.h"
@@ -78,6 +79,7 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<MainPlayerController, PlayerControllerBase>("MainPlayerController");
     registry.RegisterComponent<PlayerAnimatorController>("PlayerAnimatorController");
     registry.RegisterComponent<IKController>("IKController");
+    registry.RegisterComponent<CharacterFigure>("CharacterFigure");
 
     // ending
     registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");

@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelManager.h"
+#include "game/support/GameIcons.h"
 #include "game/ui/UISprites.h"
 
 GameMain::GameMain(engine::Application& app) : app_(app) {}
@@ -33,6 +34,8 @@ void GameMain::RegisterClasses() {
         engine::RegisterRenderClasses(registry);
         engine::RegisterUIClasses(registry);
         RegisterGameClasses(registry);
+        // Before anything looks an icon up, so the game's icons take the first numbers.
+        GameIcons::RegisterAll();
         return true;
     }();
     (void)registered;

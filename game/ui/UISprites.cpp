@@ -19,29 +19,42 @@ using engine::Vec2;
 
 constexpr Vec2 Centre{0.5f, 0.5f};
 
-engine::Sprite Sliced(const IconCanvas& canvas, const std::string& name, float borderPixels) {
-    engine::Sprite sprite = engine::Sprite::FromTexture(canvas.ToTexture(name), name);
+// A square picture painted when first drawn.
+engine::Sprite Picture(const std::string& name, int size, IconCanvas::Painter painter) {
+    return engine::Sprite::FromTexture(IconCanvas::PaintOnDemand(size, name, std::move(painter)), name);
+}
+
+engine::Sprite Sliced(engine::Sprite sprite, float borderPixels) {
     sprite.border = engine::Vec4(borderPixels);
     return sprite;
 }
 
 // A rounded box filling the square, its corners `radiusPixels` round, for slicing.
 engine::Sprite RoundedBox(const std::string& name, int size, float radiusPixels) {
-    IconCanvas canvas(size);
     const float px = 1.f / float(size);
-    canvas.Fill([=](Vec2 p) { return IconCanvas::Box(p, Centre, Vec2(0.5f - px), radiusPixels * px); },
-                Color::White());
-    return Sliced(canvas, name, radiusPixels + 2.f);
+    return Sliced(Picture(name, size,
+                          [=](IconCanvas& canvas) {
+                              canvas.Fill(
+                                  [=](Vec2 p) {
+                                      return IconCanvas::Box(p, Centre, Vec2(0.5f - px), radiusPixels * px);
+                                  },
+                                  Color::White());
+                          }),
+                  radiusPixels + 2.f);
+}
+
+void PaintDisc(IconCanvas& canvas) {
+    canvas.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.5f - 1.f / 256.f); }, Color::White());
 }
 
 // A left-to-right pill with a white knob, drawn in the middle band of the square.
 engine::Sprite Switch(const std::string& name, Color track, float knobX) {
-    IconCanvas canvas(256);
-    canvas.Fill([](Vec2 p) { return IconCanvas::Box(p, Centre, Vec2(0.48f, 0.23f), 0.23f); }, track);
-    canvas.Fill([=](Vec2 p) { return IconCanvas::Circle(p, Vec2(knobX, 0.5f), 0.185f); },
-                Color(0.f, 0.f, 0.f, 0.15f), 0.f, 0.04f);
-    canvas.Fill([=](Vec2 p) { return IconCanvas::Circle(p, Vec2(knobX, 0.5f), 0.185f); }, Color::White());
-    engine::Sprite sprite = engine::Sprite::FromTexture(canvas.ToTexture(name), name);
+    engine::Sprite sprite = Picture(name, 256, [=](IconCanvas& canvas) {
+        canvas.Fill([](Vec2 p) { return IconCanvas::Box(p, Centre, Vec2(0.48f, 0.23f), 0.23f); }, track);
+        canvas.Fill([=](Vec2 p) { return IconCanvas::Circle(p, Vec2(knobX, 0.5f), 0.185f); },
+                    Color(0.f, 0.f, 0.f, 0.15f), 0.f, 0.04f);
+        canvas.Fill([=](Vec2 p) { return IconCanvas::Circle(p, Vec2(knobX, 0.5f), 0.185f); }, Color::White());
+    });
     sprite.uvMin = Vec2(0.f, 0.25f);
     sprite.uvMax = Vec2(1.f, 0.75f);
     return sprite;
@@ -84,8 +97,7 @@ float Cross(Vec2 p) {
 }
 
 // Twelve wedges from the centre, fading outwards.
-engine::Sprite Sunburst() {
-    IconCanvas canvas(512);
+void PaintSunburst(IconCanvas& canvas) {
     constexpr int rays = 12;
     const auto wedge = [](Vec2 p) {
         const Vec2 q = p - Centre;
@@ -100,13 +112,11 @@ engine::Sprite Sunburst() {
         const float fade = engine::math::Clamp01(1.f - glm::length(p - Centre) * 2.f);
         return Color(1.f, 1.f, 1.f, fade * fade);
     });
-    return engine::Sprite::FromTexture(canvas.ToTexture("ui/sunburst"), "ui/sunburst");
 }
 
-engine::Sprite Glyph(const std::string& name, const IconCanvas::Shape& shape) {
-    IconCanvas canvas(128);
-    canvas.Fill(shape, Color::White());
-    return engine::Sprite::FromTexture(canvas.ToTexture(name), name);
+engine::Sprite Glyph(const std::string& name, IconCanvas::Shape shape) {
+    return Picture(name, 128,
+                   [shape = std::move(shape)](IconCanvas& canvas) { canvas.Fill(shape, Color::White()); });
 }
 
 }  // namespace
@@ -115,16 +125,13 @@ void UISprites::RegisterAll() {
     static const bool registered = [] {
         engine::SpriteLibrary::Register("ui/rounded", RoundedBox("ui/rounded", 128, 40.f));
         engine::SpriteLibrary::Register("ui/roundedSmall", RoundedBox("ui/roundedSmall", 64, 20.f));
-        IconCanvas disc(256);
-        disc.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.5f - 1.f / 256.f); }, Color::White());
-        engine::SpriteLibrary::Register("ui/pill", Sliced(disc, "ui/pill", 126.f));
-        engine::SpriteLibrary::Register(
-            "ui/circle", engine::Sprite::FromTexture(disc.ToTexture("ui/circle"), "ui/circle"));
+        engine::SpriteLibrary::Register("ui/pill", Sliced(Picture("ui/pill", 256, PaintDisc), 126.f));
+        engine::SpriteLibrary::Register("ui/circle", Picture("ui/circle", 256, PaintDisc));
         engine::SpriteLibrary::Register("ui/switchOn",
                                         Switch("ui/switchOn", Color::FromRgb(0x43C463), 0.73f));
         engine::SpriteLibrary::Register("ui/switchOff",
                                         Switch("ui/switchOff", Color::FromRgb(0xC9CED8), 0.27f));
-        engine::SpriteLibrary::Register("ui/sunburst", Sunburst());
+        engine::SpriteLibrary::Register("ui/sunburst", Picture("ui/sunburst", 512, PaintSunburst));
         engine::SpriteLibrary::Register("ui/gear", Glyph("ui/gear", Gear));
         engine::SpriteLibrary::Register("ui/speaker", Glyph("ui/speaker", Speaker));
         engine::SpriteLibrary::Register("ui/vibrate", Glyph("ui/vibrate", Vibrate));

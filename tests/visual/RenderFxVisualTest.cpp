@@ -10,7 +10,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CharacterFigure.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlobalShaderValues.h"
 #include "engine/render/LineRenderer.h"
@@ -20,6 +19,8 @@
 #include "engine/render/Window.h"
 #include "engine/render/WorldText.h"
 #include "engine/time/Time.h"
+#include "game/player/CharacterFigure.h"
+#include "game/support/GameIcons.h"
 #include "support/OffscreenRenderTest.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         OffscreenRenderTest::SetUp();
         if (HasFatalFailure()) return;
+        GameIcons::RegisterAll();
 
         GameObject* cameraObject = scene_->CreateGameObject("Camera");
         cameraObject->transform().SetPosition(Vec3(0.f, 3.4f, -5.5f));

@@ -49,7 +49,7 @@ TEST_P(DefaultDataDirectoryTest, FollowsTheXdgRules) {
     const DirectoryCase& c = GetParam();
     ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(DefaultDataDirectory(), c.expected);
+    EXPECT_EQ(DefaultDataDirectory("Runner"), c.expected) << "the folder is the app's name in lower case";
 }
 
 const DirectoryCase directoryCases[] = {

@@ -2,7 +2,7 @@
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/LineRenderer.h"
 
 namespace engine {
@@ -70,8 +70,9 @@ TEST_F(LineRendererTest, PatternsRepeatEveryDashPlusGap) {
         const RenderQueue q = Submit(*line);
         EXPECT_EQ(Quads(q), c.quads) << "dash " << c.dash << " gap " << c.gap;
         if (c.pattern == LinePattern::Dotted && c.quads > 0) {
-            EXPECT_EQ(q.DynamicDraws()[0].texture, Icons::Atlas().get());
-            EXPECT_EQ(q.DynamicVertices()[0].uv, Icons::Get(IconId::Disc).uvMin);
+            const IconRegion disc = BasicIcons::Region(BasicIcons::Disc);
+            EXPECT_EQ(q.DynamicDraws()[0].texture, disc.texture.get());
+            EXPECT_EQ(q.DynamicVertices()[0].uv, disc.uvMin);
         }
         scene.DestroyImmediate(&line->gameObject());
     }

@@ -4,7 +4,7 @@
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/TemplateLibrary.h"
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
@@ -355,7 +355,7 @@ TEST_F(ParticleSystemTest, SubmitsOneCameraFacingQuadPerVisibleParticle) {
     ASSERT_EQ(queue.DynamicDraws().size(), 1u);
     const DynamicDraw& draw = queue.DynamicDraws()[0];
     EXPECT_EQ(draw.count, 3u * 6u);
-    EXPECT_EQ(draw.texture, Icons::Atlas().get());
+    EXPECT_EQ(draw.texture, BasicIcons::Region(BasicIcons::SoftDot).texture.get());
     EXPECT_EQ(draw.blend, BlendMode::Additive);
     EXPECT_EQ(draw.order, 5);
     const auto& v = queue.DynamicVertices();
@@ -435,7 +435,7 @@ TEST_F(ParticleSystemTest, UnknownIconIsReportedOnceAndDrawsTheSoftDot) {
         RenderQueue queue = test::QueueLookingAt(Vec3(0.f, 0.f, -10.f));
         ps->Submit(queue);
         ASSERT_EQ(queue.DynamicDraws().size(), 1u);
-        const IconRegion dot = Icons::Get(IconId::SoftDot);
+        const IconRegion dot = BasicIcons::Region(BasicIcons::SoftDot);
         EXPECT_EQ(queue.DynamicVertices()[0].uv, dot.uvMin);
     }
     EXPECT_EQ(capture.errors.size(), 1u);

@@ -2,8 +2,8 @@
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/BlobShadow.h"
-#include "engine/render/Icons.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -67,15 +67,15 @@ TEST_F(SpriteRendererTest, PictureComesFromTheIconTheTextureOrPlainColour) {
     RenderQueue q = Submit(*s, front);
     EXPECT_EQ(q.DynamicDraws().at(0).texture, nullptr) << "no icon: a plain rectangle";
 
-    s->icon = "coin";
+    s->icon = "disc";
     q = Submit(*s, front);
-    const IconRegion coin = Icons::Get(IconId::Coin);
-    EXPECT_EQ(q.DynamicDraws()[0].texture, coin.texture.get());
-    EXPECT_EQ(q.DynamicVertices()[0].uv, coin.uvMin);
+    const IconRegion disc = BasicIcons::Region(BasicIcons::Disc);
+    EXPECT_EQ(q.DynamicDraws()[0].texture, disc.texture.get());
+    EXPECT_EQ(q.DynamicVertices()[0].uv, disc.uvMin);
 
     s->flipX = true;
     q = Submit(*s, front);
-    EXPECT_EQ(q.DynamicVertices()[0].uv, Vec2(coin.uvMax.x, coin.uvMin.y));
+    EXPECT_EQ(q.DynamicVertices()[0].uv, Vec2(disc.uvMax.x, disc.uvMin.y));
     s->flipX = false;
 
     const auto own = Texture::Create(4, 4, TextureFormat::RGBA8);
@@ -84,9 +84,10 @@ TEST_F(SpriteRendererTest, PictureComesFromTheIconTheTextureOrPlainColour) {
     EXPECT_EQ(q.DynamicDraws()[0].texture, own.get());
     EXPECT_EQ(q.DynamicVertices()[0].uv, Vec2(0.25f));
 
-    s->SetIcon(IconId::Dice4);
+    s->SetIcon(std::string(BasicIcons::Ring));
     q = Submit(*s, front);
-    EXPECT_EQ(q.DynamicVertices()[0].uv, Icons::Get(IconId::Dice4).uvMin) << "SetIcon replaces the texture";
+    EXPECT_EQ(q.DynamicVertices()[0].uv, BasicIcons::Region(BasicIcons::Ring).uvMin)
+        << "SetIcon replaces the texture";
 
     test::ErrorCapture capture;
     s->icon = "nope";

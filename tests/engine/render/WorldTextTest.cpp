@@ -2,7 +2,7 @@
 
 #include "RenderFxTestSupport.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Icons.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/render/WorldText.h"
 
 namespace engine {
@@ -169,9 +169,10 @@ TEST_F(WorldTextTest, SpriteTagsShowIconsInline) {
     ASSERT_EQ(queue.DynamicDraws().size(), 2u) << "glyphs, then icons";
     EXPECT_EQ(queue.DynamicDraws()[0].count, 3u * 6u) << "the tag itself is not drawn as text";
     const DynamicDraw& icons = queue.DynamicDraws()[1];
-    EXPECT_EQ(icons.texture, Icons::Atlas().get());
+    const IconRegion first = BasicIcons::Atlas().Region(0);
+    EXPECT_EQ(icons.texture, first.texture.get());
     ASSERT_EQ(icons.count, 6u);
-    EXPECT_EQ(queue.DynamicVertices()[icons.first].uv, Icons::Get(IconId::Coin).uvMin);
+    EXPECT_EQ(queue.DynamicVertices()[icons.first].uv, first.uvMin);
     const Vec3 iconCorner = queue.DynamicVertices()[icons.first].position;
     EXPECT_GT(iconCorner.x, money->WorldBounds().center.x) << "after the number";
 

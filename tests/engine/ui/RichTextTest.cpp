@@ -3,6 +3,7 @@
 
 #include "UITestScene.h"
 #include "engine/audio/LogCapture.h"
+#include "engine/render/BasicIcons.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextLayout.h"
 #include "engine/ui/SpriteSheet.h"
@@ -199,13 +200,13 @@ protected:
     }
 };
 
-TEST_F(TextLabel, PreferredWidthUsesTheMoneyIconOfTheDefaultSheet) {
+TEST_F(TextLabel, PreferredWidthUsesTheSharedAtlasIconsOfTheDefaultSheet) {
     Text* t = Label({500.f, 100.f}, "1.5K <sprite=0>");
     t->fontSize = 40.f;
     // Five glyphs of 20 and a square icon one line (40) tall.
     EXPECT_FLOAT_EQ(t->PreferredWidth(), 5 * 20.f + 40.f);
-    ASSERT_NE(SpriteSheet::Default()->Find(SpriteSheet::MoneyIcon), nullptr);
-    EXPECT_EQ(SpriteSheet::Default()->Find(SpriteSheet::MoneyIcon)->name, "coin");
+    ASSERT_NE(SpriteSheet::Default()->Find(0), nullptr);
+    EXPECT_EQ(SpriteSheet::Default()->Find(0)->name, BasicIcons::Atlas().Name(0));
     t->text = "1.5K";
     EXPECT_FLOAT_EQ(t->PreferredWidth(), 80.f) << "a text change is measured again";
 }

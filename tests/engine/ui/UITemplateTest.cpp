@@ -5,7 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/render/Icons.h"
+#include "engine/render/IconAtlas.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -52,7 +52,7 @@ protected:
                   "components": [{"type": "engine.RectTransform", "sizeDelta": [120, 120], "anchoredPosition": [0, 400]},
                                  {"type": "engine.Image"},
                                  {"type": "engine.Toggle", "isOn": true, "graphic": "Panel/Vibration/Check"}],
-                  "children": [{"name": "Check", "components": [{"type": "engine.Image", "sprite": "icons/check",
+                  "children": [{"name": "Check", "components": [{"type": "engine.Image", "sprite": "icons/disc",
                                                                   "raycastTarget": false}]}]}
                ]}
             ]
@@ -126,9 +126,9 @@ TEST_F(HeadlessMenu, TemplateFieldsArriveAndReferencesResolve) {
     EXPECT_EQ(image->color, Color::FromRgb(0x22AA44));
     auto* check = dynamic_cast<Image*>(vibration->graphic.Get());
     ASSERT_NE(check, nullptr);
-    EXPECT_EQ(check->sprite.name, "icons/check") << "engine icons are there without registering";
-    EXPECT_NEAR(check->sprite.PixelSize().x, float(Icons::Size), 1e-3f);
-    EXPECT_NEAR(check->sprite.PixelSize().y, float(Icons::Size), 1e-3f);
+    EXPECT_EQ(check->sprite.name, "icons/disc") << "the engine's shapes are there without registering";
+    EXPECT_NEAR(check->sprite.PixelSize().x, float(IconAtlas::IconSize), 1e-3f);
+    EXPECT_NEAR(check->sprite.PixelSize().y, float(IconAtlas::IconSize), 1e-3f);
     auto* label = menu->transform().Find("Panel/StartButton/Label")->gameObject().GetComponent<Text>();
     EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
     EXPECT_TRUE(label->autoSize);

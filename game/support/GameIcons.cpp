@@ -1,22 +1,24 @@
-#include "engine/render/Icons.h"
+#include "game/support/GameIcons.h"
 
 #include <array>
-#include <cstring>
+#include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/render/BasicIcons.h"
+#include "engine/render/IconAtlas.h"
 #include "engine/render/IconCanvas.h"
 
-namespace engine {
 namespace {
 
+using engine::Color;
+using engine::IconCanvas;
+using engine::Vec2;
+namespace math = engine::math;
 using Shape = IconCanvas::Shape;
 constexpr Vec2 Centre(0.5f, 0.5f);
-constexpr int Gutter = 8;  // transparent pixels around each atlas cell, so mipmaps do not bleed
-constexpr int Columns = 6;
-
-constexpr std::array<std::string_view, size_t(IconId::Count)> Names = {
-    "coin",   "dice1", "dice2",   "dice3",   "dice4",   "dice5",     "dice6",
-    "pistol", "rifle", "shotgun", "lock",    "arrowUp", "arrowLeft", "arrowRight",
-    "check",  "hand",  "star",    "softDot", "disc",    "ring",      "sparkle"};
 
 Color Rgb(uint32_t rgb, float alpha = 1.f) {
     return Color::FromRgb(rgb, alpha);
@@ -237,145 +239,33 @@ void PaintHand(IconCanvas& c) {
         c.Fill([x](Vec2 p) { return C::Segment(p, {x, 0.47f}, {x, 0.42f}, 0.007f); }, Rgb(0x9A9590));
 }
 
-std::vector<Vec2> StarPoints(int tips, float outer, float inner, Vec2 centre) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < tips * 2; ++i) {
-        const float a = (90.f + 180.f * float(i) / float(tips)) * math::Deg2Rad;
-        const float r = i % 2 == 0 ? outer : inner;
-        pts.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
-    }
-    return pts;
-}
-
 void PaintStar(IconCanvas& c) {
-    const std::vector<Vec2> pts = StarPoints(5, 0.43f, 0.19f, {0.5f, 0.48f});
+    const std::vector<Vec2> pts = IconCanvas::StarPoints(5, 0.43f, 0.19f, {0.5f, 0.48f});
     const Shape star = [&pts](Vec2 p) { return IconCanvas::Polygon(p, pts) - 0.02f; };
     Outlined(c, star, IconCanvas::VerticalGradient(Rgb(0xFFA800), Rgb(0xFFE45C)), Rgb(0xC86E00), 0.032f);
 }
 
-void PaintSoftDot(IconCanvas& c) {
-    c.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.49f); },
-           [](Vec2 p) {
-               const float t = math::Clamp01(1.f - glm::length(p - Centre) / 0.48f);
-               return Color(1.f, 1.f, 1.f, t * t * (3.f - 2.f * t));
-           });
-}
-
-void PaintSparkle(IconCanvas& c) {
-    const std::vector<Vec2> pts = StarPoints(4, 0.47f, 0.085f, Centre);
-    c.Fill([](Vec2 p) { return IconCanvas::Circle(p, Centre, 0.12f); }, Color(1.f, 1.f, 1.f, 0.6f), 0.f,
-           0.16f);
-    c.Fill([&pts](Vec2 p) { return IconCanvas::Polygon(p, pts); }, Color::White());
-}
-
-void Paint(IconCanvas& c, IconId id) {
-    using C = IconCanvas;
-    switch (id) {
-        case IconId::Coin:
-            return PaintCoin(c);
-        case IconId::Dice1:
-        case IconId::Dice2:
-        case IconId::Dice3:
-        case IconId::Dice4:
-        case IconId::Dice5:
-        case IconId::Dice6:
-            return PaintDice(c, int(id) - int(IconId::Dice1) + 1);
-        case IconId::Pistol:
-            return PaintPistol(c);
-        case IconId::Rifle:
-            return PaintRifle(c);
-        case IconId::Shotgun:
-            return PaintShotgun(c);
-        case IconId::Lock:
-            return PaintLock(c);
-        case IconId::ArrowUp:
-            return PaintArrow(c, 0.f);
-        case IconId::ArrowLeft:
-            return PaintArrow(c, -90.f);
-        case IconId::ArrowRight:
-            return PaintArrow(c, 90.f);
-        case IconId::Check:
-            return PaintCheck(c);
-        case IconId::Hand:
-            return PaintHand(c);
-        case IconId::Star:
-            return PaintStar(c);
-        case IconId::SoftDot:
-            return PaintSoftDot(c);
-        case IconId::Disc:
-            return c.Fill([](Vec2 p) { return C::Circle(p, Centre, 0.45f); }, Color::White());
-        case IconId::Ring:
-            return c.Fill([](Vec2 p) { return std::fabs(C::Circle(p, Centre, 0.37f)) - 0.05f; },
-                          Color::White(), 0.f, 0.05f);
-        case IconId::Sparkle:
-            return PaintSparkle(c);
-        case IconId::Count:
-            break;
-    }
-}
-
-bool Valid(IconId id) {
-    return int(id) >= 0 && int(id) < int(IconId::Count);
-}
-
-Vec2 CellOrigin(IconId id) {
-    const int i = int(id);
-    return Vec2(float((i % Columns) * (Icons::Size + 2 * Gutter) + Gutter),
-                float((i / Columns) * (Icons::Size + 2 * Gutter) + Gutter));
-}
-
 }  // namespace
 
-const std::shared_ptr<Texture>& Icons::Atlas() {
-    static const std::shared_ptr<Texture> atlas = [] {
-        constexpr int count = int(IconId::Count);
-        constexpr int pitch = Size + 2 * Gutter;
-        constexpr int rows = (count + Columns - 1) / Columns;
-        const int width = Columns * pitch, height = rows * pitch;
-        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
-        for (int i = 0; i < count; ++i) {
-            IconCanvas canvas(Size);
-            Paint(canvas, IconId(i));
-            const std::vector<uint8_t> icon = canvas.Pixels();
-            const Vec2 origin = CellOrigin(IconId(i));
-            for (int y = 0; y < Size; ++y)
-                std::memcpy(&pixels[((size_t(origin.y) + size_t(y)) * size_t(width) + size_t(origin.x)) * 4],
-                            &icon[size_t(y) * Size * 4], Size * 4);
-        }
-        return Texture::Create(width, height, TextureFormat::RGBA8, std::move(pixels), "icons");
+void GameIcons::RegisterAll() {
+    static const bool registered = [] {
+        engine::IconAtlas& atlas = engine::IconAtlas::Shared();
+        // In text sprite order: <sprite=0> is the money icon.
+        atlas.Register("coin", PaintCoin);
+        for (int pips = 1; pips <= 6; ++pips)
+            atlas.Register("dice" + std::to_string(pips), [pips](IconCanvas& c) { PaintDice(c, pips); });
+        atlas.Register("pistol", PaintPistol);
+        atlas.Register("rifle", PaintRifle);
+        atlas.Register("shotgun", PaintShotgun);
+        atlas.Register("lock", PaintLock);
+        atlas.Register("arrowUp", [](IconCanvas& c) { PaintArrow(c, 0.f); });
+        atlas.Register("arrowLeft", [](IconCanvas& c) { PaintArrow(c, -90.f); });
+        atlas.Register("arrowRight", [](IconCanvas& c) { PaintArrow(c, 90.f); });
+        atlas.Register("check", PaintCheck);
+        atlas.Register("hand", PaintHand);
+        atlas.Register("star", PaintStar);
+        engine::BasicIcons::Register(atlas);
+        return true;
     }();
-    return atlas;
+    (void)registered;
 }
-
-IconRegion Icons::Get(IconId id) {
-    const std::shared_ptr<Texture>& atlas = Atlas();
-    if (!Valid(id)) id = IconId::SoftDot;
-    const Vec2 size(float(atlas->Width()), float(atlas->Height()));
-    const Vec2 origin = CellOrigin(id);
-    return {atlas, origin / size, (origin + Vec2(float(Size))) / size};
-}
-
-IconId Icons::DiceFace(int pips) {
-    return IconId(int(IconId::Dice1) + std::clamp(pips, 1, 6) - 1);
-}
-
-std::string_view Icons::Name(IconId id) {
-    return Valid(id) ? Names[size_t(id)] : std::string_view("?");
-}
-
-bool Icons::FromName(std::string_view name, IconId& out) {
-    for (size_t i = 0; i < Names.size(); ++i)
-        if (Names[i] == name) {
-            out = IconId(i);
-            return true;
-        }
-    return false;
-}
-
-std::shared_ptr<Texture> Icons::Render(IconId id, int size) {
-    IconCanvas canvas(std::clamp(size, 1, Texture::MaxSize));
-    if (Valid(id)) Paint(canvas, id);
-    return canvas.ToTexture(std::string("icon ") + std::string(Name(id)));
-}
-
-}  // namespace engine

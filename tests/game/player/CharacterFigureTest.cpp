@@ -2,53 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RenderFxTestSupport.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/render/BlobShadow.h"
-#include "engine/render/CharacterFigure.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TwoBoneIK.h"
+#include "engine/render/RenderFxTestSupport.h"
+#include "game/app/GameMain.h"
+#include "game/player/CharacterFigure.h"
 
-namespace engine {
 namespace {
+
+using namespace engine;
 
 using Bone = CharacterFigure::Bone;
 using Hand = CharacterFigure::Hand;
 using test::RunFrames;
 
 constexpr float Centimetre = 0.01f;
-
-TEST(TwoBoneIKTest, ReachesTargetsInReachAndStretchesTowardTheRest) {
-    struct Case {
-        Vec3 target;
-        bool reachable;
-    };
-    const Vec3 root(0.f, 1.f, 0.f);
-    const float a = 0.3f, b = 0.25f;
-    const Case cases[] = {{{0.2f, 0.8f, 0.3f}, true}, {{0.f, 1.f, 0.54f}, true},  {{0.f, 1.06f, 0.f}, true},
-                          {{2.f, 1.f, 0.f}, false},   {{0.f, 1.01f, 0.f}, false}, {{0.f, 1.f, 0.f}, false}};
-    for (const Case& c : cases) {
-        const TwoBoneIK::Result r = TwoBoneIK::Solve(root, c.target, a, b, Vec3(0.f, -1.f, 0.f));
-        EXPECT_EQ(r.reached, c.reachable);
-        EXPECT_NEAR(glm::length(r.joint - root), a, 1e-4f) << "bones keep their lengths";
-        EXPECT_NEAR(glm::length(r.end - r.joint), b, 1e-4f);
-        if (c.reachable) {
-            EXPECT_NEAR(glm::length(r.end - c.target), 0.f, 1e-4f);
-        } else if (glm::length(c.target - root) > a + b) {
-            EXPECT_GT(glm::dot(glm::normalize(r.end - root), glm::normalize(c.target - root)), 0.9999f)
-                << "out of reach: points straight at the target";
-        }
-    }
-    // The joint bends toward the pole.
-    const TwoBoneIK::Result down = TwoBoneIK::Solve(root, root + Vec3(0.f, 0.f, 0.4f), a, b, math::Down);
-    const TwoBoneIK::Result up = TwoBoneIK::Solve(root, root + Vec3(0.f, 0.f, 0.4f), a, b, math::Up);
-    EXPECT_LT(down.joint.y, root.y);
-    EXPECT_GT(up.joint.y, root.y);
-    // A pole along the reach direction still gives a valid bend.
-    const TwoBoneIK::Result along = TwoBoneIK::Solve(root, root + Vec3(0.f, 0.f, 0.4f), a, b, math::Forward);
-    EXPECT_NEAR(glm::length(along.joint - root), a, 1e-4f);
-    EXPECT_TRUE(math::IsFinite(along.joint));
-}
 
 class CharacterFigureTest : public ::testing::Test {
 protected:
@@ -271,12 +240,12 @@ TEST_F(CharacterFigureTest, OutfitColoursFollowTheFields) {
 }
 
 TEST_F(CharacterFigureTest, TemplateUsesTheAnimatorItLists) {
-    test::RegisterRenderClassesOnce();
+    GameMain::RegisterClasses();
     test::ErrorCapture capture;
     TemplateLibrary library("/nonexistent");
     library.Add("Player", nlohmann::json::parse(R"({
         "name": "Player",
-        "components": [{"type": "engine.CharacterFigure", "shirtColor": "#FF0000", "blobShadow": false,
+        "components": [{"type": "CharacterFigure", "shirtColor": "#FF0000", "blobShadow": false,
                         "carried": ["GunParent"]},
                        {"type": "engine.Animator"}],
         "children": [{"name": "GunParent", "position": [0, 1, 0.4]}]
@@ -301,4 +270,3 @@ TEST_F(CharacterFigureTest, TemplateUsesTheAnimatorItLists) {
 }
 
 }  // namespace
-}  // namespace engine

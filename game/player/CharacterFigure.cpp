@@ -1,4 +1,4 @@
-#include "engine/render/CharacterFigure.h"
+#include "game/player/CharacterFigure.h"
 
 #include <cmath>
 
@@ -9,14 +9,15 @@
 #include "engine/render/TwoBoneIK.h"
 #include "engine/time/Time.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using Bone = CharacterFigure::Bone;
 constexpr float TwoPi = 6.2831853f;
 constexpr int NoParent = -1;
 
-struct BoneSpec {
+struct BoneDef {
     Bone bone;
     int parent;  // a Bone, or NoParent for the figure's own object
     const char* name;
@@ -24,7 +25,7 @@ struct BoneSpec {
 };
 
 // Rest pose: every bone unrotated, limbs hanging straight down (-y) from their joints.
-constexpr BoneSpec Skeleton[] = {
+constexpr BoneDef Skeleton[] = {
     {Bone::Hips, NoParent, "Hips", {0.f, 0.66f, 0.f}},
     {Bone::Spine, int(Bone::Hips), "Spine", {0.f, 0.06f, 0.f}},
     {Bone::Head, int(Bone::Spine), "Head", {0.f, 0.38f, 0.f}},
@@ -42,7 +43,7 @@ constexpr BoneSpec Skeleton[] = {
     {Bone::FootRight, int(Bone::LowerLegRight), "Foot.R", {0.f, -0.27f, 0.f}},
 };
 
-struct PartSpec {
+struct PartDef {
     Bone bone;
     const char* name;
     const char* mesh;
@@ -56,13 +57,13 @@ struct PartSpec {
 enum Paint : uint8_t { Skin, Shirt, Pants, Shoes, Cap, Dark, Cheek, White };
 
 // A limb segment of `length` and thickness `w` hanging from its joint, rounded into a capsule.
-constexpr PartSpec LimbPart(Bone bone, const char* name, float length, float w, uint8_t paint) {
+constexpr PartDef LimbPart(Bone bone, const char* name, float length, float w, uint8_t paint) {
     return {bone,     name, "roundedBox", {w, length + w, w}, {0.f, -length * 0.5f, 0.f}, {0.f, 0.f, 0.f},
             w * 0.5f, paint};
 }
 
 // A big round head on a short body: the proportions of a toy.
-constexpr PartSpec Outfit[] = {
+constexpr PartDef Outfit[] = {
     {Bone::Hips, "Pelvis", "roundedBox", {0.38f, 0.2f, 0.27f}, {0.f, -0.01f, 0.f}, {}, 0.1f, Pants},
     {Bone::Spine, "Torso", "roundedBox", {0.42f, 0.42f, 0.3f}, {0.f, 0.19f, 0.f}, {}, 0.14f, Shirt},
     {Bone::Head, "Face", "sphere", {0.64f, 0.62f, 0.62f}, {0.f, 0.29f, 0.f}, {}, 0.f, Skin},
@@ -98,14 +99,14 @@ constexpr PartSpec Outfit[] = {
     {Bone::FootRight, "Shoe.R", "roundedBox", {0.16f, 0.11f, 0.27f}, {0.f, -0.015f, 0.05f}, {}, 0.05f, Shoes},
 };
 
-struct LimbSpec {
+struct LimbDef {
     Bone upper, lower, end;
     AvatarIKGoal goal;
     Vec3 pole;
 };
 
 // Elbows bend down, out and back; knees forward.
-const LimbSpec Limbs[] = {
+const LimbDef Limbs[] = {
     {Bone::UpperArmLeft, Bone::LowerArmLeft, Bone::HandLeft, AvatarIKGoal::LeftHand, {-0.8f, -1.f, -0.3f}},
     {Bone::UpperArmRight, Bone::LowerArmRight, Bone::HandRight, AvatarIKGoal::RightHand, {0.8f, -1.f, -0.3f}},
     {Bone::UpperLegLeft, Bone::LowerLegLeft, Bone::FootLeft, AvatarIKGoal::LeftFoot, {0.f, 0.f, 1.f}},
@@ -145,14 +146,14 @@ void CharacterFigure::Awake() {
 
 void CharacterFigure::Build() {
     Scene& s = scene();
-    for (const BoneSpec& boneDef : Skeleton) {
+    for (const BoneDef& boneDef : Skeleton) {
         Transform* parent = boneDef.parent == NoParent ? &transform() : bones_[size_t(boneDef.parent)].Get();
         GameObject* go = s.CreateGameObject(boneDef.name, parent);
         go->transform().SetLocalPosition(boneDef.position);
         bones_[Index(boneDef.bone)] = &go->transform();
         restPositions_[Index(boneDef.bone)] = boneDef.position;
     }
-    for (const PartSpec& partDef : Outfit) {
+    for (const PartDef& partDef : Outfit) {
         GameObject* go = s.CreateGameObject(partDef.name, bones_[Index(partDef.bone)].Get());
         go->transform().SetLocalPosition(partDef.offset);
         go->transform().SetLocalRotation(math::Euler(partDef.euler));
@@ -210,7 +211,7 @@ Transform* CharacterFigure::GetBone(Bone bone) const {
 }
 
 float CharacterFigure::ArmReach(Hand hand) const {
-    const LimbSpec& limb = Limbs[size_t(hand)];
+    const LimbDef& limb = Limbs[size_t(hand)];
     const Transform *upper = GetBone(limb.upper), *lower = GetBone(limb.lower), *end = GetBone(limb.end);
     if (!upper || !lower || !end) return 0.f;
     return glm::length(lower->Position() - upper->Position()) +
@@ -365,8 +366,6 @@ void CharacterFigure::LateUpdate() {
     if (!animator) return;
     FeedHandTargets(*animator);
     animator->RunIKPass(0);
-    for (const LimbSpec& limbDef : Limbs)
+    for (const LimbDef& limbDef : Limbs)
         SolveLimb(limbDef.upper, limbDef.lower, limbDef.end, limbDef.pole, animator->GetIKGoal(limbDef.goal));
 }
-
-}  // namespace engine

@@ -22,10 +22,10 @@
 #include "engine/render/Animator.h"
 
 namespace engine {
-
 class MeshRenderer;
+}
 
-class CharacterFigure final : public Component {
+class CharacterFigure final : public engine::Component {
 public:
     enum class Bone : uint8_t {
         Hips,
@@ -51,18 +51,18 @@ public:
     static constexpr std::string_view IsHitParameter = "IsHit";
     static constexpr std::string_view SpeedParameter = "Speed";
 
-    Color skinColor = Color::FromRgb(0xFFDCC2);
-    Color shirtColor = Color::FromRgb(0x2E9BFF);
-    Color pantsColor = Color::FromRgb(0x33407A);
-    Color shoeColor = Color::FromRgb(0xF5F5F5);
-    Color capColor = Color::FromRgb(0xFF4D4D);
+    engine::Color skinColor = engine::Color::FromRgb(0xFFDCC2);
+    engine::Color shirtColor = engine::Color::FromRgb(0x2E9BFF);
+    engine::Color pantsColor = engine::Color::FromRgb(0x33407A);
+    engine::Color shoeColor = engine::Color::FromRgb(0xF5F5F5);
+    engine::Color capColor = engine::Color::FromRgb(0xFF4D4D);
     float runCycleRate = 1.5f;  // strides (left and right) per second at Speed 1
     float blendSpeed = 6.f;     // how fast it eases between idle and running, per second
     bool blobShadow = true;     // adds a BlobShadow under its feet when built
     // Objects the figure carries against its chest (the gun's parent): moved under the Spine bone when
     // the figure is built, keeping their pose, so they sway with the body. Bones are made at run time,
     // so this is how a template hangs its own objects on them.
-    std::vector<Handle<Transform>> carried;
+    std::vector<engine::Handle<engine::Transform>> carried;
 
     template <class V>
     void Reflect(V& v) {
@@ -71,18 +71,18 @@ public:
         v("pantsColor", pantsColor);
         v("shoeColor", shoeColor);
         v("capColor", capColor);
-        v("runCycleRate", runCycleRate, FieldMarks::Ranged(0.f, 5.f));
-        v("blendSpeed", blendSpeed, FieldMarks::Ranged(0.1f, 50.f));
+        v("runCycleRate", runCycleRate, engine::FieldMarks::Ranged(0.f, 5.f));
+        v("blendSpeed", blendSpeed, engine::FieldMarks::Ranged(0.1f, 50.f));
         v("blobShadow", blobShadow);
         v("carried", carried);
     }
 
     // Pulls a hand to `target` each frame with `weight` (0..1) until cleared or the target is gone.
-    void SetIKTarget(Hand hand, Handle<Transform> target, float weight = 1.f);
+    void SetIKTarget(Hand hand, engine::Handle<engine::Transform> target, float weight = 1.f);
     void ClearIKTarget(Hand hand);
 
-    Transform* GetBone(Bone bone) const;
-    Animator* GetAnimator() const { return animator_.Get(); }
+    engine::Transform* GetBone(Bone bone) const;
+    engine::Animator* GetAnimator() const { return animator_.Get(); }
     // Shoulder to hand, at the object's scale.
     float ArmReach(Hand hand) const;
 
@@ -95,13 +95,13 @@ protected:
 
 private:
     struct Part {
-        Handle<MeshRenderer> renderer;
+        engine::Handle<engine::MeshRenderer> renderer;
         uint8_t paint;  // which colour it wears
     };
     // Angles (degrees, Euler) for every bone and the hips' lift, blended between poses.
     struct Pose {
-        std::array<Vec3, size_t(Bone::Count)> angles{};
-        Vec3 hipsOffset{0.f};
+        std::array<engine::Vec3, size_t(Bone::Count)> angles{};
+        engine::Vec3 hipsOffset{0.f};
         void Add(const Pose& other, float weight);
     };
 
@@ -111,25 +111,24 @@ private:
     Pose HitPose() const;
     float HitWeight(float dt);
     void ApplyPose(const Pose& pose);
-    void FeedHandTargets(Animator& animator);
+    void FeedHandTargets(engine::Animator& animator);
     // Bends upper-lower-end toward the goal; `pole` is the bend direction in the figure's space.
-    void SolveLimb(Bone upper, Bone lower, Bone end, const Vec3& pole, const Animator::IKGoalState& goal);
+    void SolveLimb(Bone upper, Bone lower, Bone end, const engine::Vec3& pole,
+                   const engine::Animator::IKGoalState& goal);
     void RefreshColors();
-    Color ColorOf(uint8_t paint) const;
+    engine::Color ColorOf(uint8_t paint) const;
 
-    Handle<Animator> animator_;
-    std::array<Handle<Transform>, size_t(Bone::Count)> bones_{};
-    std::array<Vec3, size_t(Bone::Count)> restPositions_{};
+    engine::Handle<engine::Animator> animator_;
+    std::array<engine::Handle<engine::Transform>, size_t(Bone::Count)> bones_{};
+    std::array<engine::Vec3, size_t(Bone::Count)> restPositions_{};
     std::vector<Part> parts_;
-    std::array<Handle<Transform>, 2> handTargets_{};
+    std::array<engine::Handle<engine::Transform>, 2> handTargets_{};
     std::array<float, 2> handWeights_{};
     std::array<bool, 2> handTargetSet_{};
-    std::array<Color, 5> appliedColors_{};
+    std::array<engine::Color, 5> appliedColors_{};
     float movingBlend_ = 0.f;
     float runPhase_ = 0.f;  // radians
     float idleTime_ = 0.f;
     float hitTime_ = -1.f;  // seconds since the last hit trigger; negative: none running
     float hitHold_ = 0.f;   // weight of a held hit
 };
-
-}  // namespace engine
