@@ -19,6 +19,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
+#include "game/economy/UpgradesController.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
@@ -66,6 +67,8 @@ engine::Vec2 ScreenSize() {
 
 void AutoplayBot::Start() {
     if (engine::Application* app = engine::Application::Current()) {
+        // Its own sequence, so the bot's picks do not shift the game's random numbers.
+        random_.Seed(app->Options().seed.value_or(0));
         engine::Handle<AutoplayBot> self(this);
         beforeInputToken_ = app->OnBeforeInput.Subscribe([self] {
             if (self && self->IsActiveAndEnabled()) self->Step();
@@ -150,6 +153,25 @@ void AutoplayBot::OnStateEntered(GameState state) {
     buttonReadySince_ = -1.0;
     fallbackStage_ = 0;
     if (state == GameState::Gameplay) runStartGameTime_ = engine::Time::GameTime();
+    if (state == GameState::Menu && GameManager::HasInstance())
+        if (GameplayController* gameplay = GameManager::Instance()->gameplayController.Get())
+            if (UpgradesController* upgrades = gameplay->upgradesController.Get())
+                BuyAffordableUpgrades(*upgrades);
+}
+
+void AutoplayBot::BuyAffordableUpgrades(UpgradesController& upgrades) {
+    for (;;) {
+        std::vector<UpgradeItemBase*> affordable;
+        for (const auto& item : upgrades.AllUpgradeItems())
+            if (item->Enabled && upgrades.CanLevelUpUpgradeItem(*item)) affordable.push_back(item.get());
+        if (affordable.empty()) return;
+        UpgradeItemBase* pick = affordable[random_.Range(0, static_cast<int>(affordable.size()))];
+        // A price of 0 would never run out; one purchase that takes nothing ends the spending.
+        const int price = pick->Price();
+        if (!upgrades.TryUpgradeItem(*pick)) return;
+        ++upgradeCount_;
+        if (price <= 0) return;
+    }
 }
 
 bool AutoplayBot::ReadyToAct(double elapsed) const {

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "game/core/GameState.h"
 
 namespace engine {
@@ -12,9 +13,11 @@ class Button;
 }
 class FinishSuccessPanel;
 class GameManager;
+class UpgradesController;
 
 // Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
-// steers toward the best-scored lane during the run, and taps through the finish screens. Every
+// steers toward the best-scored lane during the run, taps through the finish screens, and in the
+// menu spends the money on upgrades, picking at random among the affordable ones. Every
 // screen has a timeout after which the bot logs and falls back, so a run never hangs.
 class AutoplayBot : public engine::Component {
 public:
@@ -69,6 +72,10 @@ public:
     // Taps done (fallbacks from code not counted); for tests.
     int TapCount() const { return tapCount_; }
     int FallbackCount() const { return fallbackCount_; }
+    // Upgrade levels bought.
+    int UpgradeCount() const { return upgradeCount_; }
+    // Buys one affordable upgrade after another (a seeded pick each time) until none is left.
+    void BuyAffordableUpgrades(UpgradesController& upgrades);
 
 protected:
     void Start() override;
@@ -96,6 +103,8 @@ private:
     int fallbackStage_ = 0;
     int tapCount_ = 0;
     int fallbackCount_ = 0;
+    int upgradeCount_ = 0;
+    engine::Random random_;
     bool fingerDown_ = false;
     float fingerX_ = 0.f;
 };

@@ -1,11 +1,26 @@
 #include "game/app/GameClasses.h"
 
+#include <functional>
+#include <memory>
+
 #include "engine/core/ClassRegistry.h"
 #include "game/app/AutoplayBot.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/IncomeUpgradeItem.h"
+#include "game/economy/PowerUpgradeItem.h"
+#include "game/economy/RangeUpgradeItem.h"
+#include "game/economy/RateUpgradeItem.h"
+#include "game/economy/UpgradeItemBase.h"
+#include "game/economy/UpgradesController.h"
+#include "game/economy/YearUpgradeItem.h"
+#include "game/ending/CenteredEndingArea.h"
+#include "game/ending/EndingAreaBase.h"
 #include "game/ending/HighScoreTracker.h"
+#include "game/ending/PreEndingRoadBreakable.h"
+#include "game/ending/PreEndingRoadCollectable.h"
+#include "game/ending/PreEndingSplineRoad.h"
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/AppTrackingManager.h"
@@ -48,6 +63,14 @@
 #include "game/ui/UpgradeFinishPanelStage.h"
 #include "game/ui/UpgradeYearPanelController.h"
 
+namespace {
+template <class T>
+void RegisterUpgradeItem(engine::ClassRegistry& registry, const char* name) {
+    registry.RegisterClass<T, UpgradeItemBase>(
+        name, std::function<std::unique_ptr<UpgradeItemBase>()>([] { return std::make_unique<T>(); }));
+}
+}  // namespace
+
 void RegisterGameClasses(engine::ClassRegistry& registry) {
     // support
     registry.RegisterComponent<AudioManager>("AudioManager");
@@ -65,6 +88,7 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<RoadManager, RunnerLevelManagerBase>("RoadManager");
     registry.RegisterAbstract<RoadBase>("RoadBase");
     registry.RegisterComponent<GenericSplineRoad, RoadBase>("GenericSplineRoad");
+
     registry.RegisterComponent<RunnerLevelObjectTransform>("RunnerLevelObjectTransform");
     registry.RegisterAbstract<RunnerFollowerBase>("RunnerFollowerBase");
     registry.RegisterComponent<RunnerFollower_CharacterController, RunnerFollowerBase>(
@@ -83,6 +107,20 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
 
     // ending
     registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
+    registry.RegisterComponent<PreEndingSplineRoad, GenericSplineRoad>("PreEndingSplineRoad");
+    registry.RegisterComponent<PreEndingRoadBreakable>("PreEndingRoadBreakable");
+    registry.RegisterComponent<PreEndingRoadCollectable>("PreEndingRoadCollectable");
+    registry.RegisterAbstract<EndingAreaBase, RoadBase>("EndingAreaBase");
+    registry.RegisterComponent<CenteredEndingArea, EndingAreaBase>("CenteredEndingArea");
+
+    // economy
+    registry.RegisterComponent<UpgradesController>("UpgradesController");
+    registry.RegisterAbstract<UpgradeItemBase>("UpgradeItemBase");
+    RegisterUpgradeItem<PowerUpgradeItem>(registry, "PowerUpgradeItem");
+    RegisterUpgradeItem<RateUpgradeItem>(registry, "RateUpgradeItem");
+    RegisterUpgradeItem<RangeUpgradeItem>(registry, "RangeUpgradeItem");
+    RegisterUpgradeItem<IncomeUpgradeItem>(registry, "IncomeUpgradeItem");
+    RegisterUpgradeItem<YearUpgradeItem>(registry, "YearUpgradeItem");
 
     // marketing
     registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(

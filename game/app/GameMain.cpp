@@ -17,6 +17,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/PlayerWallet.h"
+#include "game/economy/UpgradesController.h"
 #include "game/support/GameIcons.h"
 #include "game/ui/UISprites.h"
 
@@ -77,11 +79,16 @@ void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newS
             current_.linearLevelIndex = levels->LinearLevelIndex();
             current_.levelID = levels->CurrentLevelUniqueID();
         }
+        if (const UpgradesController* upgrades =
+                gameplayController_ ? gameplayController_->upgradesController.Get() : nullptr)
+            for (const auto& item : upgrades->AllUpgradeItems()) current_.upgrades += item->LinearLevel();
         runStartGameTime_ = engine::Time::GameTime();
         return;
     }
     // A level counts once its finish screens are through and the next one waits in the menu.
     if (oldState != GameState::FinishSuccess || newState != GameState::Menu) return;
+    if (const PlayerWallet* wallet = gameManager_ ? gameManager_->MainWallet() : nullptr)
+        current_.balance = wallet->CurrencyAmount();
     finishedLevels_.push_back(current_);
     if (printLines_) {
         std::fputs((FormatLevelLine(current_) + "\n").c_str(), stdout);
@@ -94,13 +101,15 @@ void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newS
 void GameMain::GameplayController_OnGameplayFinished(bool success) {
     current_.success = success;
     current_.money = gameplayController_ ? gameplayController_->EarnedSoftCurrencyInLevel() : 0.f;
+    current_.depth = gameplayController_ ? gameplayController_->PreEndingDepthInLevel() : 0;
     current_.gameTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
 }
 
 std::string GameMain::FormatLevelLine(const LevelRecord& record) {
     return engine::Concat("level index=", record.linearLevelIndex, " id=", record.levelID,
                           " result=", record.success ? "success" : "stopped",
-                          " money=", engine::ToString(record.money, 2),
+                          " money=", engine::ToString(record.money, 2), " depth=", record.depth,
+                          " upgrades=", record.upgrades, " balance=", engine::ToString(record.balance, 2),
                           " time=", engine::ToFixed(record.gameTime, 1), "s");
 }
 

@@ -24,6 +24,9 @@ public:
         int levelID = -1;
         bool success = false;
         float money = 0.f;     // earned in the run
+        int depth = 0;         // pre-ending rows broken through
+        int upgrades = 0;      // upgrade levels bought before the level started
+        float balance = 0.f;   // the main wallet once the level's screens are through
         float gameTime = 0.f;  // seconds of game time from start to the end of the run
     };
 
@@ -37,7 +40,7 @@ public:
     // False (logged) when the main scene cannot be built.
     bool Start();
     const std::vector<LevelRecord>& FinishedLevels() const { return finishedLevels_; }
-    // "level index=0 id=1 result=success money=25 time=31.4s"
+    // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s"
     static std::string FormatLevelLine(const LevelRecord& record);
 
 private:

@@ -11,6 +11,10 @@ class ConfigAsset {
 public:
     // Absolute paths stay; others are relative to the content directory.
     static std::string ResolvePath(std::string_view path);
+    // The asset's document; none (logged) when the file is missing or damaged.
+    static std::optional<nlohmann::json> LoadDocument(std::string_view path) {
+        return ReadDocument(ResolvePath(path));
+    }
 
     // The asset's values over T's defaults. A missing or damaged file is an error naming it and
     // gives the defaults; a bad or unknown field is reported by name and the rest still loads.

@@ -21,6 +21,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/PlayerWallet.h"
+#include "game/economy/UpgradesController.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/GameStatus.h"
@@ -161,6 +162,9 @@ void GameManager::InitializeAfterLoading() {
 
 void GameManager::ApplyRemoteConfig() {
     if (GameConfigs::Instance) GameConfigs::Instance->ApplyRemoteConfig();
+    if (UpgradesController* upgrades =
+            gameplayController ? gameplayController->upgradesController.Get() : nullptr)
+        upgrades->ApplyRemoteConfig();
     if (audioManager) audioManager->ApplyRemoteConfigs();
 }
 

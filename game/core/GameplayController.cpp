@@ -1,6 +1,7 @@
 #include "game/core/GameplayController.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -12,7 +13,9 @@
 #include "game/core/GameConfigs.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/economy/IncomeUpgradeItem.h"
 #include "game/economy/PlayerWallet.h"
+#include "game/economy/YearUpgradeItem.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/ending/PreEndingSplineRoad.h"
 #include "game/minigame/MiniGameBase.h"
@@ -64,6 +67,19 @@ void GameplayController::SetCollectedYears(int value) {
 
 void GameplayController::Initialize(PlayerWallet& mainWallet) {
     if (isInitialized_) return;
+    mainWallet_ = &mainWallet;
+    if (UpgradesController* upgrades = upgradesController.Get()) {
+        upgrades->Initialize(mainWallet);
+        upgrades->OnItemUpgraded.Subscribe(
+            [self = engine::Handle<GameplayController>(this)](UpgradeItemBase& item, int level) {
+                if (GameplayController* controller = self.Get())
+                    controller->UpgradesController_OnItemUpgraded(item, level);
+            });
+        if (const auto* income = upgrades->GetUpgradeItem<IncomeUpgradeItem>())
+            mainWallet.SetIncomeMultiplier(income->Effect());
+    } else {
+        engine::LogError("GameplayController: no upgrades controller; nothing can be bought");
+    }
     if (LevelManager* levels = levelManager.Get())
         levels->Initialize();
     else
@@ -100,6 +116,7 @@ float GameplayController::YearThreshold(int evolutionIndex) const {
 
 void GameplayController::PrepareGameplay(int linearLevelIndex, const std::function<void()>& postLevelCreate) {
     earnedSoftCurrencyInLevel_ = 0.f;
+    preEndingDepthInLevel_ = 0;
     collectedYearsInLevel_ = 0;
     yearUpgradeIndexInLevel_ = 0;
     OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()),
@@ -127,6 +144,7 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
         camera->PivotTransform = follower ? follower->RoadPivotTransform() : nullptr;
     }
 
+    if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->TryCreateHighScoreSign();
     IncreaseCollectedYears(0, false);
     ChangeGameplayStage(GameplayStage::None, true, false);
 }
@@ -226,13 +244,31 @@ void GameplayController::MainPlayerControllerRunnerFollower_OnActiveRoadChanged(
 void GameplayController::EnterMiniGameRoad(MiniGameBase&) {}
 
 void GameplayController::MainPlayerController_OnDeath() {
+    if (const std::optional<int> depth = PlayerPreEndingDepth()) {
+        preEndingDepthInLevel_ = *depth;
+        if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->TryUpdateHighScore(*depth);
+    }
     // Bound to the level: a retry or unload within the second drops the report with the level.
     engine::Object* owner = CurrentLevel();
     scene().System<engine::TimerScheduler>().Schedule(
         StoppedRunReportDelay, [this] { FinishGameplay(false); }, owner ? owner : this, true);
 }
 
+std::optional<int> GameplayController::PlayerPreEndingDepth() const {
+    RunnerLevel* level = CurrentLevel();
+    const RoadManager* roads = level ? level->roadManager.Get() : nullptr;
+    const PreEndingSplineRoad* road = roads ? roads->PreEndingRoad() : nullptr;
+    const ::MainPlayerController* player = MainPlayerController();
+    const RunnerFollowerBase* follower = player ? player->runnerFollower.Get() : nullptr;
+    int depthIndex = 0;
+    if (!road || !follower ||
+        !road->TryGetDepthIndexForRoadDistance(follower->ActiveRoadDistance(), depthIndex))
+        return std::nullopt;
+    return depthIndex;
+}
+
 void GameplayController::MainPlayerController_OnLevelFinished() {
+    preEndingDepthInLevel_ = PlayerPreEndingDepth().value_or(0);
     // Recorded before the ending starts: without an ending area its callback reports at once.
     if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->ClearHighScore();
     SetFullyFinishedLevelCount(FullyFinishedLevelCount() + 1);
@@ -268,6 +304,14 @@ void GameplayController::IncreaseCollectedYearsInLevel(int value) {
 
 void GameplayController::IncreaseMathGateLimitIndex() {
     SetMathGateLimitIndex(MathGateLimitIndex() + 1);
+}
+
+void GameplayController::UpgradesController_OnItemUpgraded(UpgradeItemBase& upgradeItem, int) {
+    if (dynamic_cast<IncomeUpgradeItem*>(&upgradeItem)) {
+        if (mainWallet_) mainWallet_->SetIncomeMultiplier(upgradeItem.Effect());
+    } else if (dynamic_cast<YearUpgradeItem*>(&upgradeItem)) {
+        IncreaseCollectedYears(upgradeItem.EffectAsInt(), false);
+    }
 }
 
 void GameplayController::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionData& transactionData) {

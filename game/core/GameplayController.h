@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -7,6 +8,7 @@
 #include "engine/core/TemplateRef.h"
 #include "game/core/GameplayStage.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/UpgradesController.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
@@ -28,6 +30,7 @@ public:
     engine::Handle<EnvironmentManager> environmentManager;
     engine::Handle<CameraController> cameraController;
     engine::Handle<HighScoreTracker> highScoreTracker;
+    engine::Handle<UpgradesController> upgradesController;
     engine::TemplateRef mainPlayerControllerTemplate{"player/MainPlayer"};
     // Empty until the gun collections are initialised.
     GunDataCollection* mainGunCollection = nullptr;
@@ -38,6 +41,7 @@ public:
         v("environmentManager", environmentManager);
         v("cameraController", cameraController);
         v("highScoreTracker", highScoreTracker);
+        v("upgradesController", upgradesController);
         v("mainPlayerControllerTemplate", mainPlayerControllerTemplate);
     }
 
@@ -49,6 +53,8 @@ public:
     int CollectedYearsInLevel() const { return collectedYearsInLevel_; }
     int YearUpgradeIndexInLevel() const { return yearUpgradeIndexInLevel_; }
     float EarnedSoftCurrencyInLevel() const { return earnedSoftCurrencyInLevel_; }
+    // Pre-ending rows broken through by the end of the run; 0 before it ends or without the road.
+    int PreEndingDepthInLevel() const { return preEndingDepthInLevel_; }
 
     // Persisted; read and written on every access.
     int FullyFinishedLevelCount() const;
@@ -81,6 +87,8 @@ public:
     void IncreaseMathGateLimitIndex();
     void SetMinigameTutorialPassed() { SetMinigameTutorial(true); }
 
+    // Income sets the wallet's multiplier, years grant points; the gun's stats listen to their items.
+    void UpgradesController_OnItemUpgraded(UpgradeItemBase& upgradeItem, int readableLevelIndex);
     void MainWallet_OnCurrencyChanged(PlayerWallet& wallet, const TransactionData& transactionData);
     void MainPlayerController_OnDeath();
     void MainPlayerController_OnLevelFinished();
@@ -98,10 +106,13 @@ private:
     RunnerLevel* CurrentLevel() const;
     // Threshold of year points for an evolution index.
     float YearThreshold(int evolutionIndex) const;
+    // Pre-ending rows behind the player; none without a pre-ending road.
+    std::optional<int> PlayerPreEndingDepth() const;
     // What entering a mini-game's road does to the mini-game and the player.
     void EnterMiniGameRoad(MiniGameBase& miniGame);
 
     engine::Handle<::MainPlayerController> mainPlayerController_;
+    PlayerWallet* mainWallet_ = nullptr;
     bool isInitialized_ = false;
     bool isActive_ = false;
     bool upgradeYearIndexInLevel = false;
@@ -109,4 +120,5 @@ private:
     int collectedYearsInLevel_ = 0;
     int yearUpgradeIndexInLevel_ = 0;
     float earnedSoftCurrencyInLevel_ = 0.f;
+    int preEndingDepthInLevel_ = 0;
 };

@@ -1,7 +1,13 @@
 #include "game/ending/HighScoreTracker.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/ending/PreEndingSplineRoad.h"
+#include "game/runner/RoadManager.h"
+#include "game/runner/RunnerLevel.h"
 
 int HighScoreTracker::PreEndingHighscoreDepthIndex() const {
     return engine::Prefs::GetInt(PlayerPrefKeys::PreEndingHighscoreDepthIndex, -1);
@@ -18,4 +24,18 @@ void HighScoreTracker::TryUpdateHighScore(int depthIndex) {
 
 void HighScoreTracker::ClearHighScore() {
     engine::Prefs::DeleteKey(PlayerPrefKeys::PreEndingHighscoreDepthIndex);
+}
+
+void HighScoreTracker::TryCreateHighScoreSign() {
+    if (!HasRecordedAnyHighScore()) return;
+    const LevelManager* levels = LevelManager::HasInstance() ? LevelManager::Instance() : nullptr;
+    RunnerLevel* level = levels ? levels->CurrentRunnerLevelInstance() : nullptr;
+    const RoadManager* roads = level ? level->roadManager.Get() : nullptr;
+    const PreEndingSplineRoad* road = roads ? roads->PreEndingRoad() : nullptr;
+    if (!road) return;
+    const engine::TemplateLibrary::Pose pose{road->GetPositionForDepth(PreEndingHighscoreDepthIndex()),
+                                             engine::math::Identity};
+    if (engine::GameObject* sign = engine::TemplateLibrary::Default().Instantiate(
+            highScoreSignTemplate, scene(), &level->transform(), pose))
+        sign->transform().SetLocalScale(engine::Vec3(1.f));
 }

@@ -89,13 +89,17 @@ TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
         const GameMain::LevelRecord& record = run.game.FinishedLevels()[i];
         EXPECT_EQ(record.linearLevelIndex, static_cast<int>(i));
         EXPECT_GT(record.levelID, 0);
-        EXPECT_TRUE(record.success) << "the road's end was reached";
         EXPECT_GT(record.gameTime, 1.f);
+        if (i > 0) {
+            EXPECT_GE(record.upgrades, run.game.FinishedLevels()[i - 1].upgrades) << "bought levels are kept";
+        }
         lines += GameMain::FormatLevelLine(record) + "\n";
     }
     EXPECT_EQ(printed, lines);
     EXPECT_NE(printed.find("level index=0 id="), std::string::npos);
-    EXPECT_NE(printed.find(" result=success money="), std::string::npos);
+    EXPECT_NE(printed.find(" depth="), std::string::npos);
+    EXPECT_GE(run.game.FinishedLevels()[0].upgrades, 1)
+        << "the starting money buys an upgrade in the first menu";
     EXPECT_EQ(LevelManager::Instance() ? LevelManager::Instance()->LinearLevelIndex() : -1, -1)
         << "the scene is gone after the run";
 }

@@ -16,11 +16,18 @@ using playertest::RoadNode;
 using playertest::Straight;
 using playertest::World;
 
+// A pre-ending road the player can run through.
+nlohmann::json BlocklessPreEndingRoad() {
+    nlohmann::json road = Straight(20.f, "PreEndingSplineRoad");
+    road["rowBreakableCount"] = 0;
+    return road;
+}
+
 // Runner road, pre-ending road, a mini-game road, runner road again, then an ending area.
 nlohmann::json StagedLevel() {
     return LevelTemplate({
         Piece("Straight20", "Start"),
-        RoadNode("PreEnding", Straight(20.f, "PreEndingSplineRoad")),
+        RoadNode("PreEnding", BlocklessPreEndingRoad()),
         RoadNode("MiniGameRoad", Straight(6.f), {{{"type", "TestMiniGame"}, {"road", "Roads/MiniGameRoad"}}}),
         Piece("Straight10", "Last"),
         {{"name", "Ending"}, {"components", {{{"type", "TestEndingArea"}, {"animationDuration", 0.5}}}}},

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay side of the game scene, built for headless tests: a gameplay controller with its
-// level manager, camera, scenery and high-score tracker, the real player template, an in-memory
-// save and levels given as templates. Steps frames of game and real time.
+// level manager, camera, scenery, high-score tracker and upgrades (items at their defaults), the real player
+// template, an in-memory save and levels given as templates. Steps frames of game and real time.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,7 +23,13 @@
 #include "game/core/GameplayController.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/IncomeUpgradeItem.h"
 #include "game/economy/PlayerWallet.h"
+#include "game/economy/PowerUpgradeItem.h"
+#include "game/economy/RangeUpgradeItem.h"
+#include "game/economy/RateUpgradeItem.h"
+#include "game/economy/UpgradesController.h"
+#include "game/economy/YearUpgradeItem.h"
 #include "game/ending/EndingAreaBase.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/ending/PreEndingSplineRoad.h"
@@ -87,6 +93,7 @@ public:
     LevelManager* levelManager = nullptr;
     CameraController* camera = nullptr;
     HighScoreTracker* highScoreTracker = nullptr;
+    UpgradesController* upgrades = nullptr;
 
     MainPlayerController* Player() const { return gameplay->MainPlayerController(); }
     RunnerFollowerBase* Follower() const { return Player() ? Player()->runnerFollower.Get() : nullptr; }
@@ -111,7 +118,6 @@ public:
 inline void RegisterTestClassesOnce() {
     static const bool registered = [] {
         engine::ClassRegistry& registry = engine::ClassRegistry::Instance();
-        registry.RegisterComponent<PreEndingSplineRoad, RoadBase>("PreEndingSplineRoad");
         registry.RegisterComponent<TestEndingArea, RoadBase>("TestEndingArea");
         registry.RegisterComponent<TestMiniGame>("TestMiniGame");
         return true;
@@ -164,6 +170,13 @@ inline World::World(std::vector<std::pair<std::string, nlohmann::json>> levels) 
     gameplay->environmentManager = scene.CreateGameObject("Environment")->AddComponent<EnvironmentManager>();
     gameplay->cameraController = camera;
     gameplay->highScoreTracker = highScoreTracker;
+    upgrades = scene.CreateGameObject("Upgrades")->AddComponent<UpgradesController>();
+    upgrades->AddUpgradeItem(std::make_unique<PowerUpgradeItem>());
+    upgrades->AddUpgradeItem(std::make_unique<YearUpgradeItem>());
+    upgrades->AddUpgradeItem(std::make_unique<RateUpgradeItem>());
+    upgrades->AddUpgradeItem(std::make_unique<RangeUpgradeItem>());
+    upgrades->AddUpgradeItem(std::make_unique<IncomeUpgradeItem>());
+    gameplay->upgradesController = upgrades;
     gameplay->Initialize(*wallet);
 }
 

@@ -11,6 +11,8 @@
 #include "game/core/GameConfigs.h"
 #include "game/app/GameMain.h"
 #include "game/core/LevelManager.h"
+#include "game/ending/EndingAreaBase.h"
+#include "game/ending/PreEndingSplineRoad.h"
 #include "game/runner/RunnerFollowerInput.h"
 #include "game/runner/RunnerFollower_CharacterController.h"
 #include "game/runner/RunnerTestLevel.h"
@@ -88,6 +90,9 @@ TEST(LevelContent, EveryListedLevelBuildsWithAChainedRoadAndScenery) {
                                     turn > 0.9999f ? "s " : "c ");
         }
         EXPECT_TRUE(straight && curved) << name << " has straights and curves";
+        ASSERT_NE(roads->PreEndingRoad(), nullptr) << name << " has a pre-ending road";
+        EXPECT_GT(roads->PreEndingRoad()->DepthCount(), 0) << name << " has rows of blocks";
+        EXPECT_EQ(segments.back().Get(), roads->EndingRoad()) << name << " ends with an ending area";
         EXPECT_TRUE(decorated) << name << " turns on some roadside scenery";
         EXPECT_TRUE(shapes.insert(shape).second) << name << " has the same road shape as an earlier level";
     }
@@ -95,17 +100,19 @@ TEST(LevelContent, EveryListedLevelBuildsWithAChainedRoadAndScenery) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
-TEST(LevelContent, TestLevelIsAStraightACurveAndAStraightFinish) {
+TEST(LevelContent, TestLevelIsAStraightACurveAndAStraightFinishThenTheFinale) {
     ShippedLevels shipped;
     ASSERT_NE(shipped.manager, nullptr);
     RunnerLevel* level = shipped.CreateTestLevel();
     ASSERT_NE(level, nullptr);
     const auto& segments = level->roadManager->Roads();
-    ASSERT_EQ(segments.size(), 3u);
-    const float turns[] = {1.f, 0.f, 1.f};
-    for (size_t k = 0; k < 3; ++k)
+    ASSERT_EQ(segments.size(), 5u);
+    const float turns[] = {1.f, 0.f, 1.f, 1.f};
+    for (size_t k = 0; k < 4; ++k)
         EXPECT_NEAR(glm::dot(segments[k]->GetEntryPoint().Forward, segments[k]->GetExitPoint().Forward),
                     turns[k], 1e-3f);
+    EXPECT_EQ(segments[3].Get(), level->roadManager->PreEndingRoad());
+    EXPECT_EQ(segments[4].Get(), level->roadManager->EndingRoad());
 }
 
 TEST(LevelContent, SceneryTemplatesAndTheEnvironmentBuild) {
@@ -167,7 +174,7 @@ TEST(LevelContent, FollowerRunsTheTestLevelToItsEndInTheExpectedTime) {
     ASSERT_GT(finishedFrame, 0) << "the end of the road was never reached";
     EXPECT_NEAR(static_cast<float>(finishedFrame), expectedFrames, 1.f)
         << "frames to run " << length << " units";
-    EXPECT_EQ(roadsEntered, (std::vector<std::string>{"Bend", "Finish"}));
+    EXPECT_EQ(roadsEntered, (std::vector<std::string>{"Bend", "Finish", "PreEnding", "Ending"}));
     EXPECT_GE(grounded, frame - 2) << "the player stands on the road's collider";
     EXPECT_GT(lowest, -0.05f);
     EXPECT_LT(highest, 0.1f);

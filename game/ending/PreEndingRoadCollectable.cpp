@@ -1,0 +1,45 @@
+#include "game/ending/PreEndingRoadCollectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/TagsAndLayers.h"
+#include "game/economy/PlayerWallet.h"
+#include "game/support/AudioManager.h"
+
+void PreEndingRoadCollectable::Initialize(float moneyReward) {
+    _moneyReward = moneyReward;
+    isInitialized_ = true;
+}
+
+void PreEndingRoadCollectable::OnTriggerEnter(engine::Collider& other) {
+    if (!isActive_ || other.gameObject().Layer() != TagsAndLayers::MainPlayerLayerIndex()) return;
+    Collect();
+}
+
+void PreEndingRoadCollectable::Collect() {
+    // Collected once, even when the player touches it again before it is gone.
+    isActive_ = false;
+    const engine::Vec3 position = transform().Position();
+    if (!moneyBlastParticleTemplate.Empty()) {
+        const engine::TemplateLibrary::Pose pose{position + engine::math::Up, engine::math::Identity};
+        if (engine::GameObject* blast = engine::TemplateLibrary::Default().Instantiate(
+                moneyBlastParticleTemplate, scene(), nullptr, pose))
+            if (auto* particles = blast->GetComponent<engine::ParticleSystem>()) {
+                particles->stopAction = engine::ParticleStopAction::Destroy;
+                particles->Play();
+            }
+    }
+    PlayerWallet* wallet = GameManager::HasInstance() ? GameManager::Instance()->MainWallet() : nullptr;
+    if (wallet)
+        wallet->AddCurrencyWithSimpleAnim(IncomeData(MoneyRewardSourceID, _moneyReward, true), position);
+    else
+        engine::LogError("Money stack \"", gameObject().Path(), "\": no main wallet; ", _moneyReward,
+                         " money is lost");
+    scene().Destroy(&gameObject());
+    AudioManager::PlaySound(SoundID::HitMoneyStack);
+}
