@@ -32,6 +32,8 @@
 #include "game/player/MainPlayerController.h"
 #include "game/player/PlayerAnimatorController.h"
 #include "game/player/PlayerControllerBase.h"
+#include "game/player/Projectile.h"
+#include "game/player/ProjectileThrower.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
 #include "game/runner/GenericSplineRoad.h"
@@ -47,6 +49,15 @@
 #include "game/support/AudioManager.h"
 #include "game/support/AudioSourceManager.h"
 #include "game/support/HapticManager.h"
+#include "game/track/GenericMathGateType.h"
+#include "game/track/MathGate.h"
+#include "game/track/MathGateManager.h"
+#include "game/track/MathGateSub.h"
+#include "game/track/MathGateSubLayoutController.h"
+#include "game/track/MathGateTypeBase.h"
+#include "game/track/PowerMathGateType.h"
+#include "game/track/RangeMathGateType.h"
+#include "game/track/RateMathGateType.h"
 #include "game/ui/CurrencyHudWidget.h"
 #include "game/ui/FadingNotificationCreator.h"
 #include "game/ui/FinishFailPanel.h"
@@ -64,11 +75,13 @@
 #include "game/ui/UpgradeYearPanelController.h"
 
 namespace {
-template <class T>
-void RegisterUpgradeItem(engine::ClassRegistry& registry, const char* name) {
-    registry.RegisterClass<T, UpgradeItemBase>(
-        name, std::function<std::unique_ptr<UpgradeItemBase>()>([] { return std::make_unique<T>(); }));
+// A plain class created by name with no arguments (upgrade items, gate types).
+template <class T, class Base>
+void RegisterPlainClass(engine::ClassRegistry& registry, const char* name) {
+    registry.RegisterClass<T, Base>(
+        name, std::function<std::unique_ptr<Base>()>([] { return std::make_unique<T>(); }));
 }
+
 }  // namespace
 
 void RegisterGameClasses(engine::ClassRegistry& registry) {
@@ -104,6 +117,19 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<PlayerAnimatorController>("PlayerAnimatorController");
     registry.RegisterComponent<IKController>("IKController");
     registry.RegisterComponent<CharacterFigure>("CharacterFigure");
+    registry.RegisterComponent<ProjectileThrower>("ProjectileThrower");
+    registry.RegisterComponent<Projectile>("Projectile");
+
+    // track
+    registry.RegisterComponent<MathGateManager, RunnerLevelManagerBase>("MathGateManager");
+    registry.RegisterComponent<MathGate>("MathGate");
+    registry.RegisterComponent<MathGateSub>("MathGateSub");
+    registry.RegisterComponent<MathGateSubLayoutController>("MathGateSubLayoutController");
+    registry.RegisterAbstract<MathGateTypeBase>("MathGateTypeBase");
+    RegisterPlainClass<PowerMathGateType, MathGateTypeBase>(registry, "PowerMathGateType");
+    RegisterPlainClass<RateMathGateType, MathGateTypeBase>(registry, "RateMathGateType");
+    RegisterPlainClass<RangeMathGateType, MathGateTypeBase>(registry, "RangeMathGateType");
+    RegisterPlainClass<GenericMathGateType, MathGateTypeBase>(registry, "GenericMathGateType");
 
     // ending
     registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
@@ -116,11 +142,11 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     // economy
     registry.RegisterComponent<UpgradesController>("UpgradesController");
     registry.RegisterAbstract<UpgradeItemBase>("UpgradeItemBase");
-    RegisterUpgradeItem<PowerUpgradeItem>(registry, "PowerUpgradeItem");
-    RegisterUpgradeItem<RateUpgradeItem>(registry, "RateUpgradeItem");
-    RegisterUpgradeItem<RangeUpgradeItem>(registry, "RangeUpgradeItem");
-    RegisterUpgradeItem<IncomeUpgradeItem>(registry, "IncomeUpgradeItem");
-    RegisterUpgradeItem<YearUpgradeItem>(registry, "YearUpgradeItem");
+    RegisterPlainClass<PowerUpgradeItem, UpgradeItemBase>(registry, "PowerUpgradeItem");
+    RegisterPlainClass<RateUpgradeItem, UpgradeItemBase>(registry, "RateUpgradeItem");
+    RegisterPlainClass<RangeUpgradeItem, UpgradeItemBase>(registry, "RangeUpgradeItem");
+    RegisterPlainClass<IncomeUpgradeItem, UpgradeItemBase>(registry, "IncomeUpgradeItem");
+    RegisterPlainClass<YearUpgradeItem, UpgradeItemBase>(registry, "YearUpgradeItem");
 
     // marketing
     registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(

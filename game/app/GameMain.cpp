@@ -19,6 +19,8 @@
 #include "game/core/LevelManager.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/UpgradesController.h"
+#include "game/player/MainPlayerController.h"
+#include "game/player/ProjectileThrower.h"
 #include "game/support/GameIcons.h"
 #include "game/ui/UISprites.h"
 
@@ -103,14 +105,28 @@ void GameMain::GameplayController_OnGameplayFinished(bool success) {
     current_.money = gameplayController_ ? gameplayController_->EarnedSoftCurrencyInLevel() : 0.f;
     current_.depth = gameplayController_ ? gameplayController_->PreEndingDepthInLevel() : 0;
     current_.gameTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
+    const MainPlayerController* player =
+        gameplayController_ ? gameplayController_->MainPlayerController() : nullptr;
+    if (!player) return;
+    current_.gates = player->CrossedGateCount();
+    const ProjectileThrower* gun = player->projectileThrower.Get();
+    if (!gun || !gun->IsInitialized()) return;
+    current_.shots = gun->ShotCount();
+    current_.hits = gun->HitCount();
+    current_.power = gun->Stats().Power().FinalValue();
+    current_.rate = gun->Stats().Rate().FinalValue();
+    current_.range = gun->Stats().Range().FinalValue();
 }
 
 std::string GameMain::FormatLevelLine(const LevelRecord& record) {
-    return engine::Concat("level index=", record.linearLevelIndex, " id=", record.levelID,
-                          " result=", record.success ? "success" : "stopped",
-                          " money=", engine::ToString(record.money, 2), " depth=", record.depth,
-                          " upgrades=", record.upgrades, " balance=", engine::ToString(record.balance, 2),
-                          " time=", engine::ToFixed(record.gameTime, 1), "s");
+    return engine::Concat(
+        "level index=", record.linearLevelIndex, " id=", record.levelID,
+        " result=", record.success ? "success" : "stopped", " money=", engine::ToString(record.money, 2),
+        " depth=", record.depth, " upgrades=", record.upgrades,
+        " balance=", engine::ToString(record.balance, 2), " time=", engine::ToFixed(record.gameTime, 1), "s",
+        " shots=", record.shots, " hits=", record.hits, " gates=", record.gates,
+        " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
+        " range=", engine::ToString(record.range, 2));
 }
 
 int RunGame(engine::Application& app) {

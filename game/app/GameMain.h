@@ -28,6 +28,12 @@ public:
         int upgrades = 0;      // upgrade levels bought before the level started
         float balance = 0.f;   // the main wallet once the level's screens are through
         float gameTime = 0.f;  // seconds of game time from start to the end of the run
+        int shots = 0;         // fired
+        int hits = 0;          // shots that ended on a target
+        int gates = 0;         // math gates the player walked through
+        float power = 0.f;     // the gun's values when the run ended
+        float rate = 0.f;
+        float range = 0.f;
     };
 
     explicit GameMain(engine::Application& app);
@@ -40,7 +46,8 @@ public:
     // False (logged) when the main scene cannot be built.
     bool Start();
     const std::vector<LevelRecord>& FinishedLevels() const { return finishedLevels_; }
-    // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s"
+    // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 hits=12
+    // gates=3 power=1.6 rate=2.5 range=16": one key=value list, so scripts can read it
     static std::string FormatLevelLine(const LevelRecord& record);
 
 private:

@@ -27,6 +27,7 @@
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerLevel.h"
 #include "game/support/GenericUtilities.h"
+#include "game/track/MathGateManager.h"
 
 namespace {
 // The stopped run is reported after this much real time, so the stop is seen even while paused.
@@ -304,6 +305,9 @@ void GameplayController::IncreaseCollectedYearsInLevel(int value) {
 
 void GameplayController::IncreaseMathGateLimitIndex() {
     SetMathGateLimitIndex(MathGateLimitIndex() + 1);
+    RunnerLevel* level = CurrentLevel();
+    if (MathGateManager* gates = level ? level->GetManager<MathGateManager>() : nullptr)
+        gates->UpdateMathGateLimits();
 }
 
 void GameplayController::UpgradesController_OnItemUpgraded(UpgradeItemBase& upgradeItem, int) {

@@ -14,4 +14,9 @@ public:
         static const engine::PropertyId id("_DoubleColorMap");
         return id;
     }
+    // "_DissolveValue": how much of a dissolving surface is eaten away (hidden gate lanes).
+    static engine::PropertyId _DissolveValue() {
+        static const engine::PropertyId id("_DissolveValue");
+        return id;
+    }
 };

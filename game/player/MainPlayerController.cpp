@@ -10,6 +10,14 @@
 #include "game/player/Operation.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerFollowerInput.h"
+#include "game/support/AudioManager.h"
+#include "game/support/GenericUtilities.h"
+#include "game/support/TweenUtilities.h"
+#include "game/track/MathGate.h"
+#include "game/track/MathGateSub.h"
+#include "game/track/PowerMathGateType.h"
+#include "game/track/RangeMathGateType.h"
+#include "game/track/RateMathGateType.h"
 
 void MainPlayerController::OnInitialize() {
     RunnerFollowerBase& follower = *runnerFollower;
@@ -33,8 +41,27 @@ void MainPlayerController::OnInitialize() {
         ik->SetIKPoint(engine::AvatarIKGoal::RightHand, gunRightHandPoint.Get());
     }
 
+    InitializeGun();
+
     allRoadFinishedToken_ =
         follower.OnAllRoadFinished.Subscribe([this] { RunnerFollower_OnAllRoadFinished(); });
+}
+
+void MainPlayerController::InitializeGun() {
+    ProjectileThrower* gun = projectileThrower.Get();
+    if (!gun) {
+        engine::LogError("\"", gameObject().Path(), "\": the player has no gun; it runs unarmed");
+        return;
+    }
+    // The main gun's percents at its first level.
+    const GameConfigs fallback;
+    const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : fallback;
+    gun->Initialize(GenericUtilities::GetContinousData(configs.MainGunPowerPercentPerLevel, 0),
+                    GenericUtilities::GetContinousData(configs.MainGunRatePercentPerLevel, 0),
+                    GenericUtilities::GetContinousData(configs.MainGunRangePercentPerLevel, 0));
+    gun->OnShoot.Subscribe([self = engine::Handle<MainPlayerController>(this)](Projectile& projectile) {
+        if (self) self->ProjectileThrower_OnShoot(projectile);
+    });
 }
 
 void MainPlayerController::OnDestroy() {
@@ -47,6 +74,7 @@ void MainPlayerController::OnDestroy() {
 void MainPlayerController::ActiveStateChanged(bool isActive) {
     if (RunnerFollowerBase* follower = runnerFollower.Get()) follower->SetActiveState(isActive);
     if (RunnerFollowerInput* input = runnerFollowerInput.Get()) input->SetActiveState(isActive);
+    if (ProjectileThrower* gun = projectileThrower.Get()) gun->SetActiveState(isActive);
 }
 
 void MainPlayerController::ChangeStageMode(GameplayStage gameplayStage) {
@@ -62,10 +90,12 @@ void MainPlayerController::ChangeStageMode(GameplayStage gameplayStage) {
         follower->FinalSpeed().SetBaseValue(configs->MainPlayerMiniGameForwardSpeed);
         follower->lateralSpeed = 0.f;
         follower->moveTweenSpeed = configs->MainPlayerMiniGameMoveTweenSpeed;
+        if (ProjectileThrower* gun = projectileThrower.Get()) gun->SetActiveState(false);
     } else {
         follower->FinalSpeed().SetBaseValue(configs->MainPlayerRunnerForwardSpeed);
         follower->lateralSpeed = configs->MainPlayerRunnerLateralSpeed;
         follower->moveTweenSpeed = configs->MainPlayerRunnerMoveTweenSpeed;
+        if (ProjectileThrower* gun = projectileThrower.Get()) gun->SetActiveState(IsActive());
     }
 }
 
@@ -83,8 +113,43 @@ void MainPlayerController::OnTriggerExit(engine::Collider& other) {
     if (other.gameObject().Layer() == TagsAndLayers::ObstacleLayerIndex()) ObstacleContactEnded(other);
 }
 
-// The gate and obstacle classes decide what a contact does; they take these over when they exist.
-void MainPlayerController::MathGateContact(engine::Collider&) {}
+void MainPlayerController::MathGateContact(engine::Collider& other) {
+    MathGate* gate = other.GetComponentInParent<MathGate>(true);
+    if (!gate) return;
+    MathGateHit(*gate);
+    AudioManager::PlaySound(SoundID::HitGate);
+}
+
+void MainPlayerController::MathGateHit(MathGate& mathGate) {
+    MathGateSub* sub = mathGate.GetMathGateSubForPosition(transform().Position());
+    const MathGateTypeBase* type = sub ? sub->GateTypeInstance() : nullptr;
+    ProjectileThrower* gun = projectileThrower.Get();
+    if (!type || !gun || !gun->IsInitialized()) return;
+    ProjectileThrowerStats& stats = gun->Stats();
+    GameplayElementStat* stat = nullptr;
+    if (dynamic_cast<const PowerMathGateType*>(type))
+        stat = &stats.Power();
+    else if (dynamic_cast<const RateMathGateType*>(type))
+        stat = &stats.Rate();
+    else if (dynamic_cast<const RangeMathGateType*>(type))
+        stat = &stats.Range();
+    if (!stat) return;
+    if (!sub->IsHidden) ++crossedGateCount_;
+    stat->SetMathGatePercent(mathGate.ApplyOperationForMathGateSub(sub, stat->MathGatePercent(), true));
+}
+
+void MainPlayerController::ProjectileThrower_OnShoot(Projectile&) {
+    AudioManager::PlaySound(SoundID::Shoot);
+    _recoilSequence.Kill(true);
+    engine::Transform* recoil = recoilTransform.Get();
+    ProjectileThrower* gun = projectileThrower.Get();
+    if (!recoil || stopRecoil || !gun) return;
+    // Never longer than the time between two shots.
+    const float duration = std::min(1.f / gun->Stats().Rate().FinalValue(), 0.25f);
+    _recoilSequence = TweenUtilities::DoGunRecoilLocal(*recoil, 20.f, 0.4f, duration);
+}
+
+// The obstacle classes decide what an obstacle contact does; they take these over when they exist.
 void MainPlayerController::ObstacleContact(engine::Collider&) {}
 void MainPlayerController::ObstacleContactEnded(engine::Collider&) {}
 

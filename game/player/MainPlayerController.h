@@ -5,14 +5,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RendererComponent.h"
+#include "engine/tween/Sequence.h"
 #include "game/core/GameplayStage.h"
 #include "game/player/IKController.h"
 #include "game/player/ModifierBase.h"
 #include "game/player/PlayerControllerBase.h"
+#include "game/player/ProjectileThrower.h"
 #include "game/runner/RunnerFollowerInput.h"
 
-// The player of a run: turns its trigger contacts into game effects, switches speeds per gameplay
-// stage and reports reaching the end of the roads.
+// The player of a run: turns its trigger contacts into game effects, carries the gun, switches
+// speeds and the gun per gameplay stage and reports reaching the end of the roads.
+class MathGate;
+
 class MainPlayerController final : public PlayerControllerBase {
 public:
     engine::Handle<RunnerFollowerInput> runnerFollowerInput;
@@ -22,6 +26,7 @@ public:
     engine::Handle<engine::Transform> gunLeftHandPoint;
     engine::Handle<engine::Transform> gunRightHandPoint;
     engine::Handle<engine::Transform> recoilTransform;
+    engine::Handle<ProjectileThrower> projectileThrower;
 
     template <class V>
     void Reflect(V& v) {
@@ -33,6 +38,7 @@ public:
         v("gunLeftHandPoint", gunLeftHandPoint);
         v("gunRightHandPoint", gunRightHandPoint);
         v("recoilTransform", recoilTransform);
+        v("projectileThrower", projectileThrower);
     }
 
     // Speeds and steering of the stage; the mini-game centres the player and stops steering.
@@ -41,7 +47,13 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // The lane under the player changes the math-gate part of the stat its type serves.
+    void MathGateHit(MathGate& mathGate);
+    // Gates whose visible lane the player walked through this run.
+    int CrossedGateCount() const { return crossedGateCount_; }
+
     void RunnerFollower_OnAllRoadFinished();
+    void ProjectileThrower_OnShoot(Projectile& projectile);
 
     // The player reached the end of the last road.
     engine::Event<> OnLevelFinished;
@@ -57,6 +69,12 @@ private:
     void ObstacleContact(engine::Collider& other);
     void ObstacleContactEnded(engine::Collider& other);
 
+    void InitializeGun();
+
     std::shared_ptr<TavikGames::Utilities::ModifierValue::ModifierBase> _speedBandModifier;
+    engine::Sequence _recoilSequence;
+    // Recoil waits while the gun model is being swapped.
+    bool stopRecoil = false;
+    int crossedGateCount_ = 0;
     engine::EventToken allRoadFinishedToken_ = 0;
 };

@@ -23,7 +23,8 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
 
 bool RunnerFollowerBase::IsMoving() const {
     const float dt = engine::Time::DeltaTime();
-    return isActive_ && (currentVelocity_.x > dt || currentVelocity_.z > dt);
+    // Horizontal speed, whichever way the road heads.
+    return isActive_ && glm::length(engine::Vec2(currentVelocity_.x, currentVelocity_.z)) > dt;
 }
 
 void RunnerFollowerBase::SetCurrentMoveInput(const engine::Vec2& moveInput) {

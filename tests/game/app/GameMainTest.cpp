@@ -14,16 +14,28 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     record.upgrades = 3;
     record.balance = 75.f;
     record.gameTime = 31.44f;
+    record.shots = 40;
+    record.hits = 12;
+    record.gates = 3;
+    record.power = 1.6f;
+    record.rate = 2.25f;
+    record.range = 16.f;
     EXPECT_EQ(GameMain::FormatLevelLine(record),
-              "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s");
+              "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 "
+              "hits=12 "
+              "gates=3 power=1.6 rate=2.25 range=16");
     record.success = false;
     record.money = 2.5f;
     record.depth = 0;
     record.upgrades = 0;
     record.balance = 0.25f;
     record.gameTime = 0.f;
+    record.shots = record.hits = record.gates = 0;
+    record.power = record.rate = record.range = 0.f;
     EXPECT_EQ(GameMain::FormatLevelLine(record),
-              "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s");
+              "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s shots=0 "
+              "hits=0 "
+              "gates=0 power=0 rate=0 range=0");
 }
 
 }  // namespace
