@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Polyhedron.h"
 
 namespace engine {
 namespace {
@@ -81,6 +83,84 @@ std::vector<float> RoundedAxis(float half, float radius, int segments) {
         out.push_back(inner + radius * std::tan(k * Pi / 4.f / float(segments)));
     return out;
 }
+
+// Dark marks drawn just above one face of a die, in the face's own 2D frame (x right and y up as
+// seen from outside).
+class FaceMarks {
+public:
+    FaceMarks(MeshData& d, const Vec3& centre, const Vec3& up, const Vec3& normal)
+        : d_(d),
+          centre_(centre + normal * 0.004f),
+          up_(up),
+          right_(glm::cross(normal, up)),
+          normal_(normal) {}
+
+    void Rect(Vec2 c, Vec2 half) {
+        AddGrid(d_, 1, 1, [&](int i, int j, Vec3& p, Vec3& n, Vec2& uv) {
+            p = At(c + Vec2(i == 0 ? -half.x : half.x, j == 0 ? -half.y : half.y));
+            n = normal_;
+            uv = Vec2(float(i), float(j));
+        });
+    }
+
+    void Disc(Vec2 c, float radius) {
+        constexpr int Sides = 10;
+        AddGrid(d_, Sides, 1, [&](int i, int j, Vec3& p, Vec3& n, Vec2& uv) {
+            const float a = float(i) / float(Sides) * 2.f * Pi;
+            p = At(c + (j == 0 ? Vec2(0.f) : Vec2(std::cos(a), std::sin(a)) * radius));
+            n = normal_;
+            uv = Vec2(0.5f);
+        });
+    }
+
+    // The cube's pips for 1 to 6 on a face of side 1.
+    void Pips(int value) {
+        constexpr float S = 0.25f, R = 0.075f;
+        const bool centre = value % 2 == 1, corners = value >= 2, fourCorners = value >= 4;
+        if (centre) Disc(Vec2(0.f), R);
+        if (corners) {
+            Disc(Vec2(S, S), R);
+            Disc(Vec2(-S, -S), R);
+        }
+        if (fourCorners) {
+            Disc(Vec2(-S, S), R);
+            Disc(Vec2(S, -S), R);
+        }
+        if (value == 6) {
+            Disc(Vec2(-S, 0.f), R);
+            Disc(Vec2(S, 0.f), R);
+        }
+    }
+
+    // Seven-segment digits `height` high centred on `c`; 6 and 9 are underlined so they read the
+    // right way up.
+    void Number(int value, Vec2 c, float height) {
+        static constexpr uint8_t Segments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+        const std::string digits = std::to_string(value);
+        const float w = 0.55f * height, t = 0.13f * height, gap = 0.4f * height;
+        const float total = float(digits.size()) * w + float(digits.size() - 1) * gap;
+        for (size_t k = 0; k < digits.size(); ++k) {
+            const uint8_t bits = Segments[digits[k] - '0'];
+            const float x = c.x - total * 0.5f + w * 0.5f + float(k) * (w + gap);
+            const float h = height * 0.5f;
+            const auto on = [bits](int bit) { return (bits >> bit) & 1; };
+            if (on(0)) Rect(Vec2(x, c.y + h), Vec2(w * 0.5f, t * 0.5f));
+            if (on(1)) Rect(Vec2(x + w * 0.5f, c.y + h * 0.5f), Vec2(t * 0.5f, h * 0.5f));
+            if (on(2)) Rect(Vec2(x + w * 0.5f, c.y - h * 0.5f), Vec2(t * 0.5f, h * 0.5f));
+            if (on(3)) Rect(Vec2(x, c.y - h), Vec2(w * 0.5f, t * 0.5f));
+            if (on(4)) Rect(Vec2(x - w * 0.5f, c.y - h * 0.5f), Vec2(t * 0.5f, h * 0.5f));
+            if (on(5)) Rect(Vec2(x - w * 0.5f, c.y + h * 0.5f), Vec2(t * 0.5f, h * 0.5f));
+            if (on(6)) Rect(Vec2(x, c.y), Vec2(w * 0.5f, t * 0.5f));
+        }
+        if (value == 6 || value == 9) Rect(Vec2(c.x, c.y - height * 0.8f), Vec2(total * 0.5f, t * 0.5f));
+    }
+
+private:
+    Vec3 At(Vec2 q) const { return centre_ + right_ * q.x + up_ * q.y; }
+
+    MeshData& d_;
+    Vec3 centre_, up_, right_, normal_;
+};
 
 MeshHandle Cached(const char* name, MeshData (*make)()) {
     static std::map<std::string, MeshHandle> cache;
@@ -211,6 +291,38 @@ MeshData Meshes::PlaneData() {
     return d;
 }
 
+MeshData Meshes::DieData(int sides) {
+    const Polyhedron* solid = Polyhedron::WithFaces(sides);
+    if (!solid) return {};
+    MeshData d;
+    for (size_t f = 0; f < solid->FaceCount(); ++f) {
+        const std::vector<uint32_t>& face = solid->Face(f);
+        const auto base = static_cast<uint32_t>(d.positions.size());
+        for (uint32_t v : face) {
+            d.positions.push_back(solid->Vertices()[v]);
+            d.normals.push_back(solid->FaceNormal(f));
+            d.uvs.emplace_back(0.5f);
+        }
+        for (uint32_t k = 1; k + 1 < face.size(); ++k)
+            d.submeshes[0].insert(d.submeshes[0].end(), {base, base + k, base + k + 1});
+    }
+    const size_t bodyVertices = d.positions.size();
+    // Digits sit a little low on the triangles, whose corner points up.
+    const float digitHeight = sides == 12 ? 0.24f : 0.16f;
+    const Vec2 digitCentre(0.f, sides == 20 ? -0.03f : 0.f);
+    for (size_t f = 0; f < solid->FaceCount(); ++f) {
+        FaceMarks marks(d, solid->FaceCentre(f), solid->FaceUp(f), solid->FaceNormal(f));
+        const int value = int(f) + 1;
+        if (sides == 6)
+            marks.Pips(value);
+        else
+            marks.Number(value, digitCentre, digitHeight);
+    }
+    d = Finish(std::move(d));
+    for (size_t i = bodyVertices; i < d.colors.size(); ++i) d.colors[i] = Vec4(0.1f, 0.1f, 0.12f, 1.f);
+    return d;
+}
+
 MeshHandle Meshes::Box() {
     return Cached("box", &BoxData);
 }
@@ -228,6 +340,19 @@ MeshHandle Meshes::Quad() {
 }
 MeshHandle Meshes::Plane() {
     return Cached("plane", &PlaneData);
+}
+
+MeshHandle Meshes::Die(int sides) {
+    switch (sides) {
+        case 6:
+            return Cached("d6", [] { return DieData(6); });
+        case 12:
+            return Cached("d12", [] { return DieData(12); });
+        case 20:
+            return Cached("d20", [] { return DieData(20); });
+        default:
+            return nullptr;
+    }
 }
 
 MeshHandle Meshes::RoundedBox(const Vec3& size, float radius) {
@@ -258,6 +383,9 @@ MeshHandle Meshes::ByName(std::string_view name, const Vec3& size, float radius)
     if (name == "capsule") return Capsule();
     if (name == "quad") return Quad();
     if (name == "plane") return Plane();
+    if (name == "d6") return Die(6);
+    if (name == "d12") return Die(12);
+    if (name == "d20") return Die(20);
     return nullptr;
 }
 

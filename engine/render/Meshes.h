@@ -23,11 +23,15 @@ public:
     static MeshHandle Quad();
     // 1x1 in the xz plane, facing +y.
     static MeshHandle Plane();
+    // A die: a cube, dodecahedron or icosahedron (Polyhedron::WithFaces) whose face k carries the
+    // value k + 1 in dark markers, pips on the cube and digits on the others. Resting on a face it
+    // stands 1 high. nullptr for another number of sides.
+    static MeshHandle Die(int sides);
     // Wraps generated data (the road mesh) in a new mesh; not shared.
     static MeshHandle FromData(MeshData data, std::string_view name = "generated");
 
     // Shapes by their template name: "box", "roundedBox", "sphere", "cylinder", "capsule", "quad",
-    // "plane". nullptr for an unknown name.
+    // "plane", "d6", "d12", "d20". nullptr for an unknown name.
     static MeshHandle ByName(std::string_view name, const Vec3& size = Vec3(1.f), float radius = 0.1f);
     // True for shapes whose size is built into the mesh (so `size` is not applied as a scale).
     static bool SizeIsBuiltIn(std::string_view name);
@@ -40,6 +44,8 @@ public:
     static MeshData CapsuleData(int segments = 24, int rings = 8);
     static MeshData QuadData();
     static MeshData PlaneData();
+    // Empty for a number of sides that is not 6, 12 or 20.
+    static MeshData DieData(int sides);
 };
 
 }  // namespace engine

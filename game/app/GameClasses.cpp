@@ -50,11 +50,19 @@
 #include "game/support/AudioSourceManager.h"
 #include "game/support/HapticManager.h"
 #include "game/track/GenericMathGateType.h"
+#include "game/track/HealthSystem.h"
 #include "game/track/MathGate.h"
 #include "game/track/MathGateManager.h"
 #include "game/track/MathGateSub.h"
 #include "game/track/MathGateSubLayoutController.h"
 #include "game/track/MathGateTypeBase.h"
+#include "game/track/ObstacleBase.h"
+#include "game/track/ObstacleDynamic.h"
+#include "game/track/ObstacleManager.h"
+#include "game/track/ObstacleRotator.h"
+#include "game/track/ObstacleSpeedBand.h"
+#include "game/track/ObstacleStatic.h"
+#include "game/track/ObstacleWithHealth.h"
 #include "game/track/PowerMathGateType.h"
 #include "game/track/RangeMathGateType.h"
 #include "game/track/RateMathGateType.h"
@@ -147,6 +155,16 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     RegisterPlainClass<RangeUpgradeItem, UpgradeItemBase>(registry, "RangeUpgradeItem");
     RegisterPlainClass<IncomeUpgradeItem, UpgradeItemBase>(registry, "IncomeUpgradeItem");
     RegisterPlainClass<YearUpgradeItem, UpgradeItemBase>(registry, "YearUpgradeItem");
+
+    // track
+    registry.RegisterComponent<ObstacleManager, RunnerLevelManagerBase>("ObstacleManager");
+    registry.RegisterAbstract<ObstacleBase>("ObstacleBase");
+    registry.RegisterAbstract<ObstacleWithHealth, ObstacleBase>("ObstacleWithHealth");
+    registry.RegisterComponent<ObstacleStatic, ObstacleWithHealth>("ObstacleStatic");
+    registry.RegisterComponent<ObstacleDynamic, ObstacleWithHealth>("ObstacleDynamic");
+    registry.RegisterComponent<ObstacleSpeedBand, ObstacleBase>("ObstacleSpeedBand");
+    registry.RegisterComponent<ObstacleRotator>("ObstacleRotator");
+    registry.RegisterComponent<HealthSystem>("HealthSystem");
 
     // marketing
     registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(

@@ -12,9 +12,12 @@
 #include "game/runner/RunnerFollowerInput.h"
 #include "game/support/AudioManager.h"
 #include "game/support/GenericUtilities.h"
+#include "game/support/SoundID.h"
 #include "game/support/TweenUtilities.h"
 #include "game/track/MathGate.h"
 #include "game/track/MathGateSub.h"
+#include "game/track/ObstacleBase.h"
+#include "game/track/ObstacleSpeedBand.h"
 #include "game/track/PowerMathGateType.h"
 #include "game/track/RangeMathGateType.h"
 #include "game/track/RateMathGateType.h"
@@ -149,9 +152,29 @@ void MainPlayerController::ProjectileThrower_OnShoot(Projectile&) {
     _recoilSequence = TweenUtilities::DoGunRecoilLocal(*recoil, 20.f, 0.4f, duration);
 }
 
-// The obstacle classes decide what an obstacle contact does; they take these over when they exist.
-void MainPlayerController::ObstacleContact(engine::Collider&) {}
-void MainPlayerController::ObstacleContactEnded(engine::Collider&) {}
+void MainPlayerController::ObstacleContact(engine::Collider& other) {
+    // The obstacle may already have hidden itself on this very touch (its last point of health).
+    ObstacleBase* obstacle = other.gameObject().GetComponentInParent<ObstacleBase>(true);
+    if (!obstacle) return;
+    if (const auto* band = dynamic_cast<const ObstacleSpeedBand*>(obstacle)) {
+        const GameConfigs* configs = GameConfigs::Instance;
+        if (!configs || !_speedBandModifier) return;
+        _speedBandModifier->ChangeOperationValue(band->slideDirection ==
+                                                         ObstacleSpeedBand::Direction::Backward
+                                                     ? configs->SpeedBandSlowDownMultiplier
+                                                     : configs->SpeedBandSpeedUpMultiplier);
+        return;
+    }
+    ObstacleHit(obstacle);
+    AudioManager::PlaySound(SoundID::HitObstacle);
+}
+
+// Leaving any band ends the speed change, even while another band is still underfoot.
+void MainPlayerController::ObstacleContactEnded(engine::Collider& other) {
+    if (!dynamic_cast<ObstacleSpeedBand*>(other.gameObject().GetComponentInParent<ObstacleBase>(true)))
+        return;
+    if (_speedBandModifier) _speedBandModifier->ResetOperationValue();
+}
 
 void MainPlayerController::RunnerFollower_OnAllRoadFinished() {
     SetActiveState(false);

@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"cylinder", [] { return Meshes::CylinderData(); }, Vec3(1.f)},
                       Shape{"capsule", [] { return Meshes::CapsuleData(); }, Vec3(1.f, 2.f, 1.f)},
                       Shape{"quad", &Meshes::QuadData, Vec3(1.f, 1.f, 0.f)},
-                      Shape{"plane", &Meshes::PlaneData, Vec3(1.f, 0.f, 1.f)}),
+                      Shape{"plane", &Meshes::PlaneData, Vec3(1.f, 0.f, 1.f)},
+                      // The cube's pips stand just proud of its faces; the others' corners reach further.
+                      Shape{"d6", [] { return Meshes::DieData(6); }, Vec3(1.008f)},
+                      Shape{"d12", [] { return Meshes::DieData(12); }, Vec3(1.175572f)},
+                      Shape{"d20", [] { return Meshes::DieData(20); }, Vec3(1.070468f)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshesSharing, SameShapeIsOneMesh) {
@@ -71,6 +75,8 @@ TEST(MeshesSharing, SameShapeIsOneMesh) {
     EXPECT_EQ(Meshes::RoundedBox(Vec3(1.f, 2.f, 3.f), 0.2f), Meshes::RoundedBox(Vec3(1.f, 2.f, 3.f), 0.2f));
     EXPECT_NE(Meshes::RoundedBox(Vec3(1.f, 2.f, 3.f), 0.2f), Meshes::RoundedBox(Vec3(1.f, 2.f, 3.f), 0.3f));
     EXPECT_EQ(Meshes::ByName("teapot"), nullptr);
+    EXPECT_EQ(Meshes::ByName("d20"), Meshes::Die(20));
+    EXPECT_EQ(Meshes::Die(8), nullptr);
     EXPECT_TRUE(Meshes::SizeIsBuiltIn("roundedBox"));
     EXPECT_FALSE(Meshes::SizeIsBuiltIn("box"));
 }

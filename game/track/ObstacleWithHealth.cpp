@@ -1,0 +1,27 @@
+#include "game/track/ObstacleWithHealth.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/TagsAndLayers.h"
+
+void ObstacleWithHealth::OnInitialize() {
+    HealthSystem* health = healthSystem.Get();
+    if (!health) {
+        engine::LogError("Obstacle \"", gameObject().Path(), "\" has no health system; it never wears out");
+    } else {
+        const GameConfigs* configs = GameConfigs::Instance;
+        health->Initialize(
+            static_cast<float>(configs ? configs->ObstacleHitCount : GameConfigs{}.ObstacleHitCount));
+        health->OnBecomeDead.Subscribe([self = engine::Handle<ObstacleWithHealth>(this)] {
+            if (ObstacleWithHealth* obstacle = self.Get()) obstacle->OnBeforeDestroyedMethod();
+        });
+    }
+    if (ObstacleRotator* spin = rotator.Get()) spin->StartRotation();
+}
+
+void ObstacleWithHealth::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().Layer() != TagsAndLayers::MainPlayerLayerIndex()) return;
+    if (HealthSystem* health = healthSystem.Get()) health->TakeDamage(1.f);
+}
