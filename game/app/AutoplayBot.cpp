@@ -85,7 +85,15 @@ void AutoplayBot::OnDestroy() {
 float AutoplayBot::ScoreLane(float offset, const RoadView& view) const {
     const float period = weavePeriod > 0.f ? weavePeriod : 1.f;
     const float weave = weaveAmplitude * std::sin(360.f * engine::math::Deg2Rad * view.runTime / period);
-    return -std::fabs(offset - weave);
+    float score = -std::fabs(offset - weave);
+    for (const TrackScout::Span& span : view.track) {
+        if (offset + playerHalfWidth <= span.low || offset - playerHalfWidth >= span.high) continue;
+        // Nearer pieces matter more; a lane clear of everything wins over any weave.
+        const float ahead = std::max(span.distance - view.distance, 0.f);
+        const float nearness = std::max(1.f - ahead / std::max(view.lookAheadDistance, 1.f), 0.25f);
+        score += span.weight * 10.f * nearness;
+    }
+    return score;
 }
 
 float AutoplayBot::PickLane(const RoadView& view) const {
@@ -264,6 +272,8 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
     view.lookAheadDistance = lookAheadDistance;
     view.currentOffset = follower->ActiveRoadOffset();
     view.runTime = runTime;
+    if (RunnerLevel* level = follower->RunnerLevel())
+        view.track = TrackScout::Look(*level, view.distance, view.lookAheadDistance);
     const float error = PickLane(view) - view.currentOffset;
 
     // Pixels of drag per unit of road offset, as the drag input converts them.

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/app/TrackScout.h"
 #include "game/core/GameState.h"
 
 namespace engine {
@@ -30,8 +31,10 @@ public:
     // Game seconds of a run before it is ended from code.
     float runTimeout = 300.f;
     // Candidate road offsets, -1 left edge to 1 right edge.
-    std::vector<float> laneOffsets{-0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.f,
-                                   0.1f,  0.2f,  0.3f,  0.4f,  0.5f,  0.6f};
+    std::vector<float> laneOffsets{-0.8f, -0.7f, -0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.f,
+                                   0.1f,  0.2f,  0.3f,  0.4f,  0.5f,  0.6f,  0.7f,  0.8f};
+    // Half the player's width as road offset, with a little room to spare.
+    float playerHalfWidth = 0.18f;
     float lookAheadDistance = 15.f;
     float weaveAmplitude = 0.3f;
     float weavePeriod = 6.f;
@@ -45,6 +48,7 @@ public:
         v("stateTimeout", stateTimeout);
         v("runTimeout", runTimeout);
         v("laneOffsets", laneOffsets);
+        v("playerHalfWidth", playerHalfWidth);
         v("lookAheadDistance", lookAheadDistance);
         v("weaveAmplitude", weaveAmplitude);
         v("weavePeriod", weavePeriod);
@@ -56,10 +60,12 @@ public:
         float distance = 0.f;           // the player's distance along the road chain
         float lookAheadDistance = 0.f;  // how far ahead to judge
         float currentOffset = 0.f;
-        float runTime = 0.f;  // game seconds since the run started
+        float runTime = 0.f;                  // game seconds since the run started
+        std::vector<TrackScout::Span> track;  // the pieces ahead
     };
 
-    // Higher is better. The road has nothing to judge yet: keep near the centre, weaving gently.
+    // Higher is better: clear of obstacles and slowing bands, onto what helps, else near the centre
+    // with a gentle weave.
     virtual float ScoreLane(float offset, const RoadView& view) const;
     // The button that moves the finish screen on, or null while none can be pressed.
     virtual engine::Button* FinishScreenButton() const;

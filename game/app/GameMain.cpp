@@ -109,6 +109,7 @@ void GameMain::GameplayController_OnGameplayFinished(bool success) {
         gameplayController_ ? gameplayController_->MainPlayerController() : nullptr;
     if (!player) return;
     current_.gates = player->CrossedGateCount();
+    current_.obstacles = player->ObstacleHitsInRun();
     const ProjectileThrower* gun = player->projectileThrower.Get();
     if (!gun || !gun->IsInitialized()) return;
     current_.shots = gun->ShotCount();
@@ -126,7 +127,7 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " balance=", engine::ToString(record.balance, 2), " time=", engine::ToFixed(record.gameTime, 1), "s",
         " shots=", record.shots, " hits=", record.hits, " gates=", record.gates,
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
-        " range=", engine::ToString(record.range, 2));
+        " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles);
 }
 
 int RunGame(engine::Application& app) {

@@ -34,6 +34,7 @@ public:
         float power = 0.f;     // the gun's values when the run ended
         float rate = 0.f;
         float range = 0.f;
+        int obstacles = 0;  // obstacle touches
     };
 
     explicit GameMain(engine::Application& app);
@@ -47,7 +48,7 @@ public:
     bool Start();
     const std::vector<LevelRecord>& FinishedLevels() const { return finishedLevels_; }
     // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 hits=12
-    // gates=3 power=1.6 rate=2.5 range=16": one key=value list, so scripts can read it
+    // gates=3 power=1.6 rate=2.5 range=16 obstacles=1": one key=value list, so scripts can read it
     static std::string FormatLevelLine(const LevelRecord& record);
 
 private:

@@ -57,6 +57,7 @@ void PlayerControllerBase::Die() {
 
 void PlayerControllerBase::ObstacleHit(const ObstacleBase*) {
     isUnderObstacleHitEffect_ = true;
+    ++obstacleHitsInRun_;
     SetActiveState(false);
     if (PlayerAnimatorController* animatorController = playerAnimatorController.Get())
         animatorController->SetHitAnim();

@@ -31,6 +31,8 @@ public:
     bool IsActive() const { return isActive_; }
     bool IsDead() const { return isDead_; }
     bool IsUnderObstacleHitEffect() const { return isUnderObstacleHitEffect_; }
+    // Obstacle hits since the player was created (one run).
+    int ObstacleHitsInRun() const { return obstacleHitsInRun_; }
     ::RunnerLevel* RunnerLevel() const { return runnerLevel_.Get(); }
     // The engine's character controller on the same object, looked up on first use and kept.
     engine::CharacterController* CharacterController();
@@ -65,4 +67,5 @@ private:
     bool isActive_ = false;
     bool isDead_ = false;
     bool isUnderObstacleHitEffect_ = false;
+    int obstacleHitsInRun_ = 0;
 };

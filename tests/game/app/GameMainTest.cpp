@@ -20,10 +20,11 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     record.power = 1.6f;
     record.rate = 2.25f;
     record.range = 16.f;
+    record.obstacles = 3;
     EXPECT_EQ(GameMain::FormatLevelLine(record),
               "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 "
               "hits=12 "
-              "gates=3 power=1.6 rate=2.25 range=16");
+              "gates=3 power=1.6 rate=2.25 range=16 obstacles=3");
     record.success = false;
     record.money = 2.5f;
     record.depth = 0;
@@ -32,10 +33,11 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     record.gameTime = 0.f;
     record.shots = record.hits = record.gates = 0;
     record.power = record.rate = record.range = 0.f;
+    record.obstacles = 0;
     EXPECT_EQ(GameMain::FormatLevelLine(record),
               "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s shots=0 "
               "hits=0 "
-              "gates=0 power=0 rate=0 range=0");
+              "gates=0 power=0 rate=0 range=0 obstacles=0");
 }
 
 }  // namespace
