@@ -1,26 +1,18 @@
 #include "engine/audio/ClipLibrary.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 bool ClipLibrary::LoadFromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        LogError("Sound clips: cannot open '", path, "'; no sounds are loaded");
-        return false;
-    }
-    nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
-    if (document.is_discarded()) {
-        LogError("Sound clips: '", path, "' is not valid JSON; no sounds are loaded");
-        return false;
-    }
-    return LoadFromJson(document, path);
+    const std::optional<nlohmann::json> document =
+        JsonFile::Load(path, "Sound clips", "no sounds are loaded");
+    return document && LoadFromJson(*document, path);
 }
 
 bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view source) {

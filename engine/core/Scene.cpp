@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -93,7 +94,7 @@ void Scene::BeginCreationBatch() {
 }
 
 void Scene::EndCreationBatch() {
-    if (batchDepth_ == 0) return;
+    ENGINE_CHECK(batchDepth_ > 0, return );
     if (--batchDepth_ > 0) return;
     std::vector<Component*> batch;
     batch.swap(batch_);
@@ -167,15 +168,14 @@ void Scene::FreeObject(GameObject& object) {
     for (Transform* child : children) FreeObject(child->gameObject());
     for (auto& c : object.components_) UnlistComponent(*c);
     const size_t slot = object.sceneSlot_;
-    if (slot < objects_.size() && objects_[slot].get() == &object) {
-        std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
-        if (slot + 1 != objects_.size()) {
-            objects_[slot] = std::move(objects_.back());
-            objects_[slot]->sceneSlot_ = slot;
-        }
-        objects_.pop_back();
-        doomed.reset();
+    ENGINE_CHECK(slot < objects_.size() && objects_[slot].get() == &object, return );
+    std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
     }
+    objects_.pop_back();
+    doomed.reset();
 }
 
 void Scene::UnlistComponent(Component& c) {

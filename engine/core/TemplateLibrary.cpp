@@ -1,10 +1,8 @@
 #include "engine/core/TemplateLibrary.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -60,21 +58,11 @@ void TemplateLibrary::Add(std::string name, nlohmann::json document) {
 const nlohmann::json* TemplateLibrary::Load(std::string_view name) {
     if (const auto it = cache_.find(name); it != cache_.end()) return it->second ? &*it->second : nullptr;
     const std::string path = Concat(root_, "/", name, ".json");
-    std::optional<nlohmann::json> document;
-    std::ifstream file(path);
-    if (!file) {
-        LogError("Template \"", name, "\": cannot open ", path);
-    } else {
-        std::stringstream text;
-        text << file.rdbuf();
-        nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-        if (parsed.is_discarded()) {
-            LogError(path, ": not valid JSON");
-        } else if (!parsed.is_object()) {
-            LogError(path, ": a template must be a JSON object");
-        } else {
-            document = std::move(parsed);
-        }
+    std::optional<nlohmann::json> document =
+        JsonFile::Load(path, Concat("Template \"", name, "\""), "nothing is built from it");
+    if (document && !document->is_object()) {
+        LogError(path, ": a template must be a JSON object");
+        document.reset();
     }
     auto& slot = cache_[std::string(name)];
     slot = std::move(document);

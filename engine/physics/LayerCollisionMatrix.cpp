@@ -1,8 +1,8 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -76,20 +76,11 @@ LayerCollisionMatrix& LayerCollisionMatrix::Default() {
 
 bool LayerCollisionMatrix::LoadProjectFile(const std::string& path) {
     Default() = LayerCollisionMatrix();
-    std::ifstream file(path);
-    if (!file) {
-        LogError("Layers: ", path,
-                 " cannot be read; only the default layer names exist and every layer meets every other");
-        return false;
-    }
-    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
-    if (document.is_discarded()) {
-        LogError(path,
-                 ": not valid JSON; only the default layer names exist and every layer meets every other");
-        return false;
-    }
-    const bool names = Layers::Load(document, path);
-    const bool matrix = Default().Load(document, path);
+    const std::optional<nlohmann::json> document = JsonFile::Load(
+        path, "Layers", "only the default layer names exist and every layer meets every other");
+    if (!document) return false;
+    const bool names = Layers::Load(*document, path);
+    const bool matrix = Default().Load(*document, path);
     return names && matrix;
 }
 

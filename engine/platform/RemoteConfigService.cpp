@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -112,17 +112,9 @@ bool RemoteConfigService::Load(const std::string& path) {
         LogInfo("Remote config: no file at '", path, "'; every value keeps its default");
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        LogError("Remote config: cannot read '", path, "'; ignored, every value keeps its default");
-        return false;
-    }
-    const json document = json::parse(file, nullptr, false);
-    if (document.is_discarded()) {
-        LogError("Remote config: '", path, "' is not valid JSON; ignored, every value keeps its default");
-        return false;
-    }
-    return LoadFromJson(document, path);
+    const std::optional<json> document =
+        JsonFile::Load(path, "Remote config", "ignored, every value keeps its default");
+    return document && LoadFromJson(*document, path);
 }
 
 bool RemoteConfigService::LoadFromJson(const json& document, std::string_view source) {

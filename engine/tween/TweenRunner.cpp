@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -175,6 +176,8 @@ void TweenRunner::Collect() {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t slot = killed_[i];
         TweenNode& node = nodes_[slot];
+        // Freeing a record that is not killed would hand a live tween out again.
+        ENGINE_CHECK(node.state == State::Killed, continue);
         // Let go of whatever the callbacks and accessors hold now rather than at reuse.
         node.state = State::Free;
         node.id = 0;

@@ -1,9 +1,8 @@
 #include "game/core/ConfigAsset.h"
 
 #include <filesystem>
-#include <fstream>
 
-#include "engine/core/Log.h"
+#include "engine/core/JsonFile.h"
 
 std::string ConfigAsset::ResolvePath(std::string_view path) {
     const std::filesystem::path given{std::string(path)};
@@ -12,15 +11,5 @@ std::string ConfigAsset::ResolvePath(std::string_view path) {
 }
 
 std::optional<nlohmann::json> ConfigAsset::ReadDocument(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::LogError("Configuration asset '", file, "' cannot be opened; built-in defaults are used");
-        return std::nullopt;
-    }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        engine::LogError("Configuration asset '", file, "' is not valid JSON; built-in defaults are used");
-        return std::nullopt;
-    }
-    return document;
+    return engine::JsonFile::Load(file, "Configuration asset", "built-in defaults are used");
 }

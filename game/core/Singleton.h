@@ -2,6 +2,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -28,7 +29,10 @@ public:
             _instance = found;
             return found;
         }
-        return scene->CreateGameObject(TypeName())->template AddComponent<T>();
+        T* made = scene->CreateGameObject(TypeName())->template AddComponent<T>();
+        // Its Awake registers it; one made inside an open creation batch has not woken yet.
+        ENGINE_CHECK(_instance.Get() == made, _instance = made);
+        return made;
     }
     static bool HasInstance() { return _instance.Alive(); }
 

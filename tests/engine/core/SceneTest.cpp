@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
+#include "support/ExpectCheckFails.h"
 
 using namespace engine;
 
@@ -83,6 +84,14 @@ TEST_F(SceneTest, CreationBatch_RunsEveryAwakeBeforeAnyStartOrEnable) {
     Frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable", "a.Start",
                                                  "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(SceneTest, CreationBatch_AnEndWithoutABeginIsABrokenInvariant) {
+    EXPECT_CHECK_FAILS(scene.EndCreationBatch(), "batchDepth_ > 0");
+    if (engine::ChecksAbort) return;
+    AddRecorder(scene.CreateGameObject("after"), "after");
+    EXPECT_EQ(journal, (std::vector<std::string>{"after.Awake", "after.OnEnable"}))
+        << "the scene is not left inside a batch";
 }
 
 TEST_F(SceneTest, UpdateOrder_ByExecutionOrderThenCreation) {

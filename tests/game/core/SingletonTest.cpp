@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
 #include "game/support/HapticManager.h"
+#include "support/ExpectCheckFails.h"
 
 namespace {
 
@@ -95,6 +96,17 @@ TEST(SingletonWithoutScene, InstanceIsNullAndLogged) {
     engine::Scene::SetActive(nullptr);
     EXPECT_EQ(CountingSingleton::Instance(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no active scene"), 1u);
+}
+
+TEST_F(SingletonTest, InstanceMadeInsideAnOpenCreationBatchIsStillTheOneInstance) {
+    scene.BeginCreationBatch();
+    CountingSingleton* made = nullptr;
+    EXPECT_CHECK_FAILS(made = CountingSingleton::Instance(), "_instance");
+    if (engine::ChecksAbort) return;
+    EXPECT_EQ(CountingSingleton::Instance(), made) << "asked again, no second one is made";
+    scene.EndCreationBatch();
+    EXPECT_EQ(made->creations, 1) << "it wakes as the registered instance";
+    EXPECT_FALSE(made->gameObject().IsDestroyed());
 }
 
 }  // namespace

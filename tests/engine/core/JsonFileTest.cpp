@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/JsonFile.h"
+#include "support/LogLines.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JsonFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("jsonfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(JsonFileTest, ReadsADocument) {
+    support::LogLines log;
+    const auto document = JsonFile::Load(Write("ok.json", R"({"a": [1, 2]})"), "Test data", "defaults");
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ((*document)["a"][1], 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(JsonFileTest, AFileThatCannotBeReadIsReportedOnceWithPathReasonAndFallback) {
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", (dir_ / "none.json").string(), "No such file"},
+        {"folder", dir_.string(), "folder"},
+        {"empty", Write("empty.json", ""), "not valid JSON (parse error at line 1, column 1"},
+        {"broken", Write("broken.json", "{\n  \"a\": 1,\n  oops\n}"),
+         "not valid JSON (parse error at line 3"},
+    };
+    for (const Case& c : cases) {
+        support::LogLines log;
+        EXPECT_EQ(JsonFile::Load(c.path, "Test data", "defaults are used"), std::nullopt) << c.name;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << c.name << ": " << log.Text(LogLevel::Error);
+        const std::string line = log.Text(LogLevel::Error);
+        EXPECT_TRUE(line.starts_with("Test data: ")) << line;
+        EXPECT_NE(line.find(c.path), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("; defaults are used"), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace engine
