@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; does nothing when all are present.
 set -euo pipefail
-packages=(g++ clang cmake ninja-build pkg-config libclang-rt-14-dev
+packages=(g++ clang clang-format clang-tidy cmake ninja-build pkg-config libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libsqlite3-dev
   libopenal-dev libimgui-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libgl1-mesa-dri xvfb xauth)

@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. With --asan also the sanitizer build's unit and play tests.
+# Builds everything and runs every test, then the format and static checks. With --asan also the
+# sanitizer build's unit and play tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+
+# Formatting: every tracked source file as .clang-format has it.
+git ls-files -z '*.h' '*.cpp' | xargs -0 -n 50 -P "$jobs" clang-format --dry-run -Werror ||
+  { echo "Unformatted files (fix with clang-format -i)" >&2; exit 1; }
+
 cmake --preset release -DRUNNER_BUILD_TESTS=ON -DRUNNER_BUILD_BENCH=ON
 cmake --build --preset release
 ctest --preset release
+
+# Static checks (.clang-tidy) over the engine, the game and the executable, at zero findings.
+start=$SECONDS
+run-clang-tidy -p build/release -quiet -j "$jobs" "$PWD/(engine|game|app)/" > build/release/clang-tidy.log 2>&1 ||
+  { grep -E "(warning|error):" build/release/clang-tidy.log >&2 || cat build/release/clang-tidy.log >&2; exit 1; }
+echo "clang-tidy: no findings ($((SECONDS - start)) s)"
+
 if [ "${1:-}" = "--asan" ]; then
   cmake --preset asan
   cmake --build --preset asan

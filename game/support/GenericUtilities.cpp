@@ -200,7 +200,7 @@ void GenericUtilities::SetLocalScaleZ(engine::Transform& transform, float value)
 void GenericUtilities::DestroyAllChildren(engine::Transform& transform) {
     engine::Scene& scene = transform.gameObject().scene();
     // A copy: disable hooks run by the destruction may reparent objects while we walk.
-    const std::vector<engine::Transform*> children = transform.Children();
+    std::vector<engine::Transform*> children = transform.Children();
     for (engine::Transform* child : children) scene.Destroy(&child->gameObject());
 }
 
