@@ -3,8 +3,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "game/runner/RoadBase.h"
 
