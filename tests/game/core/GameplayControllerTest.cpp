@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/PreferencesStore.h"
@@ -200,6 +201,51 @@ TEST(GameplayController, MoneyCountsOnlyWhileTheRunIsActive) {
     world.gameplay->UnloadGameplay();
     world.Prepare();
     EXPECT_FLOAT_EQ(world.gameplay->EarnedSoftCurrencyInLevel(), 0.f);
+}
+
+// A start road, then the shipped pre-ending road with its blocks.
+nlohmann::json BlockedLevel() {
+    return LevelTemplate({Piece("Straight10", "Start"), Piece("PreEndingRoad", "PreEnding")});
+}
+
+// Stopped at the first row: row 0 is the depth, and it replaces only a shallower record.
+TEST(GameplayController, StopAtABlockRecordsTheDepthOnlyWhenDeeper) {
+    for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{-1, 0}, {3, 3}}) {
+        World world({{"levels/Blocked", BlockedLevel()}});
+        if (stored >= 0) world.highScoreTracker->TryUpdateHighScore(stored);
+        world.Prepare();
+        Reports reports(*world.gameplay);
+        world.gameplay->StartGameplay();
+        ASSERT_TRUE(world.StepUntil([&] { return !reports.finished.empty(); }, 1200))
+            << "the run never ended";
+        EXPECT_EQ(reports.finished, std::vector<bool>{false});
+        EXPECT_EQ(world.gameplay->PreEndingDepthInLevel(), 0);
+        EXPECT_EQ(world.highScoreTracker->PreEndingHighscoreDepthIndex(), expected)
+            << "record was " << stored;
+    }
+}
+
+TEST(GameplayController, IncomeUpgradeSetsTheWalletsMultiplier) {
+    World world({{"levels/Plain", PlainLevel()}});
+    EXPECT_FLOAT_EQ(world.wallet->IncomeMultiplier(), 1.f) << "the item's first effect";
+    auto* income = world.upgrades->GetUpgradeItem<IncomeUpgradeItem>();
+    income->Effects = {1.f, 1.25f};
+    income->ApplyUpgradeOneLevel();
+    EXPECT_FLOAT_EQ(world.wallet->IncomeMultiplier(), 1.25f);
+}
+
+// A year upgrade grants the effect of the level it reached, rounded half to even.
+TEST(GameplayController, YearUpgradeGrantsItsRoundedEffectAsYearPoints) {
+    World world({{"levels/Plain", PlainLevel()}});
+    world.configs.YearValuesToEvolve = {100.f};
+    auto* year = world.upgrades->GetUpgradeItem<YearUpgradeItem>();
+    year->Effects = {0.f, 2.5f, 3.5f};
+    year->ApplyUpgradeOneLevel();
+    EXPECT_EQ(world.gameplay->CollectedYears(), 2);
+    year->ApplyUpgradeOneLevel();
+    EXPECT_EQ(world.gameplay->CollectedYears(), 6);
+    world.upgrades->GetUpgradeItem<PowerUpgradeItem>()->ApplyUpgradeOneLevel();
+    EXPECT_EQ(world.gameplay->CollectedYears(), 6) << "other items grant nothing here";
 }
 
 // Year progress with thresholds {50, 100}: one step is (in level?, points).
