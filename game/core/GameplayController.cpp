@@ -163,6 +163,7 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
         return nullptr;
     }
     mainPlayerController_ = player;
+    player->upgradesController = upgradesController;
     player->Initialize(&runnerLevel);
     player->OnDeath.Subscribe([this] { MainPlayerController_OnDeath(); });
     player->OnLevelFinished.Subscribe([this] { MainPlayerController_OnLevelFinished(); });

@@ -6,6 +6,9 @@
 #include "engine/render/RendererComponent.h"
 #include "game/core/GameConfigs.h"
 #include "game/core/TagsAndLayers.h"
+#include "game/economy/PowerUpgradeItem.h"
+#include "game/economy/RangeUpgradeItem.h"
+#include "game/economy/RateUpgradeItem.h"
 #include "game/player/IKController.h"
 #include "game/player/Operation.h"
 #include "game/runner/RunnerFollowerBase.h"
@@ -45,6 +48,7 @@ void MainPlayerController::OnInitialize() {
     }
 
     InitializeGun();
+    SubscribeUpgrades();
 
     allRoadFinishedToken_ =
         follower.OnAllRoadFinished.Subscribe([this] { RunnerFollower_OnAllRoadFinished(); });
@@ -67,8 +71,56 @@ void MainPlayerController::InitializeGun() {
     });
 }
 
+template <class Item>
+void MainPlayerController::SubscribeUpgrade(void (MainPlayerController::*handler)(UpgradeItemBase&, int)) {
+    Item* item = upgradesController->GetUpgradeItem<Item>();
+    if (!item) return;
+    upgradeTokens_.emplace_back(
+        item, item->OnUpgraded.Subscribe(
+                  [this, handler](UpgradeItemBase& sender, int level) { (this->*handler)(sender, level); }));
+}
+
+void MainPlayerController::SubscribeUpgrades() {
+    if (!upgradesController) return;
+    SubscribeUpgrade<PowerUpgradeItem>(&MainPlayerController::AttackUpgrade_OnUpgraded);
+    SubscribeUpgrade<RateUpgradeItem>(&MainPlayerController::FireRateUpgrade_OnUpgraded);
+    SubscribeUpgrade<RangeUpgradeItem>(&MainPlayerController::FireRangeUpgrade_OnUpgraded);
+    InitializeUpgradePercents();
+}
+
+void MainPlayerController::InitializeUpgradePercents() {
+    ProjectileThrower* gun = projectileThrower.Get();
+    UpgradesController* upgrades = upgradesController.Get();
+    if (!gun || !upgrades) return;
+    if (const auto* rate = upgrades->GetUpgradeItem<RateUpgradeItem>())
+        gun->Stats().Rate().SetUpgradePercent(rate->Effect());
+    if (const auto* power = upgrades->GetUpgradeItem<PowerUpgradeItem>())
+        gun->Stats().Power().SetUpgradePercent(power->Effect());
+    if (const auto* range = upgrades->GetUpgradeItem<RangeUpgradeItem>())
+        gun->Stats().Range().SetUpgradePercent(range->Effect());
+}
+
+void MainPlayerController::AttackUpgrade_OnUpgraded(UpgradeItemBase& upgradeItem, int) {
+    if (ProjectileThrower* gun = projectileThrower.Get())
+        gun->Stats().Power().SetUpgradePercent(upgradeItem.Effect());
+}
+
+void MainPlayerController::FireRateUpgrade_OnUpgraded(UpgradeItemBase& upgradeItem, int) {
+    if (ProjectileThrower* gun = projectileThrower.Get())
+        gun->Stats().Rate().SetUpgradePercent(upgradeItem.Effect());
+}
+
+void MainPlayerController::FireRangeUpgrade_OnUpgraded(UpgradeItemBase& upgradeItem, int) {
+    if (ProjectileThrower* gun = projectileThrower.Get())
+        gun->Stats().Range().SetUpgradePercent(upgradeItem.Effect());
+}
+
 void MainPlayerController::OnDestroy() {
     PlayerControllerBase::OnDestroy();
+    // The controller owns the items: while it lives, so do they.
+    if (upgradesController)
+        for (const auto& [item, token] : upgradeTokens_) item->OnUpgraded.Unsubscribe(token);
+    upgradeTokens_.clear();
     if (RunnerFollowerBase* follower = runnerFollower.Get())
         follower->OnAllRoadFinished.Unsubscribe(allRoadFinishedToken_);
     OnLevelFinished.Clear();

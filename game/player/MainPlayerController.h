@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -7,6 +9,7 @@
 #include "engine/render/RendererComponent.h"
 #include "engine/tween/Sequence.h"
 #include "game/core/GameplayStage.h"
+#include "game/economy/UpgradesController.h"
 #include "game/player/IKController.h"
 #include "game/player/ModifierBase.h"
 #include "game/player/PlayerControllerBase.h"
@@ -54,6 +57,14 @@ public:
 
     void RunnerFollower_OnAllRoadFinished();
     void ProjectileThrower_OnShoot(Projectile& projectile);
+    // Each sets the upgrade percent of its stat to the item's current effect.
+    void AttackUpgrade_OnUpgraded(UpgradeItemBase& upgradeItem, int level);
+    void FireRateUpgrade_OnUpgraded(UpgradeItemBase& upgradeItem, int level);
+    void FireRangeUpgrade_OnUpgraded(UpgradeItemBase& upgradeItem, int level);
+
+    // Given by whoever creates the player, before Initialize: its Power, Rate and Range items
+    // feed the gun's upgrade percents. Without it the gun has no upgrades.
+    engine::Handle<UpgradesController> upgradesController;
 
     // The player reached the end of the last road.
     engine::Event<> OnLevelFinished;
@@ -70,6 +81,10 @@ private:
     void ObstacleContactEnded(engine::Collider& other);
 
     void InitializeGun();
+    void SubscribeUpgrades();
+    void InitializeUpgradePercents();
+    template <class Item>
+    void SubscribeUpgrade(void (MainPlayerController::*handler)(UpgradeItemBase&, int));
 
     std::shared_ptr<TavikGames::Utilities::ModifierValue::ModifierBase> _speedBandModifier;
     engine::Sequence _recoilSequence;
@@ -77,4 +92,6 @@ private:
     bool stopRecoil = false;
     int crossedGateCount_ = 0;
     engine::EventToken allRoadFinishedToken_ = 0;
+    // The items outlive the player; these go when it does.
+    std::vector<std::pair<UpgradeItemBase*, engine::EventToken>> upgradeTokens_;
 };

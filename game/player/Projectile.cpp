@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/TagsAndLayers.h"
+#include "game/ending/PreEndingRoadBreakable.h"
 #include "game/track/MathGate.h"
 
 uint32_t Projectile::HitFlags() {
@@ -111,6 +112,10 @@ bool Projectile::DispatchHit(const engine::RaycastHit& hit) {
     engine::GameObject& target = hit.collider->gameObject();
     if (MathGate* gate = target.GetComponentInParent<MathGate>(true)) {
         gate->IncreaseGateValue(transform().Position(), _value);
+        return true;
+    }
+    if (PreEndingRoadBreakable* block = target.GetComponentInParent<PreEndingRoadBreakable>(true)) {
+        block->TakeDamage(engine::math::RoundToEvenInt(_value));
         return true;
     }
     return target.Layer() == TagsAndLayers::ProjectileBlockerLayerIndex();

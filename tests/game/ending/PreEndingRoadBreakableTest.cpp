@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLibrary.h"
 #include "game/ending/PreEndingRoadBreakable.h"
+#include "game/player/Projectile.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -63,6 +67,25 @@ TEST(PreEndingRoadBreakable, OverkillBreaksOnceAndReleasesTheMoney) {
     world.Step(40);
     ASSERT_TRUE(kept.Alive());
     EXPECT_NEAR(stack->transform().LocalScale().x, 1.f, 1e-3f) << "the stack popped to full size";
+}
+
+// A shot deals its number rounded half to even: 2.5 takes 2, 3.5 takes 4.
+TEST(PreEndingRoadBreakable, ShotsDealTheirRoundedNumber) {
+    for (const auto& [value, health] : std::vector<std::pair<float, int>>{{2.5f, 8}, {3.5f, 6}, {0.4f, 10}}) {
+        BlockWorld world(10);
+        world.block->transform().SetPosition({0.f, 0.f, 5.f});
+        engine::GameObject* shot =
+            engine::TemplateLibrary::Default().Instantiate("player/Projectile", world.scene);
+        ASSERT_NE(shot, nullptr);
+        shot->transform().SetPosition({0.f, 0.6f, 0.f});
+        auto* projectile = shot->GetComponent<Projectile>();
+        projectile->Initialize();
+        projectile->SetProjectileValue(value);
+        projectile->Prepare(25.f, {0.f, 0.f, 1.f}, 20.f);
+        world.Step(30);
+        EXPECT_TRUE(projectile->HasHit()) << "a shot of " << value;
+        EXPECT_EQ(world.block->CurrentHealth(), health) << "a shot of " << value;
+    }
 }
 
 }  // namespace

@@ -50,6 +50,31 @@ TEST_F(PlayerControllerTest, StartsInactiveWithTheConfiguredFollowerSettings) {
     EXPECT_FLOAT_EQ(Follower().ActiveRoadDistance(), before) << "an inactive player does not run";
 }
 
+// The gun's upgrade percents follow the Power, Rate and Range items, at creation and on each level.
+TEST(PlayerControllerUpgrades, GunStatsFollowTheirUpgradeItems) {
+    World world(OneLongRoad());
+    world.upgrades->GetUpgradeItem<PowerUpgradeItem>()->Effects = {10.f, 30.f};
+    world.upgrades->GetUpgradeItem<RateUpgradeItem>()->Effects = {20.f, 25.f};
+    world.upgrades->GetUpgradeItem<RangeUpgradeItem>()->Effects = {40.f, 90.f};
+    world.upgrades->GetUpgradeItem<RangeUpgradeItem>()->ApplyUpgradeOneLevel();
+    world.Prepare();
+    ProjectileThrowerStats& stats = world.Player()->projectileThrower->Stats();
+    EXPECT_FLOAT_EQ(stats.Power().UpgradePercent(), 10.f);
+    EXPECT_FLOAT_EQ(stats.Rate().UpgradePercent(), 20.f);
+    EXPECT_FLOAT_EQ(stats.Range().UpgradePercent(), 90.f) << "the stored level counts at creation";
+
+    world.upgrades->GetUpgradeItem<PowerUpgradeItem>()->ApplyUpgradeOneLevel();
+    world.upgrades->GetUpgradeItem<RateUpgradeItem>()->ApplyUpgradeOneLevel();
+    EXPECT_FLOAT_EQ(stats.Power().UpgradePercent(), 30.f);
+    EXPECT_FLOAT_EQ(stats.Rate().UpgradePercent(), 25.f);
+
+    world.gameplay->UnloadGameplay();
+    world.Step();
+    world.upgrades->GetUpgradeItem<PowerUpgradeItem>()->ApplyUpgradeOneLevel();  // no player left to tell
+    EXPECT_EQ(world.upgrades->GetUpgradeItem<PowerUpgradeItem>()->OnUpgraded.Count(), 1u)
+        << "only the controller still listens";
+}
+
 TEST(PlayerControllerHand, HandMeshShowsOnlyWithoutTheFakeGun) {
     for (const bool fakeGun : {true, false}) {
         World world(OneLongRoad());
