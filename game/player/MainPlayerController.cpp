@@ -193,11 +193,14 @@ void MainPlayerController::MathGateHit(MathGate& mathGate) {
     stat->SetMathGatePercent(mathGate.ApplyOperationForMathGateSub(sub, stat->MathGatePercent(), true));
 }
 
-void MainPlayerController::ProjectileThrower_OnShoot(Projectile&) {
+void MainPlayerController::ProjectileThrower_OnShoot(Projectile& projectile) {
     AudioManager::PlaySound(SoundID::Shoot);
+    ProjectileThrower* gun = projectileThrower.Get();
+    // The gun's Power is the number a shot carries; dice on the gun, which hear the shot after
+    // this, replace it with their own.
+    if (gun) projectile.SetProjectileValue(static_cast<float>(gun->Stats().Power().FinalValueFloored()));
     _recoilSequence.Kill(true);
     engine::Transform* recoil = recoilTransform.Get();
-    ProjectileThrower* gun = projectileThrower.Get();
     if (!recoil || stopRecoil || !gun) return;
     // Never longer than the time between two shots.
     const float duration = std::min(1.f / gun->Stats().Rate().FinalValue(), 0.25f);

@@ -335,3 +335,31 @@ TEST(RunnerFollower, SpeedModifiersChangeTheAdvance) {
 }
 
 }  // namespace
+
+// The moving test reads the horizontal speed, so a road heading toward -x or -z counts as well.
+TEST(RunnerFollower, IsMovingWhicheverWayTheRoadHeads) {
+    struct Heading {
+        const char* name;
+        std::vector<engine::SplinePoint> points;
+        float startDistance;
+    };
+    const std::vector<Heading> headings = {
+        {"+z", runnertest::StraightPoints(40.f, 8.f), 5.f},
+        {"-z", {{{0.f, 0.f, 0.f}, 8.f}, {{0.f, 0.f, -40.f}, 8.f}}, 5.f},
+        {"-x", runnertest::ArcPoints(20.f, -90.f, 8.f), 30.f},
+    };
+    for (const Heading& heading : headings) {
+        TestLevel t;
+        t.AddRoad(heading.points, "Road");
+        t.Initialize();
+        auto* follower = t.scene.CreateGameObject("Player")->AddComponent<RunnerFollower_Transform>();
+        follower->Initialize(t.level);
+        follower->TeleportToPosition(heading.startDistance, 0.f);
+        follower->SetActiveState(true);
+        follower->SetCurrentMoveInput({0.f, 1.f});
+        t.Step(5);
+        EXPECT_TRUE(follower->IsMoving())
+            << "heading " << heading.name << ", velocity " << follower->CurrentVelocity().x << ", "
+            << follower->CurrentVelocity().z;
+    }
+}
