@@ -6,10 +6,14 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/player/MainPlayerController.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RoadPoint.h"
 #include "game/runner/RunnerLevel.h"
 #include "game/runner/RunnerLevelObjectTransform.h"
+#include "game/track/MathGate.h"
+#include "game/track/MathGateManager.h"
+#include "game/track/MathGateSub.h"
 #include "game/track/ObstacleDynamic.h"
 #include "game/track/ObstacleManager.h"
 #include "game/track/ObstacleRotator.h"
@@ -20,6 +24,8 @@ namespace {
 constexpr float AvoidWeight = -1.f;
 constexpr float SlowBandWeight = -0.4f;
 constexpr float FastBandWeight = 0.15f;
+// A lane's weight per percent of its stat's window that it adds or takes; capped at an obstacle's.
+constexpr float GateWeightPerWindowPercent = 0.5f;
 
 // The world box the obstacle's colliders cover now, widened by the room its patrol and spin sweep.
 bool SweptBounds(ObstacleBase& obstacle, engine::Bounds& out) {
@@ -56,8 +62,9 @@ bool SweptBounds(ObstacleBase& obstacle, engine::Bounds& out) {
 }  // namespace
 
 std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDistance,
-                                               float lookAheadDistance) {
+                                               float lookAheadDistance, const MainPlayerController* player) {
     std::vector<Span> spans;
+    if (player) LookAtGates(level, fromDistance, lookAheadDistance, *player, spans);
     ObstacleManager* obstacles = level.GetManager<ObstacleManager>();
     RoadManager* road = level.roadManager.Get();
     if (!obstacles || !road) return spans;
@@ -84,4 +91,35 @@ std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDis
         spans.push_back({placement->roadDistance, centre - half, centre + half, weight});
     }
     return spans;
+}
+
+void TrackScout::LookAtGates(RunnerLevel& level, float fromDistance, float lookAheadDistance,
+                             const MainPlayerController& player, std::vector<Span>& spans) {
+    MathGateManager* gates = level.GetManager<MathGateManager>();
+    RoadManager* road = level.roadManager.Get();
+    if (!gates || !road) return;
+    for (const auto& handle : gates->MathGates()) {
+        MathGate* gate = handle.Get();
+        auto* placement = gate ? gate->GetComponent<RunnerLevelObjectTransform>() : nullptr;
+        if (!placement || !gate->IsUsable() || !gate->gameObject().ActiveInHierarchy()) continue;
+        const float ahead = placement->roadDistance - fromDistance;
+        if (ahead < 0.f || ahead > lookAheadDistance) continue;
+        const RoadPoint point = road->GetRoadPoint(placement->roadDistance, 0.f);
+        if (point.RoadWidth <= 0.f) continue;
+        const float halfRoad = point.RoadWidth * 0.5f;
+        const float halfLane = gate->GateWidth * 0.5f / halfRoad;
+        for (const auto& laneHandle : gate->MathGateSubs()) {
+            const MathGateSub* lane = laneHandle.Get();
+            const GameplayElementStat* stat = lane && !lane->IsHidden ? player.MathGateStat(*lane) : nullptr;
+            if (!stat) continue;
+            // What passing the lane now would change, as a share of the stat's percent window.
+            const float window = std::max(stat->MaxPercent() - stat->MinPercent(), 1.f);
+            const float gain =
+                (lane->ApplyOperation(stat->MathGatePercent()) - stat->MathGatePercent()) / window;
+            const float weight = std::clamp(gain * 100.f * GateWeightPerWindowPercent, -1.f, 1.f);
+            const float centre =
+                glm::dot(lane->transform().Position() - point.Position, point.Right) / halfRoad;
+            spans.push_back({placement->roadDistance, centre - halfLane, centre + halfLane, weight});
+        }
+    }
 }

@@ -177,20 +177,21 @@ void MainPlayerController::MathGateContact(engine::Collider& other) {
 
 void MainPlayerController::MathGateHit(MathGate& mathGate) {
     MathGateSub* sub = mathGate.GetMathGateSubForPosition(transform().Position());
-    const MathGateTypeBase* type = sub ? sub->GateTypeInstance() : nullptr;
-    ProjectileThrower* gun = projectileThrower.Get();
-    if (!type || !gun || !gun->IsInitialized()) return;
-    ProjectileThrowerStats& stats = gun->Stats();
-    GameplayElementStat* stat = nullptr;
-    if (dynamic_cast<const PowerMathGateType*>(type))
-        stat = &stats.Power();
-    else if (dynamic_cast<const RateMathGateType*>(type))
-        stat = &stats.Rate();
-    else if (dynamic_cast<const RangeMathGateType*>(type))
-        stat = &stats.Range();
+    GameplayElementStat* stat = sub ? MathGateStat(*sub) : nullptr;
     if (!stat) return;
     if (!sub->IsHidden) ++crossedGateCount_;
     stat->SetMathGatePercent(mathGate.ApplyOperationForMathGateSub(sub, stat->MathGatePercent(), true));
+}
+
+GameplayElementStat* MainPlayerController::MathGateStat(const MathGateSub& lane) const {
+    const MathGateTypeBase* type = lane.GateTypeInstance();
+    ProjectileThrower* gun = projectileThrower.Get();
+    if (!type || !gun || !gun->IsInitialized()) return nullptr;
+    ProjectileThrowerStats& stats = gun->Stats();
+    if (dynamic_cast<const PowerMathGateType*>(type)) return &stats.Power();
+    if (dynamic_cast<const RateMathGateType*>(type)) return &stats.Rate();
+    if (dynamic_cast<const RangeMathGateType*>(type)) return &stats.Range();
+    return nullptr;
 }
 
 void MainPlayerController::ProjectileThrower_OnShoot(Projectile& projectile) {

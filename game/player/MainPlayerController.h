@@ -19,6 +19,7 @@
 // The player of a run: turns its trigger contacts into game effects, carries the gun, switches
 // speeds and the gun per gameplay stage and reports reaching the end of the roads.
 class MathGate;
+class MathGateSub;
 
 class MainPlayerController final : public PlayerControllerBase {
 public:
@@ -52,6 +53,8 @@ public:
 
     // The lane under the player changes the math-gate part of the stat its type serves.
     void MathGateHit(MathGate& mathGate);
+    // The gun stat a lane's type serves (Power, Rate or Range); null for any other type or no gun.
+    GameplayElementStat* MathGateStat(const MathGateSub& lane) const;
     // Gates whose visible lane the player walked through this run.
     int CrossedGateCount() const { return crossedGateCount_; }
 

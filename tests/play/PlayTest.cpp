@@ -90,6 +90,8 @@ TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
         EXPECT_EQ(record.linearLevelIndex, static_cast<int>(i));
         EXPECT_GT(record.levelID, 0);
         EXPECT_GT(record.gameTime, 1.f);
+        EXPECT_GT(record.shots, 0) << "the gun fired";
+        EXPECT_GT(record.gates, 0) << "every level has gates in the bot's way";
         if (i > 0) {
             EXPECT_GE(record.upgrades, run.game.FinishedLevels()[i - 1].upgrades) << "bought levels are kept";
         }
