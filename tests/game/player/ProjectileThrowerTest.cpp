@@ -91,7 +91,8 @@ TEST_F(ProjectileThrowerTest, ShotsInFlightGoWithTheirGun) {
     world.scene.Destroy(&world.Player()->gameObject());
     world.Step(60);
     EXPECT_FALSE(shots.front()) << "the flying shot was destroyed with its gun";
-    EXPECT_EQ(world.log.Count(engine::LogLevel::Error, "ObjectPool"), 0u) << "nothing came back to a dead pool";
+    EXPECT_EQ(world.log.Count(engine::LogLevel::Error, "ObjectPool"), 0u)
+        << "nothing came back to a dead pool";
 }
 
 TEST_F(ProjectileThrowerTest, GunFollowsThePlayerAndIsSilentInTheMiniGame) {
