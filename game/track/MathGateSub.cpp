@@ -54,6 +54,10 @@ void MathGateSub::CreateGateType() {
 }
 
 void MathGateSub::Initialize() {
+    // The panel is see-through, by as much as its template's colour says, so what stands behind
+    // the gate stays in sight.
+    if (engine::MeshRenderer* panel = spriteRenderer.Get(); panel && panel->color.a < 1.f)
+        panel->GetMaterial().blend = engine::BlendMode::Alpha;
     _activeFeedbackParticle = GetFeedbackParticle(Operation);
     CreateGateType();
     if (IsHidden) {
@@ -121,8 +125,15 @@ void MathGateSub::IncreaseGateValue(float inputValue) {
     }
     SetLimitsIfEnabled();
     SetAllOperationTexts();
-    if (engine::MeshRenderer* panel = spriteRenderer.Get())
-        panel->color = GetOperationColor(Operation, _mathGateType.get());
+    SetPanelColor(GetOperationColor(Operation, _mathGateType.get()));
+}
+
+void MathGateSub::SetPanelColor(const engine::Color& color) {
+    engine::MeshRenderer* panel = spriteRenderer.Get();
+    if (!panel) return;
+    const float alpha = panel->color.a;
+    panel->color = color;
+    panel->color.a = alpha;
 }
 
 void MathGateSub::SetAllOperationTexts() {
@@ -229,7 +240,7 @@ void MathGateSub::ActivateLayout() {
 
 void MathGateSub::TryUpdateColoring(const MathGateTypeBase* mathGateType) {
     const engine::Color color = GetOperationColor(Operation, mathGateType);
-    if (engine::MeshRenderer* panel = spriteRenderer.Get()) panel->color = color;
+    SetPanelColor(color);
     if (engine::MeshRenderer* hidden = hiddenSpriteRenderer.Get()) hidden->color = color;
     const std::optional<engine::Color> bodyColor = mathGateType ? mathGateType->BodyMaterial() : std::nullopt;
     if (!bodyColor) return;

@@ -136,6 +136,8 @@ protected:
 private:
     void CreateGateType();
     void SetAllOperationTexts();
+    // Keeps the panel's own opacity.
+    void SetPanelColor(const engine::Color& color);
     float CurrentLimit() const;
 
     std::unique_ptr<MathGateTypeBase> _mathGateType;
