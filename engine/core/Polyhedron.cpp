@@ -64,7 +64,8 @@ Polyhedron::Polyhedron(std::vector<Vec3> vertices, const std::vector<Vec3>& face
         const Vec3 w = glm::cross(n, u);
         const auto angle = [&](uint32_t i) {
             const Vec3 p = vertices_[i] - centre;
-            return std::atan2(glm::dot(p, w), glm::dot(p, u));
+            const float a = std::atan2(glm::dot(p, w), glm::dot(p, u));
+            return a < 0.f ? a + 2.f * 3.14159265f : a;
         };
         std::sort(face.begin() + 1, face.end(), [&](uint32_t a, uint32_t b) { return angle(a) < angle(b); });
         faces.push_back(std::move(face));

@@ -28,10 +28,13 @@
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
 #include "game/player/CharacterFigure.h"
+#include "game/player/GunDataCollectionManager.h"
+#include "game/player/GunDataVisual.h"
 #include "game/player/IKController.h"
 #include "game/player/MainPlayerController.h"
 #include "game/player/PlayerAnimatorController.h"
 #include "game/player/PlayerControllerBase.h"
+#include "game/player/PlayerDiceManager.h"
 #include "game/player/Projectile.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/runner/CameraController.h"
@@ -49,6 +52,8 @@
 #include "game/support/AudioManager.h"
 #include "game/support/AudioSourceManager.h"
 #include "game/support/HapticManager.h"
+#include "game/track/DiceObject.h"
+#include "game/track/DiceValueVisualizer.h"
 #include "game/track/GenericMathGateType.h"
 #include "game/track/HealthSystem.h"
 #include "game/track/MathGate.h"
@@ -57,6 +62,7 @@
 #include "game/track/MathGateSubLayoutController.h"
 #include "game/track/MathGateTypeBase.h"
 #include "game/track/ObstacleBase.h"
+#include "game/track/ObstacleDice.h"
 #include "game/track/ObstacleDynamic.h"
 #include "game/track/ObstacleManager.h"
 #include "game/track/ObstacleRotator.h"
@@ -124,6 +130,9 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<MainPlayerController, PlayerControllerBase>("MainPlayerController");
     registry.RegisterComponent<PlayerAnimatorController>("PlayerAnimatorController");
     registry.RegisterComponent<IKController>("IKController");
+    registry.RegisterComponent<GunDataCollectionManager>("GunDataCollectionManager");
+    registry.RegisterComponent<GunDataVisual>("GunDataVisual");
+    registry.RegisterComponent<PlayerDiceManager>("PlayerDiceManager");
     registry.RegisterComponent<CharacterFigure>("CharacterFigure");
     registry.RegisterComponent<ProjectileThrower>("ProjectileThrower");
     registry.RegisterComponent<Projectile>("Projectile");
@@ -165,6 +174,9 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<ObstacleSpeedBand, ObstacleBase>("ObstacleSpeedBand");
     registry.RegisterComponent<ObstacleRotator>("ObstacleRotator");
     registry.RegisterComponent<HealthSystem>("HealthSystem");
+    registry.RegisterComponent<ObstacleDice, ObstacleBase>("ObstacleDice");
+    registry.RegisterComponent<DiceObject>("DiceObject");
+    registry.RegisterComponent<DiceValueVisualizer>("DiceValueVisualizer");
 
     // marketing
     registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(

@@ -20,6 +20,7 @@
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/UpgradesController.h"
 #include "game/player/MainPlayerController.h"
+#include "game/player/PlayerDiceManager.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/support/GameIcons.h"
 #include "game/ui/UISprites.h"
@@ -110,6 +111,9 @@ void GameMain::GameplayController_OnGameplayFinished(bool success) {
     if (!player) return;
     current_.gates = player->CrossedGateCount();
     current_.obstacles = player->ObstacleHitsInRun();
+    current_.year = player->ShownGunLevel() + 1;
+    const PlayerDiceManager* dice = player->playerDiceManager.Get();
+    current_.dice = dice ? static_cast<int>(dice->Dices().size()) : 0;
     const ProjectileThrower* gun = player->projectileThrower.Get();
     if (!gun || !gun->IsInitialized()) return;
     current_.shots = gun->ShotCount();
@@ -127,7 +131,8 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " balance=", engine::ToString(record.balance, 2), " time=", engine::ToFixed(record.gameTime, 1), "s",
         " shots=", record.shots, " hits=", record.hits, " gates=", record.gates,
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
-        " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles);
+        " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
+        " dice=", record.dice);
 }
 
 int RunGame(engine::Application& app) {

@@ -14,6 +14,7 @@
 #include "game/track/MathGate.h"
 #include "game/track/MathGateManager.h"
 #include "game/track/MathGateSub.h"
+#include "game/track/ObstacleDice.h"
 #include "game/track/ObstacleDynamic.h"
 #include "game/track/ObstacleManager.h"
 #include "game/track/ObstacleRotator.h"
@@ -26,6 +27,7 @@ constexpr float SlowBandWeight = -0.4f;
 constexpr float FastBandWeight = 0.15f;
 // A lane's weight per percent of its stat's window that it adds or takes; capped at an obstacle's.
 constexpr float GateWeightPerWindowPercent = 0.5f;
+constexpr float DiceWeight = 0.6f;
 
 // The world box the obstacle's colliders cover now, widened by the room its patrol and spin sweep.
 bool SweptBounds(ObstacleBase& obstacle, engine::Bounds& out) {
@@ -85,6 +87,7 @@ std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDis
         const float half =
             (std::fabs(point.Right.x) * extent.x + std::fabs(point.Right.z) * extent.z) / halfRoad;
         float weight = AvoidWeight;
+        if (dynamic_cast<const ObstacleDice*>(obstacle)) weight = DiceWeight;
         if (const auto* band = dynamic_cast<const ObstacleSpeedBand*>(obstacle))
             weight = band->slideDirection == ObstacleSpeedBand::Direction::Backward ? SlowBandWeight
                                                                                     : FastBandWeight;

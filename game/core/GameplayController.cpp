@@ -87,6 +87,17 @@ void GameplayController::Initialize(PlayerWallet& mainWallet) {
         engine::LogError("GameplayController: no level manager; no level can be built");
     if (EnvironmentManager* environment = environmentManager.Get()) environment->Initialize();
     if (CameraController* camera = cameraController.Get()) camera->Initialize();
+    if (GunDataCollectionManager* guns = gunDataCollectionManager.Get()) {
+        guns->Initialize();
+        mainGunCollection = guns->GetGunCollection(GunType::Main);
+        guns->OnGunCollectionUpgraded.Subscribe([self = engine::Handle<GameplayController>(this)](
+                                                    GunDataCollection* collection, int level, bool inRunner) {
+            if (GameplayController* controller = self.Get())
+                controller->GunCollectionManager_OnGunCollectionUpgraded(collection, level, inRunner);
+        });
+    } else {
+        engine::LogError("GameplayController: no gun collections; the gun keeps its first model");
+    }
     if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->Initialize();
     // The wallet may outlive this controller or go first at shutdown, so the handler checks for it.
     mainWallet.OnCurrencyChanged.Subscribe(
@@ -120,6 +131,7 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
     preEndingDepthInLevel_ = 0;
     collectedYearsInLevel_ = 0;
     yearUpgradeIndexInLevel_ = 0;
+    if (mainGunCollection) mainGunCollection->Prepare();
     OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()),
                         mainGunCollection, false);
 
@@ -280,11 +292,12 @@ void GameplayController::MainPlayerController_OnLevelFinished() {
         FinishGameplay(true);
 }
 
-void GameplayController::IncreaseCollectedYears(int value, bool) {
+void GameplayController::IncreaseCollectedYears(int value, bool inRunner) {
     SetCollectedYears(CollectedYears() + value);
     if (YearThreshold(YearUpgradeIndex()) <= static_cast<float>(CollectedYears())) {
         SetCollectedYears(0);
         SetYearUpgradeIndex(YearUpgradeIndex() + 1);
+        if (mainGunCollection) mainGunCollection->UpgradeCollectionLevel(inRunner, false);
     }
     OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()),
                         mainGunCollection, false);
@@ -297,6 +310,7 @@ void GameplayController::IncreaseCollectedYearsInLevel(int value) {
     if (YearThreshold(YearUpgradeIndex()) <= static_cast<float>(progress)) {
         collectedYearsInLevel_ = 0;
         ++yearUpgradeIndexInLevel_;
+        if (mainGunCollection) mainGunCollection->UpgradeCollectionLevel(true, true);
         upgradeYearIndexInLevel = true;
         progress = 0;
     }
@@ -317,6 +331,12 @@ void GameplayController::UpgradesController_OnItemUpgraded(UpgradeItemBase& upgr
     } else if (dynamic_cast<YearUpgradeItem*>(&upgradeItem)) {
         IncreaseCollectedYears(upgradeItem.EffectAsInt(), false);
     }
+}
+
+void GameplayController::GunCollectionManager_OnGunCollectionUpgraded(GunDataCollection* gunCollection,
+                                                                      int upgradeLevelIndex, bool) {
+    if (!gunCollection || gunCollection->GunType() != GunType::Main) return;
+    if (::MainPlayerController* player = mainPlayerController_.Get()) player->SetLevel(upgradeLevelIndex);
 }
 
 void GameplayController::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionData& transactionData) {

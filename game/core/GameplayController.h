@@ -10,10 +10,12 @@
 #include "game/core/LevelManager.h"
 #include "game/economy/UpgradesController.h"
 #include "game/ending/HighScoreTracker.h"
+#include "game/player/GunDataCollectionManager.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
 
 class GunDataCollection;
+class GunDataCollectionManager;
 class MainPlayerController;
 class MiniGameBase;
 class PlayerWallet;
@@ -31,6 +33,7 @@ public:
     engine::Handle<CameraController> cameraController;
     engine::Handle<HighScoreTracker> highScoreTracker;
     engine::Handle<UpgradesController> upgradesController;
+    engine::Handle<GunDataCollectionManager> gunDataCollectionManager;
     engine::TemplateRef mainPlayerControllerTemplate{"player/MainPlayer"};
     // Empty until the gun collections are initialised.
     GunDataCollection* mainGunCollection = nullptr;
@@ -42,6 +45,7 @@ public:
         v("cameraController", cameraController);
         v("highScoreTracker", highScoreTracker);
         v("upgradesController", upgradesController);
+        v("gunDataCollectionManager", gunDataCollectionManager);
         v("mainPlayerControllerTemplate", mainPlayerControllerTemplate);
     }
 
@@ -89,6 +93,9 @@ public:
 
     // Income sets the wallet's multiplier, years grant points; the gun's stats listen to their items.
     void UpgradesController_OnItemUpgraded(UpgradeItemBase& upgradeItem, int readableLevelIndex);
+    // The main gun's new level goes to the player, who swaps its gun model.
+    void GunCollectionManager_OnGunCollectionUpgraded(GunDataCollection* gunCollection, int upgradeLevelIndex,
+                                                      bool inRunner);
     void MainWallet_OnCurrencyChanged(PlayerWallet& wallet, const TransactionData& transactionData);
     void MainPlayerController_OnDeath();
     void MainPlayerController_OnLevelFinished();

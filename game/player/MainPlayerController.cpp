@@ -2,15 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RendererComponent.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/GameConfigs.h"
 #include "game/core/TagsAndLayers.h"
 #include "game/economy/PowerUpgradeItem.h"
 #include "game/economy/RangeUpgradeItem.h"
 #include "game/economy/RateUpgradeItem.h"
+#include "game/player/GunDataCollectionManager.h"
 #include "game/player/IKController.h"
 #include "game/player/Operation.h"
+#include "game/player/PlayerDiceManager.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerFollowerInput.h"
 #include "game/support/AudioManager.h"
@@ -20,6 +25,7 @@
 #include "game/track/MathGate.h"
 #include "game/track/MathGateSub.h"
 #include "game/track/ObstacleBase.h"
+#include "game/track/ObstacleDice.h"
 #include "game/track/ObstacleSpeedBand.h"
 #include "game/track/PowerMathGateType.h"
 #include "game/track/RangeMathGateType.h"
@@ -60,15 +66,106 @@ void MainPlayerController::InitializeGun() {
         engine::LogError("\"", gameObject().Path(), "\": the player has no gun; it runs unarmed");
         return;
     }
-    // The main gun's percents at its first level.
-    const GameConfigs fallback;
-    const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : fallback;
-    gun->Initialize(GenericUtilities::GetContinousData(configs.MainGunPowerPercentPerLevel, 0),
-                    GenericUtilities::GetContinousData(configs.MainGunRatePercentPerLevel, 0),
-                    GenericUtilities::GetContinousData(configs.MainGunRangePercentPerLevel, 0));
+    // The stored level of the main gun; without collections, the configured first level.
+    GunDataCollectionManager* guns = scene().FindObjectOfType<GunDataCollectionManager>();
+    GunData gunData;
+    if (guns) {
+        gunData = guns->GetGunData(GunType::Main);
+    } else {
+        const GameConfigs fallback;
+        const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : fallback;
+        gunData = GunData(GunType::Main, 0, {},
+                          GenericUtilities::GetContinousData(configs.MainGunPowerPercentPerLevel, 0),
+                          GenericUtilities::GetContinousData(configs.MainGunRatePercentPerLevel, 0),
+                          GenericUtilities::GetContinousData(configs.MainGunRangePercentPerLevel, 0));
+    }
+    gun->Initialize(gunData.power, gunData.rate, gunData.range);
     gun->OnShoot.Subscribe([self = engine::Handle<MainPlayerController>(this)](Projectile& projectile) {
         if (self) self->ProjectileThrower_OnShoot(projectile);
     });
+    CreateGunDataVisualFromInitialize(gunData);
+    if (PlayerDiceManager* dice = playerDiceManager.Get()) dice->Initialize(*this);
+}
+
+GunDataVisual* MainPlayerController::InstantiateGunModel(const GunData& gunData) {
+    engine::Transform* parent = gunVisualParentTransform.Get();
+    if (!parent || gunData.gunDataVisualTemplate.Empty()) return nullptr;
+    engine::GameObject* model =
+        engine::TemplateLibrary::Default().Instantiate(gunData.gunDataVisualTemplate, scene(), parent);
+    GunDataVisual* visual = model ? model->GetComponent<GunDataVisual>() : nullptr;
+    if (!visual) {
+        engine::LogError("\"", gameObject().Path(), "\": gun model \"", gunData.gunDataVisualTemplate.name,
+                         "\" did not build a GunDataVisual");
+        if (model) scene().Destroy(model);
+        return nullptr;
+    }
+    visual->Initialize();
+    shownGunLevel_ = gunData.levelIndex;
+    return visual;
+}
+
+void MainPlayerController::ApplyFirePoint() {
+    ProjectileThrower* gun = projectileThrower.Get();
+    GunDataVisual* visual = activeGunVisual_.Get();
+    if (!gun || !visual) return;
+    gun->firePoint =
+        gun->transform().InverseTransformPoint(visual->transform().TransformPoint(visual->firePoint));
+}
+
+void MainPlayerController::CreateGunDataVisualFromInitialize(const GunData& gunData) {
+    if (GunDataVisual* old = activeGunVisual_.Get()) scene().Destroy(&old->gameObject());
+    activeGunVisual_ = InstantiateGunModel(gunData);
+    ApplyFirePoint();
+}
+
+void MainPlayerController::SetLevel(int level) {
+    // Real time: the swap happens even while the game is paused.
+    engine::Tweens::DelayedCall(1.f, [self = engine::Handle<MainPlayerController>(this), level] {
+        MainPlayerController* player = self.Get();
+        if (!player) return;
+        if (engine::ParticleSystem* particle = player->gunUpgradeParticle.Get()) particle->Play();
+        player->OnBeforeActiveGunVisualChanged.Raise();
+        GunDataCollectionManager* guns = player->scene().FindObjectOfType<GunDataCollectionManager>();
+        if (guns) player->CreateGunDataVisual(guns->GetGunData(GunType::Main, level));
+        player->OnAfterActiveGunVisualChanged.Raise();
+    }).SetLink(gameObject());
+}
+
+void MainPlayerController::CreateGunDataVisual(const GunData& gunData) {
+    _recoilSequence.Complete();
+    stopRecoil = true;
+    engine::Tweens::CompleteById(upgradeVisualOldTweenId, engine::CompleteCallbacks::None);
+    engine::Tweens::CompleteById(upgradeVisualNewTweenId, engine::CompleteCallbacks::None);
+    // Finishing a running swap skips its callback, which would have removed the model turning away.
+    if (engine::GameObject* leftover = swappingOutModel_.Get()) scene().Destroy(leftover);
+    if (GunDataVisual* old = activeGunVisual_.Get()) {
+        engine::Transform& oldModel = old->transform();
+        swappingOutModel_ = &old->gameObject();
+        TweenUtilities::DoDisappear(oldModel, 0.3f);
+        engine::Tweens::RotateAdd(oldModel, engine::math::Up, 90.f, 0.3f)
+            .SetId(upgradeVisualOldTweenId)
+            .SetLink(oldModel)
+            .OnComplete([model = engine::Handle<engine::GameObject>(&old->gameObject())] {
+                if (engine::GameObject* m = model.Get()) m->scene().Destroy(m);
+            });
+    }
+    activeGunVisual_ = InstantiateGunModel(gunData);
+    if (GunDataVisual* visual = activeGunVisual_.Get()) {
+        engine::Transform& newModel = visual->transform();
+        TweenUtilities::DoAppear(newModel, 1.f, 0.25f);
+        newModel.SetLocalEulerAngles(newModel.LocalEulerAngles() - engine::Vec3(0.f, 90.f, 0.f));
+        engine::Tweens::RotateAdd(newModel, engine::math::Up, 90.f, 0.3f)
+            .SetId(upgradeVisualNewTweenId)
+            .SetLink(newModel)
+            .OnComplete([self = engine::Handle<MainPlayerController>(this),
+                         model = engine::Handle<engine::Transform>(&newModel)] {
+                if (engine::Transform* m = model.Get()) m->SetLocalEulerAngles(engine::math::Zero);
+                if (MainPlayerController* player = self.Get()) player->stopRecoil = false;
+            });
+    } else {
+        stopRecoil = false;
+    }
+    ApplyFirePoint();
 }
 
 template <class Item>
@@ -124,6 +221,9 @@ void MainPlayerController::OnDestroy() {
     if (RunnerFollowerBase* follower = runnerFollower.Get())
         follower->OnAllRoadFinished.Unsubscribe(allRoadFinishedToken_);
     OnLevelFinished.Clear();
+    OnCollectDice.Clear();
+    OnBeforeActiveGunVisualChanged.Clear();
+    OnAfterActiveGunVisualChanged.Clear();
 }
 
 void MainPlayerController::ActiveStateChanged(bool isActive) {
@@ -219,6 +319,10 @@ void MainPlayerController::ObstacleContact(engine::Collider& other) {
                                                          ObstacleSpeedBand::Direction::Backward
                                                      ? configs->SpeedBandSlowDownMultiplier
                                                      : configs->SpeedBandSpeedUpMultiplier);
+        return;
+    }
+    if (auto* dice = dynamic_cast<ObstacleDice*>(obstacle)) {
+        OnCollectDice.Raise(dice);
         return;
     }
     ObstacleHit(obstacle);

@@ -15,6 +15,8 @@
 #include "game/core/TagsAndLayers.h"
 #include "game/ending/PreEndingRoadBreakable.h"
 #include "game/track/MathGate.h"
+#include "game/track/ObstacleBase.h"
+#include "game/track/ObstacleDice.h"
 
 uint32_t Projectile::HitFlags() {
     static const uint32_t flags = [] {
@@ -118,5 +120,11 @@ bool Projectile::DispatchHit(const engine::RaycastHit& hit) {
         block->TakeDamage(engine::math::RoundToEvenInt(_value));
         return true;
     }
-    return target.Layer() == TagsAndLayers::ProjectileBlockerLayerIndex();
+    if (target.Layer() == TagsAndLayers::ProjectileBlockerLayerIndex()) return true;
+    // Obstacles stop every shot; only dice obstacles take it, truncated to a whole number.
+    if (ObstacleBase* obstacle = target.GetComponentInParent<ObstacleBase>(true)) {
+        if (auto* dice = dynamic_cast<ObstacleDice*>(obstacle)) dice->OnHit(static_cast<int>(_value));
+        return true;
+    }
+    return false;
 }

@@ -31,6 +31,15 @@ TEST_P(PolyhedronTest, FacesAreRegularConvexAndOppositePairsSumToSidesPlusOne) {
         testsupport::ExpectNear(p.FaceNormal(p.FaceCount() - 1 - f), -p.FaceNormal(f), 1e-5f,
                                 "face " + std::to_string(f) + " and its opposite");
         EXPECT_NEAR(glm::dot(p.FaceUp(f), p.FaceNormal(f)), 0.f, 1e-5f) << "marker up lies in the face";
+        // The corners go round the face in order: every turn from one edge to the next is the same way.
+        const auto& corners = p.Face(f);
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const Vec3& a = p.Vertices()[corners[k]];
+            const Vec3& b = p.Vertices()[corners[(k + 1) % corners.size()]];
+            const Vec3& c = p.Vertices()[corners[(k + 2) % corners.size()]];
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - b), p.FaceNormal(f)), 1e-4f)
+                << "face " << f << " corner " << k;
+        }
     }
 }
 

@@ -34,6 +34,7 @@
 #include "game/ending/HighScoreTracker.h"
 #include "game/ending/PreEndingSplineRoad.h"
 #include "game/minigame/MiniGameBase.h"
+#include "game/player/GunDataCollectionManager.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
@@ -94,6 +95,7 @@ public:
     CameraController* camera = nullptr;
     HighScoreTracker* highScoreTracker = nullptr;
     UpgradesController* upgrades = nullptr;
+    GunDataCollectionManager* guns = nullptr;
 
     MainPlayerController* Player() const { return gameplay->MainPlayerController(); }
     RunnerFollowerBase* Follower() const { return Player() ? Player()->runnerFollower.Get() : nullptr; }
@@ -177,6 +179,12 @@ inline World::World(std::vector<std::pair<std::string, nlohmann::json>> levels) 
     upgrades->AddUpgradeItem(std::make_unique<RangeUpgradeItem>());
     upgrades->AddUpgradeItem(std::make_unique<IncomeUpgradeItem>());
     gameplay->upgradesController = upgrades;
+    // The shipped gun chain, for both the main and the alternative gun.
+    guns = scene.CreateGameObject("Guns")->AddComponent<GunDataCollectionManager>();
+    for (int i = 1; i <= 5; ++i)
+        guns->mainGunDataCollection.gunVisualTemplates.push_back({"guns/Gun" + std::to_string(i)});
+    guns->newGunDataCollection = guns->mainGunDataCollection;
+    gameplay->gunDataCollectionManager = guns;
     gameplay->Initialize(*wallet);
 }
 
