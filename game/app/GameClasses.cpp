@@ -69,9 +69,11 @@
 #include "game/track/ObstacleSpeedBand.h"
 #include "game/track/ObstacleStatic.h"
 #include "game/track/ObstacleWithHealth.h"
+#include "game/track/ObstacleYearUpgradeGunItem.h"
 #include "game/track/PowerMathGateType.h"
 #include "game/track/RangeMathGateType.h"
 #include "game/track/RateMathGateType.h"
+#include "game/track/SpreadDices.h"
 #include "game/ui/CurrencyHudWidget.h"
 #include "game/ui/FadingNotificationCreator.h"
 #include "game/ui/FinishFailPanel.h"
@@ -175,6 +177,8 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<ObstacleRotator>("ObstacleRotator");
     registry.RegisterComponent<HealthSystem>("HealthSystem");
     registry.RegisterComponent<ObstacleDice, ObstacleBase>("ObstacleDice");
+    registry.RegisterComponent<ObstacleYearUpgradeGunItem, ObstacleBase>("ObstacleYearUpgradeGunItem");
+    registry.RegisterComponent<SpreadDices>("SpreadDices");
     registry.RegisterComponent<DiceObject>("DiceObject");
     registry.RegisterComponent<DiceValueVisualizer>("DiceValueVisualizer");
 

@@ -19,6 +19,7 @@
 #include "game/track/ObstacleManager.h"
 #include "game/track/ObstacleRotator.h"
 #include "game/track/ObstacleSpeedBand.h"
+#include "game/track/ObstacleYearUpgradeGunItem.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDis
         ObstacleBase* obstacle = handle.Get();
         RunnerLevelObjectTransform* placement = obstacle ? obstacle->RunnerLevelObjectTransform() : nullptr;
         if (!placement || !obstacle->gameObject().ActiveInHierarchy()) continue;
+        // Running through a year item costs nothing; it is there to be shot.
+        if (dynamic_cast<ObstacleYearUpgradeGunItem*>(obstacle)) continue;
         engine::Bounds bounds;
         if (!SweptBounds(*obstacle, bounds)) continue;
         const float ahead = placement->roadDistance - fromDistance;

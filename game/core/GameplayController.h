@@ -88,6 +88,10 @@ public:
     void IncreaseCollectedYears(int value, bool inRunner);
     // Points of this run only; they evolve the gun for this level and are never stored.
     void IncreaseCollectedYearsInLevel(int value);
+    // An exploded dice line flies to the year panel.
+    void SpreadedObjectsToYearPanel(engine::Transform& lineToSpread) {
+        OnSpreadedDicesToYearPanel.Raise(lineToSpread);
+    }
     void IncreaseMathGateLimitIndex();
     void SetMinigameTutorialPassed() { SetMinigameTutorial(true); }
 
@@ -105,6 +109,7 @@ public:
     engine::Event<bool> OnGameplayFinished;
     // (points needed for the next evolution, points toward it, main gun collection, from in-level points)
     engine::Event<float, float, GunDataCollection*, bool> OnYearUpdated;
+    engine::Event<engine::Transform&> OnSpreadedDicesToYearPanel;
 
 protected:
     void OnDestroy() override;

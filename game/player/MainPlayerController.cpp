@@ -27,6 +27,7 @@
 #include "game/track/ObstacleBase.h"
 #include "game/track/ObstacleDice.h"
 #include "game/track/ObstacleSpeedBand.h"
+#include "game/track/ObstacleYearUpgradeGunItem.h"
 #include "game/track/PowerMathGateType.h"
 #include "game/track/RangeMathGateType.h"
 #include "game/track/RateMathGateType.h"
@@ -325,6 +326,7 @@ void MainPlayerController::ObstacleContact(engine::Collider& other) {
         OnCollectDice.Raise(dice);
         return;
     }
+    if (dynamic_cast<ObstacleYearUpgradeGunItem*>(obstacle)) return;
     ObstacleHit(obstacle);
     AudioManager::PlaySound(SoundID::HitObstacle);
 }

@@ -17,6 +17,7 @@
 #include "game/track/MathGate.h"
 #include "game/track/ObstacleBase.h"
 #include "game/track/ObstacleDice.h"
+#include "game/track/ObstacleYearUpgradeGunItem.h"
 
 uint32_t Projectile::HitFlags() {
     static const uint32_t flags = [] {
@@ -124,6 +125,8 @@ bool Projectile::DispatchHit(const engine::RaycastHit& hit) {
     // Obstacles stop every shot; only dice obstacles take it, truncated to a whole number.
     if (ObstacleBase* obstacle = target.GetComponentInParent<ObstacleBase>(true)) {
         if (auto* dice = dynamic_cast<ObstacleDice*>(obstacle)) dice->OnHit(static_cast<int>(_value));
+        if (auto* item = dynamic_cast<ObstacleYearUpgradeGunItem*>(obstacle))
+            item->OnHit(static_cast<float>(static_cast<int>(_value)));
         return true;
     }
     return false;
