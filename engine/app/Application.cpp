@@ -46,7 +46,15 @@ Application::~Application() {
 
 bool Application::Initialize() {
     dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory(options_.appName) : options_.dataDir;
-    if (!EnsureDirectory(dataDir_)) {
+    const bool dataDirUsable = EnsureDirectory(dataDir_);
+    if (!dataDirUsable && !options_.dataDir.empty()) {
+        // A folder the player named would silently lose the progress: stop instead.
+        error_ =
+            Concat("The data folder ", dataDir_,
+                   " given with --data-dir cannot be created or is not a folder; give a writable folder.");
+        return false;
+    }
+    if (!dataDirUsable) {
         LogError("Data directory ", dataDir_, " cannot be created; progress will not be saved this run");
     } else if (!Log::OpenFile(dataDir_ + "/game.log")) {
         LogWarning("Cannot write the log file in ", dataDir_);
@@ -97,7 +105,8 @@ bool Application::Initialize() {
         PlatformServices::Haptic().OpenDevice();
         DebugConsole& console = DebugConsole::Instance();
         console.AttachWindow(window_->NativeWindow(), window_->GlContext());
-        window_->eventHook = [](const SDL_Event& event) {
+        window_->eventHook = [this](const SDL_Event& event) {
+            pause_.HandleEvent(event);
             return DebugConsole::Instance().HandleEvent(event);
         };
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/AppPause.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 
@@ -43,6 +44,8 @@ public:
     Renderer& renderer() { return *renderer_; }
     bool IsHeadless() const { return !window_; }
     uint64_t FramesRun() const { return framesRun_; }
+    // Windowed runs pause while the player is away; headless runs never do.
+    bool IsPaused() const { return pause_.IsPaused(); }
 
     // Raised each frame before input edges are taken: the place to feed scripted input.
     Event<> OnBeforeInput;
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Scene> scene_;
+    AppPause pause_;
     uint64_t framesRun_ = 0;
     uint64_t lastTicks_ = 0;
     int exitCode_ = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/QuietStandardError.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -86,7 +87,10 @@ void AudioDevice::Open(bool forceSilent) {
         LogInfo("Audio: silent, as asked");
         return;
     }
-    impl_->device = alcOpenDevice(nullptr);
+    {
+        const QuietStandardError quiet;
+        impl_->device = alcOpenDevice(nullptr);
+    }
     if (!impl_->device) {
         FallBackToSilence("no output device could be opened");
         return;
@@ -95,7 +99,10 @@ void AudioDevice::Open(bool forceSilent) {
 }
 
 bool AudioDevice::CreateContext(const int* attributes, std::string_view what) {
-    impl_->context = alcCreateContext(impl_->device, attributes);
+    {
+        const QuietStandardError quiet;
+        impl_->context = alcCreateContext(impl_->device, attributes);
+    }
     if (!impl_->context) {
         FallBackToSilence(Concat("no context could be made on the ", what, " device (ALC error ",
                                  alcGetError(impl_->device), ")"));

@@ -72,6 +72,7 @@ enum class Key : uint8_t {
     RightControl,
     LeftAlt,
     RightAlt,
+    Back,  // the phone's back button
     Count
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -52,6 +53,8 @@ Key MapKey(SDL_Keycode k) {
             return Key::LeftAlt;
         case SDLK_RALT:
             return Key::RightAlt;
+        case SDLK_AC_BACK:
+            return Key::Back;
         default:
             return Key::Unknown;
     }
@@ -79,6 +82,14 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
             LogError(message, ". Run with --headless to play without a window.");
         return nullptr;
     };
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a display SDL may still find a driver (the console's, or the offscreen one) and open a
+    // window nobody can see. The offscreen driver is used only when asked for by name.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!hasDisplay && (!asked || !*asked))
+        return fail("no display was found: DISPLAY and WAYLAND_DISPLAY are unset");
+#endif
     // Before SDL starts: a mouse then drives the same finger path as a phone's touch screen.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)

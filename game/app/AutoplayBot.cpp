@@ -160,7 +160,10 @@ void AutoplayBot::OnStateEntered(GameState state) {
     lastActionTime_ = -1.0;
     buttonReadySince_ = -1.0;
     fallbackStage_ = 0;
-    if (state == GameState::Gameplay) runStartGameTime_ = engine::Time::GameTime();
+    if (state == GameState::Gameplay) {
+        runStartGameTime_ = engine::Time::GameTime();
+        runTimedOut_ = false;
+    }
     if (state == GameState::Menu && GameManager::HasInstance())
         if (GameplayController* gameplay = GameManager::Instance()->gameplayController.Get())
             if (UpgradesController* upgrades = gameplay->upgradesController.Get())
@@ -252,9 +255,11 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
     if (runTime > runTimeout && fallbackStage_ == 0) {
         fallbackStage_ = 1;
         ++fallbackCount_;
-        engine::LogError("AutoplayBot: the run has lasted ", runTime, " s; ending it from code");
+        runTimedOut_ = true;
+        engine::LogError("AutoplayBot: the run has lasted ", runTime, " s; ending it from code as a failure");
         ReleaseFinger();
-        gameplay->FinishGameplay(true);
+        // A run that never reached the finish did not succeed, whatever ends it.
+        gameplay->FinishGameplay(false);
         return;
     }
 

@@ -80,6 +80,8 @@ public:
     int FallbackCount() const { return fallbackCount_; }
     // Upgrade levels bought.
     int UpgradeCount() const { return upgradeCount_; }
+    // True once the current run outlasted runTimeout and was ended from code as a failure.
+    bool RunTimedOut() const { return runTimedOut_; }
     // Buys one affordable upgrade after another (a seeded pick each time) until none is left.
     void BuyAffordableUpgrades(UpgradesController& upgrades);
 
@@ -112,5 +114,6 @@ private:
     int upgradeCount_ = 0;
     engine::Random random_;
     bool fingerDown_ = false;
+    bool runTimedOut_ = false;
     float fingerX_ = 0.f;
 };

@@ -74,6 +74,7 @@
 #include "game/track/RangeMathGateType.h"
 #include "game/track/RateMathGateType.h"
 #include "game/track/SpreadDices.h"
+#include "game/ui/BackButtonRouter.h"
 #include "game/ui/CurrencyHudWidget.h"
 #include "game/ui/FadingNotificationCreator.h"
 #include "game/ui/FinishFailPanel.h"
@@ -82,6 +83,8 @@
 #include "game/ui/GameplayPanel.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/QuitQuestionPanel.h"
 #include "game/ui/ScreenCanvasFitter.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/TutorialTapWidget.h"
@@ -198,10 +201,13 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     // ui
     registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
     registry.RegisterComponent<UIManager>("UIManager");
+    registry.RegisterComponent<BackButtonRouter>("BackButtonRouter");
     registry.RegisterAbstract<UIPanel>("UIPanel");
     registry.RegisterComponent<LoadingPanel, UIPanel>("LoadingPanel");
     registry.RegisterComponent<MenuPanel, UIPanel>("MenuPanel");
     registry.RegisterComponent<SettingsPopup, UIPanel>("SettingsPopup");
+    registry.RegisterComponent<PausePanel, UIPanel>("PausePanel");
+    registry.RegisterComponent<QuitQuestionPanel, UIPanel>("QuitQuestionPanel");
     registry.RegisterComponent<GameplayPanel, UIPanel>("GameplayPanel");
     registry.RegisterComponent<FinishSuccessPanel, UIPanel>("FinishSuccessPanel");
     registry.RegisterComponent<FinishFailPanel, UIPanel>("FinishFailPanel");

@@ -71,7 +71,7 @@ bool GameMain::Start() {
 
     const engine::AppOptions& options = app_.Options();
     printLines_ = options.headless || options.autoplay;
-    if (options.autoplay) scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
+    if (options.autoplay) bot_ = scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
     return true;
 }
 
@@ -92,17 +92,31 @@ void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newS
     if (oldState != GameState::FinishSuccess || newState != GameState::Menu) return;
     if (const PlayerWallet* wallet = gameManager_ ? gameManager_->MainWallet() : nullptr)
         current_.balance = wallet->CurrencyAmount();
+    RecordFinishedLevel();
+    const int wanted = app_.Options().levels;
+    if (wanted > 0 && static_cast<int>(finishedLevels_.size()) >= wanted) app_.RequestQuit(0);
+}
+
+void GameMain::RecordFinishedLevel() {
     finishedLevels_.push_back(current_);
     if (printLines_) {
         std::fputs((FormatLevelLine(current_) + "\n").c_str(), stdout);
         std::fflush(stdout);
     }
-    const int wanted = app_.Options().levels;
-    if (wanted > 0 && static_cast<int>(finishedLevels_.size()) >= wanted) app_.RequestQuit(0);
 }
 
 void GameMain::GameplayController_OnGameplayFinished(bool success) {
+    ReadRunResult(success);
+    // The bot could not finish this level and would only time out again: stop, and say so.
+    if (current_.timedOut) {
+        RecordFinishedLevel();
+        app_.RequestQuit(TimedOutExitCode);
+    }
+}
+
+void GameMain::ReadRunResult(bool success) {
     current_.success = success;
+    current_.timedOut = bot_ && bot_->RunTimedOut();
     current_.money = gameplayController_ ? gameplayController_->EarnedSoftCurrencyInLevel() : 0.f;
     current_.depth = gameplayController_ ? gameplayController_->PreEndingDepthInLevel() : 0;
     current_.gameTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
@@ -125,9 +139,11 @@ void GameMain::GameplayController_OnGameplayFinished(bool success) {
 
 std::string GameMain::FormatLevelLine(const LevelRecord& record) {
     return engine::Concat(
-        "level index=", record.linearLevelIndex, " id=", record.levelID,
-        " result=", record.success ? "success" : "stopped", " money=", engine::ToString(record.money, 2),
-        " depth=", record.depth, " upgrades=", record.upgrades,
+        "level index=", record.linearLevelIndex, " id=", record.levelID, " result=",
+        record.timedOut  ? "timeout"
+        : record.success ? "success"
+                         : "stopped",
+        " money=", engine::ToString(record.money, 2), " depth=", record.depth, " upgrades=", record.upgrades,
         " balance=", engine::ToString(record.balance, 2), " time=", engine::ToFixed(record.gameTime, 1), "s",
         " shots=", record.shots, " hits=", record.hits, " gates=", record.gates,
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),

@@ -9,6 +9,7 @@
 namespace engine {
 class Application;
 }
+class AutoplayBot;
 class GameManager;
 class GameplayController;
 
@@ -18,20 +19,23 @@ class GameplayController;
 class GameMain {
 public:
     static constexpr const char* MainSceneTemplate = "scenes/Main";
+    // The process exit code when the bot had to end a run that outlasted its time limit.
+    static constexpr int TimedOutExitCode = 3;
 
     struct LevelRecord {
         int linearLevelIndex = 0;
         int levelID = -1;
         bool success = false;
-        float money = 0.f;     // earned in the run
-        int depth = 0;         // pre-ending rows broken through
-        int upgrades = 0;      // upgrade levels bought before the level started
-        float balance = 0.f;   // the main wallet once the level's screens are through
-        float gameTime = 0.f;  // seconds of game time from start to the end of the run
-        int shots = 0;         // fired
-        int hits = 0;          // shots that ended on a target
-        int gates = 0;         // math gates the player walked through
-        float power = 0.f;     // the gun's values when the run ended
+        bool timedOut = false;  // the bot ended the run at its time limit
+        float money = 0.f;      // earned in the run
+        int depth = 0;          // pre-ending rows broken through
+        int upgrades = 0;       // upgrade levels bought before the level started
+        float balance = 0.f;    // the main wallet once the level's screens are through
+        float gameTime = 0.f;   // seconds of game time from start to the end of the run
+        int shots = 0;          // fired
+        int hits = 0;           // shots that ended on a target
+        int gates = 0;          // math gates the player walked through
+        float power = 0.f;      // the gun's values when the run ended
         float rate = 0.f;
         float range = 0.f;
         int obstacles = 0;  // obstacle touches
@@ -57,10 +61,13 @@ public:
 private:
     void GameManager_OnGameStateChanged(GameState oldState, GameState newState);
     void GameplayController_OnGameplayFinished(bool success);
+    void ReadRunResult(bool success);
+    void RecordFinishedLevel();
 
     engine::Application& app_;
     engine::Handle<GameManager> gameManager_;
     engine::Handle<GameplayController> gameplayController_;
+    engine::Handle<AutoplayBot> bot_;
     engine::EventToken stateToken_ = 0;
     engine::EventToken finishedToken_ = 0;
     LevelRecord current_;

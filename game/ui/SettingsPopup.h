@@ -30,6 +30,9 @@ public:
         v("soundToggle", soundToggle);
     }
 
+    bool IsPopup() const override { return true; }
+    void CloseFromBack() override { CloseButtonClicked(); }
+
     void CloseButtonClicked();
     // False when the address was refused or could not be opened.
     bool PrivacyPolicyButtonClicked();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameManager.h"
+#include "game/ui/PopupStack.h"
 
 engine::CanvasGroup& UIPanel::CanvasGroup() {
     if (!_canvasGroup) {
@@ -25,12 +26,14 @@ void UIPanel::Initialize(::GameManager& gameManager) {
 
 void UIPanel::ShowPanel() {
     isShown_ = true;
+    if (IsPopup()) scene().System<PopupStack>().Opened(*this);
     OnShowPanel();
     OnPanelShown.Raise();
 }
 
 void UIPanel::HidePanel() {
     isShown_ = false;
+    if (PopupStack* popups = IsPopup() ? scene().FindSystem<PopupStack>() : nullptr) popups->Closed(*this);
     OnHidePanel();
     OnPanelHidden.Raise();
 }

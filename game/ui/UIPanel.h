@@ -23,6 +23,11 @@ public:
     void ShowPanel();
     void HidePanel();
 
+    // Popups join the scene's PopupStack while shown, so back and Escape close the topmost.
+    virtual bool IsPopup() const { return false; }
+    // What back and Escape do to a shown popup.
+    virtual void CloseFromBack() { HidePanel(); }
+
     engine::Event<> OnPanelShown;
     engine::Event<> OnPanelHidden;
 

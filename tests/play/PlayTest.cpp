@@ -106,6 +106,41 @@ TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
         << "the scene is gone after the run";
 }
 
+// A run the bot cannot finish in time is reported as such, and the process fails.
+TEST(PlayTest, AutoplayRunPastItsTimeLimitIsATimeout) {
+    engine::AppOptions options = Options(FreshDataDir("autoplay-timeout"));
+    options.autoplay = true;
+    options.levels = 3;
+    options.frames = 60 * 60;
+    GameRun run(options);
+    ASSERT_TRUE(run.ok);
+    auto* bot = run.scene().FindObjectOfType<AutoplayBot>();
+    ASSERT_NE(bot, nullptr);
+    bot->runTimeout = 1.f;
+    testing::internal::CaptureStdout();
+    const int code = run.app.Run();
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(code, GameMain::TimedOutExitCode);
+    ASSERT_EQ(run.game.FinishedLevels().size(), 1u) << "the run stops at the first timeout";
+    EXPECT_NE(printed.find("level index=0 "), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" result=timeout "), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("result=success"), std::string::npos) << printed;
+}
+
+// Escape in the menu asks, and the quit button ends the application cleanly.
+TEST(PlayTest, QuitQuestionEndsTheGame) {
+    GameRun run(Options(FreshDataDir("quit-question")));
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.Until(GameState::Menu, 600));
+    engine::ScriptedInput::PressKey(engine::Key::Escape);
+    run.Frames(1);
+    engine::ScriptedInput::ReleaseKey(engine::Key::Escape);
+    ASSERT_TRUE(run.TapWhenReady("QuitQuestionPanel/Card/QuitButton"));
+    EXPECT_TRUE(run.app.QuitRequested());
+    EXPECT_EQ(run.app.Run(), 0);
+}
+
 // A tap on a menu button is the button's: the run does not start under it.
 TEST(PlayTest, TapsOnButtonsDoNotStartTheRun) {
     GameRun run(Options(FreshDataDir("button-taps")));

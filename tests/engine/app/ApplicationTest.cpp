@@ -1,10 +1,15 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Window.h"
+#include "engine/time/Time.h"
+#include "support/LogLines.h"
 
 using namespace engine;
 
@@ -60,6 +65,51 @@ TEST(ApplicationTest, QuitRequestEndsTheLoopWithItsCode) {
     });
     EXPECT_EQ(app.Run(), 4);
     EXPECT_EQ(app.FramesRun(), 4u);
+}
+
+// The window's own event queue reaches the pause: scripted focus events through a real frame.
+TEST(ApplicationTest, WindowedRunPausesWhileTheWindowHasNoFocus) {
+    AppOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.dataDir = FreshDataDir("focus");
+    support::LogLines log;
+    Application app(options);
+    ASSERT_TRUE(app.Initialize()) << app.Error();
+    app.RunFrame();
+    const auto push = [&](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        event.window.windowID = SDL_GetWindowID(app.window()->NativeWindow());
+        SDL_PushEvent(&event);
+        app.RunFrame();
+    };
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(app.IsPaused());
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(app.IsPaused());
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+TEST(ApplicationTest, UnusableDataDirOnTheCommandLineStopsTheStart) {
+    const std::string base = FreshDataDir("unusable");
+    std::filesystem::create_directories(base);
+    const std::string aFile = base + "/save-file";
+    std::ofstream(aFile) << "not a folder";
+    for (const std::string& dataDir : {aFile, aFile + "/below"}) {
+        SCOPED_TRACE(dataDir);
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = dataDir;
+        support::LogLines log;
+        Application app(options);
+        EXPECT_FALSE(app.Initialize());
+        EXPECT_NE(app.Error().find(dataDir), std::string::npos) << app.Error();
+        EXPECT_NE(app.Error().find("--data-dir"), std::string::npos) << app.Error();
+        EXPECT_EQ(app.Run(), 2) << "the process ends non-zero";
+    }
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
               "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s shots=0 "
               "hits=0 "
               "gates=0 power=0 rate=0 range=0 obstacles=0 year=1 dice=0");
+    record.timedOut = true;
+    EXPECT_NE(GameMain::FormatLevelLine(record).find(" result=timeout "), std::string::npos)
+        << "a timed-out run never reads as a success or a plain stop";
+    record.success = true;
+    EXPECT_NE(GameMain::FormatLevelLine(record).find(" result=timeout "), std::string::npos);
 }
 
 }  // namespace
