@@ -10,6 +10,7 @@
 
 #include "../play/GameRun.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -142,6 +143,36 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
     const Rgb gold = finish.At(star);
     EXPECT_GT(gold.r, 180) << "the star over the sunburst";
     EXPECT_GT(gold.r, gold.b + 60);
+}
+
+TEST_F(ScreensVisualTest, BackShowsTheQuitQuestionInTheMenuAndThePausePanelInARun) {
+    const Vec2 screen = Screen();
+    const Vec2 centre = Vec2(screen.x * 0.5f, screen.y * 0.5f);
+    const auto pressBack = [&] {
+        engine::ScriptedInput::PressKey(engine::Key::Escape);
+        run_->Frames(1);
+        engine::ScriptedInput::ReleaseKey(engine::Key::Escape);
+        run_->Frames(5);
+    };
+    const auto isQuitRed = [](const Rgb& c) { return c.r > 200 && c.g < 130 && c.b < 130; };
+    ASSERT_TRUE(run_->Until(GameState::Menu, 2000));
+    run_->Frames(20);
+    pressBack();
+    const Picture quit = Shoot("quit-question");
+    EXPECT_GT(quit.Share(centre + Vec2(-200.f, 90.f), centre + Vec2(200.f, 110.f), IsWhite), 0.3f)
+        << "the white card under the question";
+    EXPECT_TRUE(isQuitRed(quit.At(CentreOf("QuitButton") + Vec2(-150.f, 0.f)))) << "the red QUIT button";
+    EXPECT_TRUE(IsButtonGreen(quit.At(CentreOf("StayButton") + Vec2(-150.f, 0.f)))) << "KEEP PLAYING";
+    pressBack();
+
+    run_->Tap(centre);
+    ASSERT_EQ(run_->State(), GameState::Gameplay);
+    run_->Frames(60);
+    pressBack();
+    const Picture pause = Shoot("pause");
+    EXPECT_TRUE(IsButtonGreen(pause.At(CentreOf("ResumeButton") + Vec2(-150.f, 0.f)))) << "RESUME";
+    EXPECT_GT(pause.Share(centre + Vec2(-200.f, 90.f), centre + Vec2(200.f, 110.f), IsWhite), 0.3f)
+        << "the white pause card";
 }
 
 }  // namespace
