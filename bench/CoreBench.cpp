@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Event.h"
@@ -69,6 +70,30 @@ void BM_InstantiateTemplate100(benchmark::State& state) {
     state.SetLabel("100 objects; goal < 1 ms");
 }
 BENCHMARK(BM_InstantiateTemplate100)->Unit(benchmark::kMicrosecond);
+
+// A burst of spawns undone before any of them started (a pool refill, a level unloaded in its first
+// frame): N objects made and destroyed within one frame. Linear in N is the goal.
+void BM_CreateAndDestroyUnstarted(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<GameObject*> objects(static_cast<size_t>(count));
+    for (auto _ : state) {
+        for (auto& go : objects) {
+            go = scene.CreateGameObject("burst");
+            go->AddComponent<Spinner>();
+        }
+        for (GameObject* go : objects) scene.Destroy(go);
+        scene.FlushDestroyed();
+    }
+    state.SetComplexityN(count);
+    state.SetLabel("goal: O(N), < 10 ms for 10,000");
+}
+BENCHMARK(BM_CreateAndDestroyUnstarted)
+    ->RangeMultiplier(2)
+    ->Range(1250, 10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 void BM_EventRaise(benchmark::State& state) {
     Event<int> event;

@@ -76,6 +76,8 @@ private:
     uint64_t sequence_ = 0;     // creation order, for deterministic ties
     int order_ = 0;             // cached ExecutionOrder()
     int slot_ = -1;             // index in the scene's update list
+    int pendingSlot_ = -1;      // index in the scene's list of components waiting to join it
+    int unstartedSlot_ = -1;    // index in the scene's list of components whose Start has not run
     uint64_t enabledTick_ = 0;  // scene tick in which it was last enabled
     uint8_t wants_ = WantsUpdate | WantsLateUpdate | WantsFixedUpdate;
     bool enabled_ = true;

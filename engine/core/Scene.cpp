@@ -7,7 +7,25 @@
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {}  // namespace
+namespace {
+
+// Drops the holes of a list whose members know their index, renumbering the rest.
+void CompactIndexed(std::vector<Component*>& list, int Component::*index,
+                    bool (*keep)(const Component&) = nullptr) {
+    size_t kept = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        if (keep && !keep(*c)) {
+            c->*index = -1;
+            continue;
+        }
+        c->*index = static_cast<int>(kept);
+        list[kept++] = c;
+    }
+    list.resize(kept);
+}
+
+}  // namespace
 
 Scene::Scene() {
     if (!active_) active_ = this;
@@ -39,11 +57,13 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 void Scene::RegisterComponent(Component& c) {
     c.sequence_ = ++componentSequence_;
     c.order_ = c.ExecutionOrder();
+    c.pendingSlot_ = static_cast<int>(pendingUpdating_.size());
     pendingUpdating_.push_back(&c);
+    c.unstartedSlot_ = static_cast<int>(unstarted_.size());
     unstarted_.push_back(&c);
     if (batchDepth_ > 0) {
         c.inBatch_ = true;
-        batch_.push_back(&c);
+        batch_.emplace_back(&c);
         return;
     }
     RunCreationHooks(c);
@@ -96,10 +116,11 @@ void Scene::BeginCreationBatch() {
 void Scene::EndCreationBatch() {
     ENGINE_CHECK(batchDepth_ > 0, return );
     if (--batchDepth_ > 0) return;
-    std::vector<Component*> batch;
-    batch.swap(batch_);
-    std::vector<Handle<Component>> handles(batch.begin(), batch.end());
-    for (Component* c : batch) c->inBatch_ = false;
+    std::vector<Handle<Component>> handles;
+    handles.swap(batch_);
+    // A member destroyed inside the batch reads as empty here.
+    for (auto& h : handles)
+        if (Component* c = h.Get()) c->inBatch_ = false;
     // Every Awake of the batch, then every OnEnable.
     for (auto& h : handles) {
         Component* c = h.Get();
@@ -129,16 +150,25 @@ void Scene::Destroy(GameObject* object) {
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
-    componentDestroyQueue_.push_back(component);
+    componentDestroyQueue_.emplace_back(component);
 }
 
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object || !object->Control()->object) return;
     Handle<GameObject> handle(object);
-    MarkDestroyed(*object);
+    RunDestroyHooks(*object);
+    if (!handle) return;
+    auto& siblings = object->transform_.SiblingList();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_), siblings.end());
+    object->transform_.parent_ = nullptr;
+    FreeObject(*object);
+}
+
+void Scene::RunDestroyHooks(GameObject& object) {
+    MarkDestroyed(object);
     // Disable, then destroy hooks, over the whole subtree (parents first).
     std::vector<Handle<Component>> components;
-    std::vector<GameObject*> stack{object};
+    std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -155,11 +185,33 @@ void Scene::DestroyImmediate(GameObject* object) {
             c->OnDestroy();
         }
     }
-    if (!handle) return;
-    auto& siblings = object->transform_.SiblingList();
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_), siblings.end());
-    object->transform_.parent_ = nullptr;
-    FreeObject(*object);
+}
+
+void Scene::DestroyQueuedObjects(std::vector<Handle<GameObject>>& objects) {
+    for (auto& h : objects)
+        if (GameObject* go = h.Get()) RunDestroyHooks(*go);
+    // One pass over each sibling list for the whole queue: removing the objects one at a time would
+    // search and shift a long list (the scene's roots) once per object.
+    std::vector<Transform*> doomed;
+    std::vector<std::vector<Transform*>*> lists;
+    for (auto& h : objects) {
+        if (GameObject* go = h.Get()) {
+            doomed.push_back(&go->transform_);
+            lists.push_back(&go->transform_.SiblingList());
+        }
+    }
+    std::sort(doomed.begin(), doomed.end());
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (std::vector<Transform*>* list : lists)
+        std::erase_if(*list,
+                      [&](Transform* t) { return std::binary_search(doomed.begin(), doomed.end(), t); });
+    for (auto& h : objects) {
+        if (GameObject* go = h.Get()) {
+            go->transform_.parent_ = nullptr;
+            FreeObject(*go);
+        }
+    }
 }
 
 void Scene::FreeObject(GameObject& object) {
@@ -184,11 +236,14 @@ void Scene::UnlistComponent(Component& c) {
         updatingHoles_ = true;
     }
     c.slot_ = -1;
-    std::erase(pendingUpdating_, &c);
-    std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(batch_.begin(), batch_.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c,
-                 static_cast<Component*>(nullptr));
+    for (auto [list, index] : {std::pair(&pendingUpdating_, &Component::pendingSlot_),
+                               std::pair(&unstarted_, &Component::unstartedSlot_)}) {
+        const int slot = c.*index;
+        if (slot >= 0 && static_cast<size_t>(slot) < list->size() && (*list)[slot] == &c)
+            (*list)[slot] = nullptr;
+        c.*index = -1;
+    }
+    // The batch and the destroy queue hold handles, which read as empty once the component is freed.
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -213,14 +268,13 @@ void Scene::DestroyImmediate(Component* component) {
 void Scene::FlushDestroyed() {
     // Destroy hooks may destroy more; keep going until both queues are empty.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-        std::vector<Component*> components;
+        std::vector<Handle<Component>> components;
         components.swap(componentDestroyQueue_);
-        for (Component* c : components)
-            if (c) DestroyComponentNow(*c);
+        for (auto& h : components)
+            if (Component* c = h.Get()) DestroyComponentNow(*c);
         std::vector<Handle<GameObject>> objects(destroyQueue_.begin(), destroyQueue_.end());
         destroyQueue_.clear();
-        for (auto& h : objects)
-            if (GameObject* go = h.Get()) DestroyImmediate(go);
+        DestroyQueuedObjects(objects);
     }
     CompactUpdateList();
     ForEachSystem([](SceneSystem& system) { system.OnFrameEnd(); });
@@ -241,6 +295,8 @@ void Scene::Clear() {
 void Scene::MergePendingUpdates() {
     if (pendingUpdating_.empty()) return;
     CompactUpdateList();
+    std::erase(pendingUpdating_, nullptr);
+    for (Component* c : pendingUpdating_) c->pendingSlot_ = -1;
     const auto key = [](const Component* c) { return std::pair(c->order_, c->sequence_); };
     std::sort(pendingUpdating_.begin(), pendingUpdating_.end(),
               [&](const Component* a, const Component* b) { return key(a) < key(b); });
@@ -254,8 +310,7 @@ void Scene::MergePendingUpdates() {
 
 void Scene::CompactUpdateList() {
     if (!updatingHoles_) return;
-    std::erase(updating_, nullptr);
-    for (size_t i = 0; i < updating_.size(); ++i) updating_[i]->slot_ = static_cast<int>(i);
+    CompactIndexed(updating_, &Component::slot_);
     updatingHoles_ = false;
 }
 
@@ -306,7 +361,7 @@ void Scene::RunStarts() {
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(unstarted_, [](Component* c) { return !c || c->started_; });
+    CompactIndexed(unstarted_, &Component::unstartedSlot_, [](const Component& c) { return !c.started_; });
 }
 
 void Scene::RunFixedSteps() {

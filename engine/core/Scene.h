@@ -100,6 +100,8 @@ private:
     void DisableComponent(Component& c);
     void OnActiveChanged(GameObject& root, bool nowActive);
     void MarkDestroyed(GameObject& object);
+    void RunDestroyHooks(GameObject& object);
+    void DestroyQueuedObjects(std::vector<Handle<GameObject>>& objects);
     void FreeObject(GameObject& object);
     void DestroyComponentNow(Component& c);
     void UnlistComponent(Component& c);
@@ -115,12 +117,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
-    std::vector<Component*> updating_;  // sorted by (order, sequence); holes are nullptr
+    // Each component knows its index in these lists, so leaving one is O(1); holes are nullptr.
+    std::vector<Component*> updating_;  // sorted by (order, sequence)
     std::vector<Component*> pendingUpdating_;
     std::vector<Component*> unstarted_;
     std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
-    std::vector<Component*> batch_;
+    std::vector<Handle<Component>> componentDestroyQueue_;
+    std::vector<Handle<Component>> batch_;
     int batchDepth_ = 0;
     bool updatingHoles_ = false;
     double fixedAccumulator_ = 0.0;

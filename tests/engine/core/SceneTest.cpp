@@ -162,6 +162,75 @@ TEST_F(SceneTest, DestroyRunsDisableThenDestroyHooks) {
     EXPECT_EQ(journal, (std::vector<std::string>{"x.OnDisable", "x.OnDestroy"}));
 }
 
+// Destroying components before their Start leaves holes in the scene's lists; the survivors must
+// still start and update once each, in order, and nothing freed may be touched.
+TEST_F(SceneTest, UnstartedComponentsDestroyedBeforeFirstFrame_SurvivorsStartAndUpdateInOrder) {
+    std::vector<GameObject*> objects;
+    for (const char* tag : {"a", "b", "c", "d", "e"}) {
+        objects.push_back(scene.CreateGameObject(tag));
+        AddRecorder(objects.back(), tag);
+    }
+    scene.DestroyImmediate(objects[1]);
+    scene.DestroyImmediate(objects[3]->GetComponent<Recorder>());
+    scene.Destroy(objects[4]);
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "c.Start", "a.Update", "c.Update", "e.OnDisable",
+                                                 "e.OnDestroy"}));
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update"}));
+}
+
+TEST_F(SceneTest, DeferredDestroyOfSeveralObjects_OthersKeepTheirOrderAmongRootsAndChildren) {
+    std::vector<GameObject*> roots;
+    for (const char* name : {"a", "b", "c", "d", "e"}) roots.push_back(scene.CreateGameObject(name));
+    GameObject* c = roots[2];
+    GameObject* keptChild = scene.CreateGameObject("kept", &c->transform());
+    GameObject* doomedChild = scene.CreateGameObject("doomed", &c->transform());
+    GameObject* grandchild = scene.CreateGameObject("grandchild", &roots[3]->transform());
+    scene.Destroy(doomedChild);
+    scene.Destroy(grandchild);  // queued before its parent
+    scene.Destroy(roots[3]);
+    scene.Destroy(roots[1]);
+    scene.FlushDestroyed();
+    std::vector<std::string> names;
+    for (Transform* root : scene.Roots()) names.push_back(root->gameObject().Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "e"}));
+    ASSERT_EQ(c->transform().ChildCount(), 1u);
+    EXPECT_EQ(c->transform().GetChild(0), &keptChild->transform());
+    EXPECT_EQ(scene.ObjectCount(), 4u);
+}
+
+TEST_F(SceneTest, ComponentDestroyedInsideCreationBatch_OthersStillAwakeWhenItCloses) {
+    scene.BeginCreationBatch();
+    GameObject* a = scene.CreateGameObject("A");
+    AddRecorder(a, "a");
+    GameObject* b = scene.CreateGameObject("B", &a->transform());
+    scene.DestroyImmediate(AddRecorder(b, "b"));
+    AddRecorder(scene.CreateGameObject("C"), "c");
+    scene.EndCreationBatch();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "c.Awake", "a.OnEnable", "c.OnEnable"}));
+}
+
+TEST_F(SceneTest, StartThatDestroysALaterUnstartedComponent_ItNeverStarts) {
+    class Destroyer : public Component {
+    public:
+        GameObject* victim = nullptr;
+
+    protected:
+        void Start() override { scene().DestroyImmediate(victim); }
+    };
+    auto* destroyer = scene.CreateGameObject("destroyer")->AddComponent<Destroyer>();
+    destroyer->victim = scene.CreateGameObject("victim");
+    AddRecorder(destroyer->victim, "v");
+    AddRecorder(scene.CreateGameObject("after"), "after");
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"v.OnDisable", "v.OnDestroy", "after.Start", "after.Update"}));
+}
+
 TEST_F(SceneTest, ComponentLookup_SelfParentsChildren) {
     GameObject* root = scene.CreateGameObject("Root");
     GameObject* mid = scene.CreateGameObject("Mid", &root->transform());
