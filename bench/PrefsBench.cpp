@@ -1,5 +1,5 @@
-// Preferences store: the cost of one committed write (checkpoints deferred, as in play) and of a read.
-// Goals: median write < 50 us, no write > 5 ms.
+// Preferences store: the cost of one committed write, with the log folded in by the background
+// checkpointer, and of a read. Goals: median write <= 15 us, none over 1 ms, the log bounded.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -45,31 +46,66 @@ std::unique_ptr<engine::PreferencesStore> OpenFilledStore(const BenchDir& dir) {
     return store;
 }
 
-// Times each of 10,000 writes of one key on its own, so the slowest one shows.
-void ReportWriteLatency() {
-    constexpr int writes = 10000;
+struct LatencyRun {
+    std::vector<double> micros;
+    uintmax_t largestLogBytes = 0;
+    uintmax_t finalLogBytes = 0;
+};
+
+// Times each write of one key on its own, so that the slowest one shows. Writes come in bursts with
+// `pause` between them (not timed), as the game's do between frames.
+LatencyRun TimeWrites(int writes, int burst, std::chrono::microseconds pause) {
     BenchDir dir;
     auto store = OpenFilledStore(dir);
-    std::vector<double> micros;
-    micros.reserve(writes);
+    const fs::path log = dir.Store() + "-wal";
+    LatencyRun run;
+    run.micros.reserve(static_cast<size_t>(writes));
+    std::error_code ec;
     for (int i = 0; i < writes; ++i) {
         const auto start = std::chrono::steady_clock::now();
         store->SetFloat("MainWallet", static_cast<float>(i));
         const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        run.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if ((i + 1) % burst == 0) {
+            run.largestLogBytes = std::max(run.largestLogBytes, fs::file_size(log, ec));
+            std::this_thread::sleep_for(pause);
+        }
     }
+    run.finalLogBytes = fs::file_size(log, ec);
+    std::sort(run.micros.begin(), run.micros.end());
+    return run;
+}
+
+void ReportWriteLatency() {
+    constexpr int writes = 50000;
+    constexpr int burst = 500;
+    const LatencyRun paced = TimeWrites(writes, burst, std::chrono::milliseconds(40));
+    const double median = paced.micros[paced.micros.size() / 2];
+    const double p99 = paced.micros[paced.micros.size() * 99 / 100];
+    const double max = paced.micros.back();
+    const double largestMb = static_cast<double>(paced.largestLogBytes) / (1 << 20);
+    std::printf("prefs_write writes=%d bursts_of=%d median_us=%.1f p99_us=%.1f max_us=%.1f log_max_mb=%.2f\n",
+                writes, burst, median, p99, max, largestMb);
+    std::printf("  goal median <= 15 us: %s; goal none over 1000 us: %s; goal log bounded (< 4 MB): %s\n",
+                median <= 15 ? "met" : "MISSED", max <= 1000 ? "met" : "MISSED",
+                largestMb < 4 ? "met" : "MISSED");
+
+    // No pause at all: the background passes never catch up, so the log is bounded by the one
+    // checkpoint on the game's thread at its ceiling. No game writes like this; shown for the record.
+    const LatencyRun storm = TimeWrites(writes, writes, std::chrono::microseconds(0));
+    std::printf("prefs_write_storm writes=%d median_us=%.1f max_us=%.1f log_end_mb=%.2f (no goal)\n", writes,
+                storm.micros[storm.micros.size() / 2], storm.micros.back(),
+                static_cast<double>(storm.finalLogBytes) / (1 << 20));
+
+    BenchDir dir;
+    auto store = OpenFilledStore(dir);
+    for (int i = 0; i < 10000; ++i) store->SetFloat("MainWallet", static_cast<float>(i));
     const auto checkpointStart = std::chrono::steady_clock::now();
     store->Checkpoint();
     const double checkpointMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - checkpointStart).count();
-    std::sort(micros.begin(), micros.end());
-    const double median = micros[micros.size() / 2];
-    const double p99 = micros[micros.size() * 99 / 100];
-    const double max = micros.back();
-    std::printf("prefs_write median_us=%.1f p99_us=%.1f max_us=%.1f\n", median, p99, max);
-    std::printf("prefs_checkpoint_after_%d_writes ms=%.2f\n", writes, checkpointMs);
-    std::printf("goals: median < 50 us %s, max < 5000 us %s\n", median < 50 ? "met" : "MISSED",
-                max < 5000 ? "met" : "MISSED");
+    std::printf("prefs_checkpoint_at_calm_point ms=%.2f (no goal: level unloaded, pause, quit)\n",
+                checkpointMs);
 }
 
 void BM_PrefsWriteInt(benchmark::State& state) {

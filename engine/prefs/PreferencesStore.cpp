@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/WalCheckpointer.h"
 
 namespace engine {
 namespace {
@@ -42,9 +43,20 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 constexpr const char* MemoryPath = ":memory:";
 constexpr const char* SelectAll = "SELECT key, type, value FROM prefs";
-// The log grows by a page per commit until Checkpoint(); past this many commits (about 20 MB)
-// the store checkpoints by itself rather than fill the disk of a game that never calls it.
-constexpr int CommitsBeforeForcedCheckpoint = 20000;
+// The log grows by a page per commit. Past this many pages (about 1 MB) a checkpoint starts in the
+// background; the first commit after one that caught up starts the log again, cut back to this size.
+constexpr int LogPagesBeforeBackgroundCheckpoint = 1000;
+constexpr const char* LimitLogSize = "PRAGMA journal_size_limit=4194304";
+// A log that still reaches this many pages (about 20 MB: writes that never paused for a background
+// pass to catch up, or no background checkpointer) is checkpointed on the game's thread rather than
+// left to fill the disk.
+constexpr int LogPagesBeforeForcedCheckpoint = 20000;
+
+// Told the log's size in pages after every commit.
+int OnLogCommit(void* pages, sqlite3*, const char*, int logPages) {
+    *static_cast<int*>(pages) = logPages;
+    return SQLITE_OK;
+}
 
 Statement Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
     sqlite3_stmt* stmt = nullptr;
@@ -206,8 +218,10 @@ struct PreferencesStore::Impl {
     // Set when a write could not be committed: the mirror then runs ahead of the file, and the
     // next write or checkpoint rewrites the whole table from it.
     bool unsaved = false;
-    int commitsSinceCheckpoint = 0;
+    int logPages = 0;
     mutable KeySet typeWarnings;
+    // Declared after the connection, so that it stops before the connection closes.
+    std::unique_ptr<WalCheckpointer> checkpointer;
 
     // Opens and checks a store; null with `reason` set when it is unusable.
     static std::unique_ptr<Impl> Connect(const std::string& path, std::string& reason, int& code);
@@ -225,6 +239,8 @@ private:
     template <class WriteFile, class UpdateMirror>
     void Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
                 UpdateMirror&& updateMirror);
+    void AfterCommit();
+    void ReportCheckpointerError();
 };
 
 std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const std::string& path,
@@ -269,6 +285,8 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     if (!Exec(db, "PRAGMA synchronous=NORMAL")) return fail("cannot configure");
     // Automatic checkpoints stall one commit in a thousand by 10-20 ms; Checkpoint() does it at calm moments.
     sqlite3_wal_autocheckpoint(db, 0);
+    sqlite3_wal_hook(db, OnLogCommit, &impl->logPages);
+    Exec(db, LimitLogSize);
     if (!Exec(db,
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
               " WITHOUT ROWID")) {
@@ -295,6 +313,7 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     if (rc != SQLITE_DONE) return fail("unreadable table");
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (impl->persistent && mode == "wal") impl->checkpointer = WalCheckpointer::Open(path);
     return impl;
 }
 
@@ -311,6 +330,23 @@ T PreferencesStore::Impl::Get(std::string_view key, T defaultValue) const {
     return defaultValue;
 }
 
+void PreferencesStore::Impl::ReportCheckpointerError() {
+    if (!checkpointer) return;
+    // Every value is still in the log; the next pass or calm point folds it in.
+    if (const std::string error = checkpointer->TakeError(); !error.empty())
+        LogWarning("prefs: ", path, ": ", error);
+}
+
+void PreferencesStore::Impl::AfterCommit() {
+    if (logPages >= LogPagesBeforeForcedCheckpoint) {
+        LogWarning("prefs: the log of ", path, " reached ", logPages, " pages; checkpointing now");
+        Checkpoint();
+    } else if (checkpointer && logPages >= LogPagesBeforeBackgroundCheckpoint) {
+        ReportCheckpointerError();
+        checkpointer->Start();
+    }
+}
+
 template <class WriteFile, class UpdateMirror>
 void PreferencesStore::Impl::Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
                                     UpdateMirror&& updateMirror) {
@@ -319,11 +355,7 @@ void PreferencesStore::Impl::Change(std::string_view action, std::string_view ke
     const bool saved = !unsaved && writeFile();
     // The game carries on with the value either way; SaveAll() catches the file up later.
     updateMirror();
-    if (saved && ++commitsSinceCheckpoint >= CommitsBeforeForcedCheckpoint) {
-        LogWarning("prefs: ", commitsSinceCheckpoint, " writes to ", path,
-                   " without a checkpoint; checkpointing now");
-        Checkpoint();
-    }
+    if (saved) AfterCommit();
     if (!saved && !unsaved) {
         unsaved = true;
         const std::string quoted = key.empty() ? std::string() : Concat(" \"", key, "\"");
@@ -385,11 +417,14 @@ bool PreferencesStore::Impl::SaveAll() {
 }
 
 void PreferencesStore::Impl::Checkpoint() {
-    commitsSinceCheckpoint = 0;
+    if (checkpointer) {
+        checkpointer->Wait();
+        ReportCheckpointerError();
+    }
     if (unsaved && SaveAll())
         LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
     if (!persistent) return;
-    // Only this connection uses the file, so a truncating checkpoint normally never waits.
+    // No other connection writes and the background pass is over, so this normally never waits.
     int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_BUSY)
         rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

@@ -36,8 +36,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Folds the write-ahead log into the main file; called at calm moments (level change, pause,
-    // quit). Commits never trigger one, except after very many writes with no checkpoint.
+    // Folds the write-ahead log into the main file and cuts it back; called at calm moments (level
+    // unloaded, pause, quit), and waits for a background checkpoint that is under way. Between them,
+    // a log that keeps growing is folded in on a thread of its own, and no write waits for it.
     void Checkpoint();
     const std::string& Path() const;
     bool IsPersistent() const;

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -52,21 +53,7 @@ private:
     std::vector<Line> lines_;
 };
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using support::TempDir;
 
 std::vector<fs::path> DamagedCopies(const fs::path& dir) {
     std::vector<fs::path> found;
