@@ -274,7 +274,11 @@ TEST_F(PreferencesStoreTest, LogIsCheckpointedWhenNobodyDoesItForTooLong) {
         store->SetInt("counter", i);
         if (i % 1000 == 0) largest = std::max(largest, fs::file_size(wal));
     }
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    // Back-to-back writes rarely leave the background checkpoint time to catch up; when none does,
+    // the store checkpoints once at the log's ceiling and says so.
+    EXPECT_LE(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_LT(largest, uintmax_t{22} << 20) << "the log stays under its ceiling of about 20 MB";
     EXPECT_LT(fs::file_size(wal), largest) << "the log was emptied once on the way";
     EXPECT_EQ(store->GetInt("counter"), 24999);
 }
