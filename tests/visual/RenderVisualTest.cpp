@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -264,6 +267,26 @@ TEST(RenderWindowFailure, BadVideoDriverGivesOneClearMessage) {
         unsetenv("SDL_VIDEODRIVER");
     EXPECT_NE(logText.find("--headless"), std::string::npos)
         << "without a caller to report it, the log suggests --headless: " << logText;
+}
+
+// No display and no driver asked for: an unseen window on the console or offscreen is no game.
+TEST(RenderWindowFailure, WithoutADisplayTheWindowSaysSoInsteadOfOpeningUnseen) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    std::string error;
+    EXPECT_EQ(Window::Create(WindowSettings{}, &error), nullptr);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            setenv(names[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
 TEST_F(RenderVisualTest, ScreenSizeAndDensityComeFromTheWindow) {
