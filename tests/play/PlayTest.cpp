@@ -6,6 +6,7 @@
 
 #include "GameRun.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIQuery.h"
@@ -139,6 +140,29 @@ TEST(PlayTest, QuitQuestionEndsTheGame) {
     ASSERT_TRUE(run.TapWhenReady("QuitQuestionPanel/Card/QuitButton"));
     EXPECT_TRUE(run.app.QuitRequested());
     EXPECT_EQ(run.app.Run(), 0);
+}
+
+// The same bot on the same first level, with and without stored Power levels: stronger shots break
+// deeper into the pre-ending rows and collect more of their money.
+TEST(PlayTest, UpgradedPowerGoesDeeperAndEarnsMore) {
+    std::vector<GameMain::LevelRecord> records;
+    for (const int powerLevel : {1, 30}) {
+        engine::AppOptions options = Options(FreshDataDir("power-" + std::to_string(powerLevel)));
+        options.autoplay = true;
+        options.levels = 1;
+        options.frames = 60 * 60 * 3;
+        GameRun run(options);
+        ASSERT_TRUE(run.ok);
+        engine::Prefs::SetInt("PowerUpgradeItem", powerLevel);
+        testing::internal::CaptureStdout();
+        run.app.Run();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(run.game.FinishedLevels().size(), 1u);
+        records.push_back(run.game.FinishedLevels()[0]);
+    }
+    EXPECT_GT(records[1].depth, records[0].depth) << GameMain::FormatLevelLine(records[0]) << "\n"
+                                                  << GameMain::FormatLevelLine(records[1]);
+    EXPECT_GT(records[1].money, records[0].money);
 }
 
 // A tap on a menu button is the button's: the run does not start under it.
