@@ -20,15 +20,22 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameplayController.h"
 #include "game/economy/UpgradesController.h"
+#include "game/marketing/AdsManager.h"
+#include "game/marketing/InterstitialDummyPanel.h"
+#include "game/marketing/MarketingManager.h"
+#include "game/marketing/RewardedDummyPanel.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerFollowerInput.h"
 #include "game/runner/RunnerLevel.h"
+#include "game/ui/BonusMoneyFinishPanelStage.h"
 #include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/UpgradeFinishPanelStage.h"
+
+namespace mk = TavikGames::Marketing;
 
 namespace {
 
@@ -74,6 +81,27 @@ void AutoplayBot::Start() {
             if (self && self->IsActiveAndEnabled()) self->Step();
         });
     }
+    if (mk::AdsManager* ads = mk::MarketingManager::Ads()) {
+        engine::Handle<AutoplayBot> self(this);
+        ads->OnInterstitialShowStarted.Subscribe([self] {
+            if (self) self->AdsManager_OnAdShowStarted();
+        });
+        ads->OnRewardedShowStarted.Subscribe([self](const std::string&) {
+            if (self) self->AdsManager_OnAdShowStarted();
+        });
+        ads->OnRewardedShowCompleted.Subscribe(
+            [self](bool success, bool rewardEarned, const std::string& origin) {
+                if (self) self->AdsManager_OnRewardedShowCompleted(success, rewardEarned, origin);
+            });
+    }
+}
+
+void AutoplayBot::AdsManager_OnAdShowStarted() {
+    ++adsShown_;
+}
+
+void AutoplayBot::AdsManager_OnRewardedShowCompleted(bool, bool rewardEarned, const std::string& origin) {
+    if (rewardEarned && origin == BonusMoneyFinishPanelStage::Key) bonusOutcome_ = "taken";
 }
 
 void AutoplayBot::OnDestroy() {
@@ -111,10 +139,22 @@ float AutoplayBot::PickLane(const RoadView& view) const {
 
 engine::Button* AutoplayBot::FinishScreenButton() const {
     const auto* panel = scene().FindObjectOfType<FinishSuccessPanel>();
-    if (!panel || !panel->IsShown()) return nullptr;
-    const auto* stage = dynamic_cast<const UpgradeFinishPanelStage*>(panel->CurrentStage());
-    engine::Button* button = stage && stage->IsActive() ? stage->continueButton.Get() : nullptr;
+    if (!panel || !panel->IsShown() || !panel->CurrentStage() || !panel->CurrentStage()->IsActive())
+        return nullptr;
+    engine::Button* button = nullptr;
+    if (const auto* bonus = dynamic_cast<const BonusMoneyFinishPanelStage*>(panel->CurrentStage()))
+        button = BonusStageButton(*bonus);
+    else if (const auto* upgrade = dynamic_cast<const UpgradeFinishPanelStage*>(panel->CurrentStage()))
+        button = upgrade->continueButton.Get();
     return button && button->IsInteractable() ? button : nullptr;
+}
+
+engine::Button* AutoplayBot::BonusStageButton(const BonusMoneyFinishPanelStage& stage) const {
+    engine::Button* watch = stage.rewardedButton ? stage.rewardedButton->Button() : nullptr;
+    engine::Button* decline = stage.noThanksButton ? stage.noThanksButton->Button() : nullptr;
+    // One try at the ad: when it was refused or closed early, the bot says "no thanks".
+    if (takeBonus_ && !bonusAttempted_ && watch && watch->IsInteractable()) return watch;
+    return decline;
 }
 
 void AutoplayBot::Step() {
@@ -122,6 +162,7 @@ void AutoplayBot::Step() {
     ::GameManager& manager = *GameManager::Instance();
     if (manager.CurrentGameState() != state_) OnStateEntered(manager.CurrentGameState());
     const double elapsed = engine::Time::RealTime() - stateEnteredTime_;
+    if (StepAdPanel()) return;
 
     switch (state_) {
         case GameState::Loading:
@@ -137,8 +178,7 @@ void AutoplayBot::Step() {
             StepGameplay(manager);
             break;
         case GameState::FinishSuccess:
-            StepButtonScreen(
-                FinishScreenButton(), elapsed, [](::GameManager& m) { m.FullyFinishGameplay(); }, manager);
+            StepFinishSuccess(manager, elapsed);
             break;
         case GameState::FinishFail: {
             const auto* panel = scene().FindObjectOfType<FinishFailPanel>();
@@ -153,6 +193,55 @@ void AutoplayBot::Step() {
     }
 }
 
+void AutoplayBot::StepFinishSuccess(::GameManager& manager, double elapsed) {
+    engine::Button* button = FinishScreenButton();
+    if (!StepButtonScreen(
+            button, elapsed, [](::GameManager& m) { m.FullyFinishGameplay(); }, manager))
+        return;
+    const auto* panel = scene().FindObjectOfType<FinishSuccessPanel>();
+    const auto* bonus =
+        panel ? dynamic_cast<const BonusMoneyFinishPanelStage*>(panel->CurrentStage()) : nullptr;
+    if (!bonus) return;
+    if (bonus->rewardedButton && button == bonus->rewardedButton->Button()) {
+        bonusAttempted_ = true;
+    } else {
+        bonusOutcome_ = "declined";
+    }
+}
+
+bool AutoplayBot::StepAdPanel() {
+    const auto* interstitial = scene().FindObjectOfType<mk::InterstitialDummyPanel>();
+    const auto* rewarded = scene().FindObjectOfType<mk::RewardedDummyPanel>();
+    engine::Button* button = nullptr;
+    if (interstitial && interstitial->IsShown()) {
+        button = interstitial->closeButton.Get();
+    } else if (rewarded && rewarded->IsShown()) {
+        button = rewarded->getRewardButton.Get();
+    } else {
+        adPanelShownSince_ = -1.0;
+        return false;
+    }
+    const double now = engine::Time::RealTime();
+    if (adPanelShownSince_ < 0.0) {
+        adPanelShownSince_ = now;
+        adPanelLastTap_ = -1.0;
+    }
+    if (!button) return true;
+    if (now - adPanelShownSince_ >= stateTimeout && button->IsInteractable()) {
+        ++fallbackCount_;
+        engine::LogWarning("AutoplayBot: taps on the ad's \"", button->gameObject().Name(),
+                           "\" did nothing for ", now - adPanelShownSince_, " s; pressing it from code");
+        button->Click();
+        adPanelShownSince_ = now;
+        return true;
+    }
+    if (!button->IsInteractable()) return true;
+    if (adPanelLastTap_ >= 0.0 && now - adPanelLastTap_ < retryInterval) return true;
+    adPanelLastTap_ = now;
+    TapButton(*button);
+    return true;
+}
+
 void AutoplayBot::OnStateEntered(GameState state) {
     if (state_ == GameState::Gameplay) ReleaseFinger();
     state_ = state;
@@ -163,6 +252,12 @@ void AutoplayBot::OnStateEntered(GameState state) {
     if (state == GameState::Gameplay) {
         runStartGameTime_ = engine::Time::GameTime();
         runTimedOut_ = false;
+        bonusOutcome_ = "none";
+        adsShown_ = 0;
+    }
+    if (state == GameState::FinishSuccess) {
+        takeBonus_ = random_.Chance(rewardedBonusChance);
+        bonusAttempted_ = false;
     }
     if (state == GameState::Menu && GameManager::HasInstance())
         if (GameplayController* gameplay = GameManager::Instance()->gameplayController.Get())
@@ -214,7 +309,7 @@ void AutoplayBot::StepMenu(::GameManager& manager, double elapsed) {
     if (!TapEmptySpot() && start) TapButton(*start);
 }
 
-void AutoplayBot::StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
+bool AutoplayBot::StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
                                    ::GameManager& manager) {
     if (elapsed >= 2.0 * stateTimeout && fallbackStage_ < 2) {
         fallbackStage_ = 2;
@@ -222,25 +317,25 @@ void AutoplayBot::StepButtonScreen(engine::Button* button, double elapsed, void 
         engine::LogError("AutoplayBot: still in ", StateName(state_), " after ", elapsed,
                          " s; moving on from code");
         fallback(manager);
-        return;
+        return false;
     }
     if (elapsed >= stateTimeout && fallbackStage_ < 1 && button) {
         fallbackStage_ = 1;
         ++fallbackCount_;
         engine::LogWarning("AutoplayBot: taps on \"", button->gameObject().Name(), "\" did nothing for ",
                            elapsed, " s; pressing it from code");
-        button->Click();
-        return;
+        return button->Click();
     }
     if (!button) {
         buttonReadySince_ = -1.0;
-        return;
+        return false;
     }
     const double now = engine::Time::RealTime();
     if (buttonReadySince_ < 0.0) buttonReadySince_ = now;
-    if (!ReadyToAct(now - buttonReadySince_)) return;
+    if (!ReadyToAct(now - buttonReadySince_)) return false;
     lastActionTime_ = now;
     TapButton(*button);
+    return true;
 }
 
 void AutoplayBot::StepGameplay(::GameManager& manager) {

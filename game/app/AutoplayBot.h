@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,14 +13,18 @@
 namespace engine {
 class Button;
 }
+class BonusMoneyFinishPanelStage;
 class FinishSuccessPanel;
 class GameManager;
 class UpgradesController;
 
 // Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
-// steers toward the best-scored lane during the run, taps through the finish screens, and in the
-// menu spends the money on upgrades, picking at random among the affordable ones. Every
-// screen has a timeout after which the bot logs and falls back, so a run never hangs.
+// Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
+// steers toward the best-scored lane during the run, taps through the finish screens, where it
+// watches the rewarded bonus ad on some levels (seeded) and says "no thanks" on the others, and in
+// the menu spends the money on upgrades, picking at random among the affordable ones. Ads on
+// screen are watched to the end. Every screen has a timeout after which the bot logs and falls
+// back, so a run never hangs.
 class AutoplayBot : public engine::Component {
 public:
     // Seconds a screen (or its button) is shown before the bot acts on it.
@@ -40,6 +45,8 @@ public:
     float weavePeriod = 6.f;
     // Share of the offset error the finger corrects each frame.
     float steeringResponse = 0.12f;
+    // Share of levels on which the bot watches the ad for the finish bonus.
+    float rewardedBonusChance = 0.5f;
 
     template <class V>
     void Reflect(V& v) {
@@ -53,6 +60,7 @@ public:
         v("weaveAmplitude", weaveAmplitude);
         v("weavePeriod", weavePeriod);
         v("steeringResponse", steeringResponse);
+        v("rewardedBonusChance", rewardedBonusChance);
     }
 
     // What the bot knows of the road when it picks a lane.
@@ -84,6 +92,10 @@ public:
     bool RunTimedOut() const { return runTimedOut_; }
     // Buys one affordable upgrade after another (a seeded pick each time) until none is left.
     void BuyAffordableUpgrades(UpgradesController& upgrades);
+    // The finish bonus of the level under way: "taken", "declined" or "none".
+    const char* BonusOutcome() const { return bonusOutcome_; }
+    // Interstitial and rewarded ads shown in the level under way.
+    int AdsShown() const { return adsShown_; }
 
 protected:
     void Start() override;
@@ -91,9 +103,16 @@ protected:
 
 private:
     void OnStateEntered(GameState state);
+    // Watches an ad panel on screen to its end; false when none is shown.
+    bool StepAdPanel();
+    void StepFinishSuccess(::GameManager& manager, double elapsed);
+    engine::Button* BonusStageButton(const BonusMoneyFinishPanelStage& stage) const;
+    void AdsManager_OnAdShowStarted();
+    void AdsManager_OnRewardedShowCompleted(bool success, bool rewardEarned, const std::string& origin);
     void StepMenu(::GameManager& manager, double elapsed);
     void StepGameplay(::GameManager& manager);
-    void StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
+    // True when it tapped the button this frame.
+    bool StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
                           ::GameManager& manager);
     float PickLane(const RoadView& view) const;
     bool TapEmptySpot();
@@ -116,4 +135,10 @@ private:
     bool fingerDown_ = false;
     bool runTimedOut_ = false;
     float fingerX_ = 0.f;
+    bool takeBonus_ = false;
+    bool bonusAttempted_ = false;
+    const char* bonusOutcome_ = "none";
+    int adsShown_ = 0;
+    double adPanelShownSince_ = -1.0;
+    double adPanelLastTap_ = -1.0;
 };

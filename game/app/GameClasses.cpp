@@ -24,9 +24,12 @@
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/AppTrackingManager.h"
+#include "game/marketing/DummyAdPanelBase.h"
+#include "game/marketing/InterstitialDummyPanel.h"
 #include "game/marketing/ManagerBase.h"
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
+#include "game/marketing/RewardedDummyPanel.h"
 #include "game/player/CharacterFigure.h"
 #include "game/player/GunDataCollectionManager.h"
 #include "game/player/GunDataVisual.h"
@@ -75,6 +78,7 @@
 #include "game/track/RateMathGateType.h"
 #include "game/track/SpreadDices.h"
 #include "game/ui/BackButtonRouter.h"
+#include "game/ui/BonusMoneyFinishPanelStage.h"
 #include "game/ui/CurrencyHudWidget.h"
 #include "game/ui/FadingNotificationCreator.h"
 #include "game/ui/FinishFailPanel.h"
@@ -83,8 +87,11 @@
 #include "game/ui/GameplayPanel.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
+#include "game/ui/NoThanksButton.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitQuestionPanel.h"
+#include "game/ui/RewardedButton.h"
+#include "game/ui/RewardedMoneyMultiplierWidget.h"
 #include "game/ui/ScreenCanvasFitter.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/TutorialTapWidget.h"
@@ -197,6 +204,14 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
         "TavikGames.Marketing.AdsManager");
     registry.RegisterComponent<TavikGames::Marketing::NativeManager, TavikGames::Marketing::ManagerBase>(
         "TavikGames.Marketing.NativeManager");
+    registry.RegisterAbstract<TavikGames::Marketing::DummyAdPanelBase>(
+        "TavikGames.Marketing.DummyAdPanelBase");
+    registry.RegisterComponent<TavikGames::Marketing::InterstitialDummyPanel,
+                               TavikGames::Marketing::DummyAdPanelBase>(
+        "TavikGames.Marketing.InterstitialDummyPanel");
+    registry.RegisterComponent<TavikGames::Marketing::RewardedDummyPanel,
+                               TavikGames::Marketing::DummyAdPanelBase>(
+        "TavikGames.Marketing.RewardedDummyPanel");
 
     // ui
     registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
@@ -213,7 +228,12 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<FinishFailPanel, UIPanel>("FinishFailPanel");
     registry.RegisterComponent<UpgradeYearPanelController, UIPanel>("UpgradeYearPanelController");
     registry.RegisterAbstract<FinishPanelStageBase>("FinishPanelStageBase");
+    registry.RegisterComponent<BonusMoneyFinishPanelStage, FinishPanelStageBase>(
+        "BonusMoneyFinishPanelStage");
     registry.RegisterComponent<UpgradeFinishPanelStage, FinishPanelStageBase>("UpgradeFinishPanelStage");
+    registry.RegisterComponent<RewardedMoneyMultiplierWidget>("RewardedMoneyMultiplierWidget");
+    registry.RegisterComponent<RewardedButton>("RewardedButton");
+    registry.RegisterComponent<NoThanksButton>("NoThanksButton");
     registry.RegisterComponent<CurrencyHudWidget>("CurrencyHudWidget");
     registry.RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
     registry.RegisterComponent<ScreenCanvasFitter>("ScreenCanvasFitter");

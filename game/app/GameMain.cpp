@@ -98,6 +98,10 @@ void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newS
 }
 
 void GameMain::RecordFinishedLevel() {
+    if (bot_) {
+        current_.bonus = bot_->BonusOutcome();
+        current_.ads = bot_->AdsShown();
+    }
     finishedLevels_.push_back(current_);
     if (printLines_) {
         std::fputs((FormatLevelLine(current_) + "\n").c_str(), stdout);
@@ -148,7 +152,7 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " shots=", record.shots, " hits=", record.hits, " gates=", record.gates,
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
-        " dice=", record.dice);
+        " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads);
 }
 
 int RunGame(engine::Application& app) {

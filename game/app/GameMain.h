@@ -38,9 +38,11 @@ public:
         float power = 0.f;      // the gun's values when the run ended
         float rate = 0.f;
         float range = 0.f;
-        int obstacles = 0;  // obstacle touches
-        int year = 0;       // the gun model at the end of the run, the first being 1
-        int dice = 0;       // dice on the gun at the end of the run
+        int obstacles = 0;           // obstacle touches
+        int year = 0;                // the gun model at the end of the run, the first being 1
+        int dice = 0;                // dice on the gun at the end of the run
+        std::string bonus = "none";  // the finish bonus: taken, declined or none (autoplay only)
+        int ads = 0;                 // interstitial and rewarded ads shown (autoplay only)
     };
 
     explicit GameMain(engine::Application& app);
@@ -54,8 +56,8 @@ public:
     bool Start();
     const std::vector<LevelRecord>& FinishedLevels() const { return finishedLevels_; }
     // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 hits=12
-    // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3": one key=value list, so scripts can read
-    // it
+    // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3 bonus=taken ads=1": one key=value list,
+    // so scripts can read it
     static std::string FormatLevelLine(const LevelRecord& record);
 
 private:

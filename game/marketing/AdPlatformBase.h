@@ -11,24 +11,26 @@
 namespace TavikGames::Marketing {
 
 // The service that loads and shows advertisements for the ads manager and reports back through
-// these events.
+// these events. The defaults describe a platform with nothing to show: never ready, and a show
+// request fails at once so that the caller's callback still runs.
 class AdPlatformBase : public PlatformBase {
 public:
-    virtual bool IsBannerBackgroundAutoHandled() const = 0;
-    virtual bool IsInterstitialAutoHandled() const = 0;
-    virtual void LoadBanner() = 0;
-    virtual void DestroyBanner() = 0;
-    virtual void ShowBanner() = 0;
-    virtual void HideBanner() = 0;
+    virtual bool IsBannerBackgroundAutoHandled() const { return false; }
+    virtual bool IsInterstitialAutoHandled() const { return false; }
+    virtual void LoadBanner() {}
+    virtual void DestroyBanner() {}
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
     // Density-independent points.
-    virtual float GetBannerHeight() const = 0;
-    virtual void LoadInterstitial() = 0;
-    virtual bool IsInterstitialReady() const = 0;
-    virtual void ShowInterstitial(InterstitialAdSource interSource) = 0;
-    virtual void LoadRewarded() = 0;
-    virtual bool IsRewardedReady() const = 0;
-    virtual void ShowRewarded(RewardedAdCategory category, RewardedAdSource source,
-                              std::string_view origin) = 0;
+    virtual float GetBannerHeight() const { return 50.f; }
+    virtual void LoadInterstitial() {}
+    virtual bool IsInterstitialReady() const { return false; }
+    virtual void ShowInterstitial(InterstitialAdSource) { InterstitialShowFinished(false); }
+    virtual void LoadRewarded() {}
+    virtual bool IsRewardedReady() const { return false; }
+    virtual void ShowRewarded(RewardedAdCategory, RewardedAdSource, std::string_view) {
+        RewardedShowFinished(false, false);
+    }
     // Every frame once the ads manager is initialised.
     virtual void OnUpdate() {}
 

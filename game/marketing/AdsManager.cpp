@@ -4,7 +4,7 @@
 
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/time/Time.h"
-#include "game/marketing/BrontelSprockoAdPlatform.h"
+#include "game/marketing/DummyAdPlatform.h"
 #include "game/marketing/GameStatus.h"
 #include "game/marketing/MarketingConfigs.h"
 #include "game/marketing/SDKLog.h"
@@ -61,8 +61,11 @@ void AdsManager::OnInitialize() {
         IsRewardedAdsEnabled = MarketingConfigs->IsRewardedAdsEnabled;
         IsRewardedAdsBypassed = MarketingConfigs->IsRewardedAdsBypassed;
     }
-    // The publisher's kit unless a build gave another platform (the dummy one) before.
-    if (!AdPlatform) AdPlatform = std::make_unique<BrontelSprockoAdPlatform>();
+    if (!AdPlatform) {
+        auto dummy = std::make_unique<DummyAdPlatform>();
+        dummy->Prepare(interstitialDummyPanel.Get(), rewardedDummyPanel.Get());
+        AdPlatform = std::move(dummy);
+    }
     AdPlatform->OnInitializeStatusChanged.Subscribe(
         [this](ProcessStatus s) { AdPlatform_OnInitializeStatusChanged(s); });
     AdPlatform->OnBannerLoadFinished.Subscribe(
@@ -103,9 +106,16 @@ void AdsManager::Update() {
 }
 
 void AdsManager::ShowInterstitial(InterstitialAdSource source, std::function<void()> onComplete) {
+    if (isShowPending_) {
+        // The ad under way keeps its own callback; this one is answered now.
+        SDKLog::Info("Interstitial show request rejected. Another ad is under way.");
+        if (onComplete) onComplete();
+        return;
+    }
     if (CanShowInterstitialAd()) {
         _lastShowInterstitialData = ShowInterstitialData{source, std::move(onComplete)};
         SDKLog::Info("Interstitial show request will be sent to ad platform.");
+        isShowPending_ = true;
         AdPlatform->ShowInterstitial(source);
         return;
     }
@@ -119,6 +129,11 @@ void AdsManager::ShowInterstitial(InterstitialAdSource source, std::function<voi
 
 void AdsManager::ShowRewarded(RewardedAdCategory category, RewardedAdSource source, std::string_view origin,
                               std::function<void(bool)> onComplete) {
+    if (isShowPending_) {
+        SDKLog::Info("Rewarded show request rejected. Another ad is under way.");
+        if (onComplete) onComplete(false);
+        return;
+    }
     if (!CanShowRewardedAd()) {
         SDKLog::Info("Rewarded show request rejected. (IsInitialized:", BoolText(IsInitialized()),
                      ", IsAllAdsBlocked:", BoolText(IsAllAdsBlocked),
@@ -134,6 +149,7 @@ void AdsManager::ShowRewarded(RewardedAdCategory category, RewardedAdSource sour
         return;
     }
     SDKLog::Info("Rewarded show request will be sent to ad platform.");
+    isShowPending_ = true;
     AdPlatform->ShowRewarded(category, source, origin);
 }
 
@@ -190,6 +206,7 @@ void AdsManager::AdPlatform_OnInterstitialShowStarted() {
 void AdsManager::AdPlatform_OnInterstitialShowCompleted(bool success) {
     SDKLog::Info("Interstitial show completed with result ", BoolText(success), ".");
     engine::Time::SetTimeScale(1.f);
+    isShowPending_ = false;
     _interstitialLastShowCompletedTime = engine::Time::RealTime();
     if (success) SetTotalWatchedInterstitialCount(TotalWatchedInterstitialCount() + 1);
     if (auto callback = std::move(_lastShowInterstitialData.completeCallback)) callback();
@@ -211,6 +228,7 @@ void AdsManager::AdPlatform_OnRewardedShowCompleted(bool success, bool rewardEar
     SDKLog::Info("Rewarded show completed with result ", BoolText(success), " and reward earn status ",
                  BoolText(rewardEarned), ".");
     engine::Time::SetTimeScale(1.f);
+    isShowPending_ = false;
     _rewardedLastShowCompletedTime = engine::Time::RealTime();
     if (success) SetTotalWatchedRewardedCount(TotalWatchedRewardedCount() + 1);
     if (auto callback = std::move(_lastShowRewardedData.completeCallback)) callback(rewardEarned);

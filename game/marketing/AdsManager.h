@@ -5,14 +5,18 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "game/marketing/AdPlatformBase.h"
+#include "game/marketing/InterstitialDummyPanel.h"
 #include "game/marketing/ManagerBase.h"
+#include "game/marketing/RewardedDummyPanel.h"
 
 namespace TavikGames::Marketing {
 
 // Decides whether an advertisement may be shown and relays it to the ad platform: show rules,
 // the interstitial cooldown, game pause while an ad is on screen, persisted watch counts and the
-// events the marketing manager turns into analytics.
+// events the marketing manager turns into analytics. One ad at a time: a request made while
+// another ad is under way is refused at once.
 class AdsManager final : public ManagerBase {
 public:
     static constexpr std::string_view TotalWatchedInterstitialCountKey = "TotalWatchedInterstitialCount";
@@ -33,7 +37,17 @@ public:
     AdsManager();
     ~AdsManager() override;
 
-    // Set before initialisation to use a platform other than the publisher's kit.
+    // The panels of the dummy platform, which every build uses (the publisher's kit is not there).
+    engine::Handle<InterstitialDummyPanel> interstitialDummyPanel;
+    engine::Handle<RewardedDummyPanel> rewardedDummyPanel;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("interstitialDummyPanel", interstitialDummyPanel);
+        v("rewardedDummyPanel", rewardedDummyPanel);
+    }
+
+    // Set before initialisation to use a platform other than the dummy one.
     std::unique_ptr<AdPlatformBase> AdPlatform;
     bool IsAllAdsBlocked = false;
     bool IsRewardedAdsBypassed = false;
@@ -56,6 +70,8 @@ public:
     bool CanShowBannerAd() const;
     bool CanShowInterstitialAd() const;
     bool CanShowRewardedAd() const;
+    // An ad was asked of the platform and has not closed yet.
+    bool IsShowPending() const { return isShowPending_; }
 
     // `onComplete` runs once the ad has closed, or at once when the request is refused.
     void ShowInterstitial(InterstitialAdSource source, std::function<void()> onComplete);
@@ -94,6 +110,7 @@ private:
     ShowRewardedData _lastShowRewardedData;
     double _interstitialLastShowCompletedTime = 0.0;
     double _rewardedLastShowCompletedTime = 0.0;
+    bool isShowPending_ = false;
 };
 
 }  // namespace TavikGames::Marketing

@@ -1,6 +1,8 @@
 // The game played headless from start-up, through the real screens and the real finger path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIQuery.h"
+#include "game/economy/PlayerWallet.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/support/AudioManager.h"
@@ -58,6 +61,9 @@ TEST(PlayTest, ThreeLevelsFromStartUpThroughTheScreens) {
         ASSERT_TRUE(run.Until(GameState::FinishSuccess)) << "the run never ended";
         run.Frames(10);
         EXPECT_EQ(run.State(), GameState::FinishSuccess) << "the finish screen waits for the player";
+        if (run.Gameplay().EarnedSoftCurrencyInLevel() > 0.f) {
+            ASSERT_TRUE(run.TapWhenReady("NoThanksButton")) << "the bonus offer could not be declined";
+        }
         ASSERT_TRUE(run.TapWhenReady("ContinueButton")) << "no continue button could be pressed";
         ASSERT_TRUE(run.Until(GameState::Menu, 120)) << "continue did not lead to the next level";
         expected.insert(expected.end(), {{GameState::Menu, GameState::Gameplay},
@@ -165,6 +171,58 @@ TEST(PlayTest, UpgradedPowerGoesDeeperAndEarnsMore) {
     EXPECT_GT(records[1].money, records[0].money);
 }
 
+// Headless runs go through both bonus paths and the ads: the bot watches the bonus ad on some
+// levels (seeded), declines it on the others, and closes the level-end interstitial.
+TEST(PlayTest, AutoplayTakesAndDeclinesTheBonusAndWatchesTheAds) {
+    const std::string dir = FreshDataDir("autoplay-ads");
+    std::filesystem::create_directories(dir);
+    const std::string remote = dir + "/remote.json";
+    std::ofstream(remote)
+        << R"({ "InterstitialAutoShowAtLevelFinish": true, "InterstitialSafeDuration": 1 })";
+    engine::AppOptions options = Options(dir);
+    options.autoplay = true;
+    options.levels = 5;
+    options.remoteConfig = remote;
+    options.frames = 60 * 60 * 8;
+    GameRun run(options);
+    ASSERT_TRUE(run.ok);
+    testing::internal::CaptureStdout();
+    // Each run earns some money, so that the bonus is offered.
+    bool paid = false;
+    run.FramesUntil(
+        [&] {
+            if (run.State() != GameState::Gameplay) paid = false;
+            if (!paid && run.State() == GameState::Gameplay && run.Gameplay().IsActive()) {
+                run.manager->MainWallet()->AddCurrency(IncomeData("test_earnings", 30.f, false));
+                paid = true;
+            }
+            return false;
+        },
+        options.frames);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run.game.FinishedLevels().size(), 5u) << printed;
+
+    int taken = 0, declined = 0, ads = 0;
+    for (const GameMain::LevelRecord& record : run.game.FinishedLevels()) {
+        SCOPED_TRACE(GameMain::FormatLevelLine(record));
+        const bool wasTaken = record.bonus == "taken";
+        taken += wasTaken;
+        declined += record.bonus == "declined";
+        const int shown = record.ads;
+        // The rewarded ad when taken, and the interstitial at every level end from the second on.
+        EXPECT_EQ(shown, (wasTaken ? 1 : 0) + (record.linearLevelIndex >= 1 ? 1 : 0));
+        ads += shown;
+        EXPECT_NE(printed.find(GameMain::FormatLevelLine(record)), std::string::npos);
+    }
+    EXPECT_GT(taken, 0) << printed;
+    EXPECT_GT(declined, 0) << printed;
+    EXPECT_EQ(taken + declined, 5) << "every level earned money and met the offer";
+    EXPECT_EQ(engine::Prefs::GetInt("TotalWatchedRewardedCount", 0), taken);
+    EXPECT_EQ(engine::Prefs::GetInt("TotalWatchedInterstitialCount", 0), ads - taken - 1)
+        << "all but the last level's, still on screen when the run quits";
+    EXPECT_EQ(Unexpected(run.problems), std::vector<std::string>{});
+}
+
 // A tap on a menu button is the button's: the run does not start under it.
 TEST(PlayTest, TapsOnButtonsDoNotStartTheRun) {
     GameRun run(Options(FreshDataDir("button-taps")));
@@ -184,7 +242,7 @@ TEST(PlayTest, TapsOnButtonsDoNotStartTheRun) {
     run.TapControl("SettingsPopup/Card/SoundRow/Toggle");
     EXPECT_EQ(run.State(), GameState::Menu);
 
-    run.TapControl("CloseButton");
+    run.TapControl("SettingsPopup/Card/CloseButton");
     EXPECT_FALSE(popup->IsShown());
     EXPECT_EQ(run.State(), GameState::Menu);
 
@@ -215,7 +273,7 @@ TEST(PlayTest, SettingsSurviveARestart) {
         run.TapControl("SettingsPopup/Card/VibrationRow/Toggle");
         EXPECT_FALSE(AudioManager::IsSoundEnabled());
         EXPECT_FALSE(HapticManager::IsVibrationEnabled());
-        run.TapControl("CloseButton");
+        run.TapControl("SettingsPopup/Card/CloseButton");
     }
     GameRun again(Options(dir));
     ASSERT_TRUE(again.ok);

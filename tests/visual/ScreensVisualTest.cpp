@@ -1,10 +1,12 @@
 // The game's screens drawn offscreen through the real window and GL renderer: the menu, the
-// settings, a run and the finish screen, each written as a PNG and checked for what a player sees.
+// settings, a run, the finish screen's bonus offer, a rewarded ad and the upgrade stage, each
+// written as a PNG and checked for what a player sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIQuery.h"
+#include "game/economy/PlayerWallet.h"
+#include "game/marketing/InterstitialDummyPanel.h"
+#include "game/marketing/RewardedDummyPanel.h"
 #include "game/ui/SettingsPopup.h"
 #include "support/Picture.h"
 
@@ -31,6 +36,9 @@ bool IsWhite(const Rgb& c) {
 bool IsButtonGreen(const Rgb& c) {
     return c.g > 150 && c.r < 110 && c.b < 140 && c.g - c.r > 70;
 }
+bool IsAdPurple(const Rgb& c) {
+    return c.b > 170 && c.b > c.r + 50 && c.b > c.g + 80;
+}
 
 std::filesystem::path ScreenshotDir() {
     const char* dir = std::getenv("SCREENS_SCREENSHOT_DIR");
@@ -42,8 +50,13 @@ std::filesystem::path ScreenshotDir() {
 class ScreensVisualTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        run_ =
-            std::make_unique<playtest::GameRun>(playtest::Options(playtest::FreshDataDir("visual"), false));
+        // The level-end interstitial from the first level on, so that it can be seen too.
+        engine::AppOptions options = playtest::Options(playtest::FreshDataDir("visual"), false);
+        std::filesystem::create_directories(options.dataDir);
+        options.remoteConfig = options.dataDir + "/remote.json";
+        std::ofstream(options.remoteConfig) << R"({ "InterstitialAutoShowAtLevelFinish": true,
+            "InterstitialFirstLevelToDisplay": 1, "InterstitialSafeDuration": 1 })";
+        run_ = std::make_unique<playtest::GameRun>(options);
         ASSERT_TRUE(run_->ok);
         renderer_ = dynamic_cast<engine::GlRenderer*>(&run_->app.renderer());
         ASSERT_NE(renderer_, nullptr) << "the windowed game draws through GL";
@@ -114,11 +127,13 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
         << "the white settings card";
     EXPECT_LT(settingsShot.At(Vec2(8.f, screen.y * 0.3f)).r + 40, menu.At(Vec2(8.f, screen.y * 0.3f)).r + 1)
         << "the world behind the settings is dimmed";
-    run_->TapControl("CloseButton");
+    run_->TapControl("SettingsPopup/Card/CloseButton");
 
     run_->Tap(Vec2(screen.x * 0.5f, screen.y * 0.5f));
     ASSERT_EQ(run_->State(), GameState::Gameplay);
     run_->FramesUntil([&] { return engine::Time::GameTime() > 0.0 && run_->Gameplay().IsActive(); }, 10);
+    // Money earned in the run, so that the finish screen offers the bonus.
+    run_->manager->MainWallet()->AddCurrency(IncomeData("test_earnings", 40.f, false));
     const double started = engine::Time::RealTime();
     run_->FramesUntil([&] { return engine::Time::RealTime() - started > 1.5; }, 2000);
     const Picture runShot = Shoot("run");
@@ -132,6 +147,37 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
     engine::Time::SetTimeScale(6.f);
     ASSERT_TRUE(run_->Until(GameState::FinishSuccess, 20000));
     engine::Time::SetTimeScale(1.f);
+
+    auto* watch = engine::FindButton(run_->scene(), "BonusStage/RewardedButton");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(run_->FramesUntil([&] { return watch->IsInteractable(); }, 2000)) << "no bonus offer";
+    run_->Frames(10);
+    const Picture bonus = Shoot("bonus");
+    EXPECT_TRUE(
+        IsAdPurple(bonus.At(AutoplayBot::ScreenPointOf(*watch) + Vec2(-200.f * screen.x / 1080.f, 40.f))))
+        << "the rewarded button";
+    const Vec2 bar = Vec2(screen.x * 0.5f, screen.y * 0.5f - 200.f * screen.y / 1920.f);
+    const float zone = 50.f * screen.x / 1080.f;
+    EXPECT_GT(bonus.Share(bar - Vec2(zone, 10.f), bar + Vec2(zone, 10.f),
+                          [](const Rgb& c) { return c.g > 150 && c.g > c.r + 50; }),
+              0.3f)
+        << "the green middle of the multiplier bar";
+
+    run_->TapControl("BonusStage/RewardedButton");
+    auto* ad = run_->scene().FindObjectOfType<TavikGames::Marketing::RewardedDummyPanel>();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(run_->FramesUntil([&] { return ad->IsShown(); }, 300)) << "the rewarded ad never showed";
+    run_->Frames(5);
+    const Picture adShot = Shoot("rewarded-ad");
+    EXPECT_GT(adShot.Share(Vec2(screen.x * 0.2f, screen.y * 0.42f), Vec2(screen.x * 0.8f, screen.y * 0.44f),
+                           IsAdPurple),
+              0.5f)
+        << "the ad's picture on its card";
+    const Rgb edge = adShot.At(Vec2(6.f, 6.f));
+    EXPECT_LT(edge.r + edge.g + edge.b, 90) << "the game is darkened behind the ad";
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f) << "and stopped";
+    ASSERT_TRUE(run_->TapWhenReady("RewardedDummyPanel/Card/GetRewardButton", 600));
+
     auto* cont = engine::FindButton(run_->scene(), "ContinueButton");
     ASSERT_NE(cont, nullptr);
     ASSERT_TRUE(run_->FramesUntil([&] { return cont->IsInteractable(); }, 2000));
@@ -143,6 +189,22 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
     const Rgb gold = finish.At(star);
     EXPECT_GT(gold.r, 180) << "the star over the sunburst";
     EXPECT_GT(gold.r, gold.b + 60);
+
+    run_->Tap(AutoplayBot::ScreenPointOf(*cont));
+    auto* interstitial = run_->scene().FindObjectOfType<TavikGames::Marketing::InterstitialDummyPanel>();
+    ASSERT_NE(interstitial, nullptr);
+    ASSERT_TRUE(run_->FramesUntil([&] { return interstitial->IsShown(); }, 120)) << "no interstitial";
+    run_->Frames(5);
+    const Picture interstitialShot = Shoot("interstitial");
+    EXPECT_GT(interstitialShot.Share(Vec2(screen.x * 0.2f, screen.y * 0.55f),
+                                     Vec2(screen.x * 0.8f, screen.y * 0.57f),
+                                     [](const Rgb& c) { return c.b > 180 && c.b > c.r + 60; }),
+              0.5f)
+        << "the ad's blue picture on its card";
+    EXPECT_EQ(run_->State(), GameState::Menu) << "the next level waits behind the ad";
+    ASSERT_TRUE(run_->TapWhenReady("InterstitialDummyPanel/Card/CloseButton", 600));
+    EXPECT_FALSE(interstitial->IsShown());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
 }
 
 TEST_F(ScreensVisualTest, BackShowsTheQuitQuestionInTheMenuAndThePausePanelInARun) {

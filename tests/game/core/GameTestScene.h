@@ -22,6 +22,7 @@
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/MarketingConfigs.h"
 #include "game/marketing/MarketingManager.h"
+#include "game/ui/UISprites.h"
 #include "support/GameWorld.h"
 #include "support/LevelJson.h"
 #include "support/LogLines.h"
@@ -76,7 +77,13 @@ inline nlohmann::json MainSceneTemplate(int levelCount) {
                    {"analyticsManager", "Marketing/Analytics"},
                    {"appTrackingManager", "Marketing/AppTracking"},
                    {"nativeManager", "Marketing/Native"}}},
-                 {node("Ads", {{{"type", "TavikGames.Marketing.AdsManager"}}}),
+                 {node("Ads",
+                       {{{"type", "TavikGames.Marketing.AdsManager"},
+                         {"interstitialDummyPanel", "Marketing/Ads/AdCanvas/InterstitialDummyPanel"},
+                         {"rewardedDummyPanel", "Marketing/Ads/AdCanvas/RewardedDummyPanel"}}},
+                       {node("AdCanvas", {{{"type", "engine.Canvas"}}},
+                             {{{"template", "ui/InterstitialDummyPanel"}, {"name", "InterstitialDummyPanel"}},
+                              {{"template", "ui/RewardedDummyPanel"}, {"name", "RewardedDummyPanel"}}})}),
                   node("Analytics", {{{"type", "TavikGames.Marketing.AnalyticsManager"}}}),
                   node("AppTracking", {{{"type", "TavikGames.Marketing.AppTrackingManager"}}}),
                   node("Native", {{{"type", "TavikGames.Marketing.NativeManager"}}})}),
@@ -94,6 +101,7 @@ public:
         engine::GlobalShaderValues::Clear();
         support::InstallTestPlatform();
         engine::PlatformServices::Install(std::make_unique<engine::Haptics>());
+        UISprites::RegisterAll();  // the ad panels' pictures
         engine::TemplateLibrary& templates = OwnTemplates();
         for (int i = 0; i < levelCount; ++i)
             templates.Add("test/Level" + std::to_string(i), support::PlainLevel());

@@ -6,30 +6,22 @@
 
 #include "MarketingTestScene.h"
 #include "game/marketing/AdsManager.h"
+#include "game/marketing/BrontelSprockoAdPlatform.h"
 
 namespace {
 
 using marketingtest::MarketingScene;
 namespace mk = TavikGames::Marketing;
 
-// A platform that is always ready and finishes each show when the test says so.
+// A platform that is ready when told and finishes each show when the test says so.
 class ScriptedAdPlatform final : public mk::AdPlatformBase {
 public:
-    bool IsBannerBackgroundAutoHandled() const override { return false; }
-    bool IsInterstitialAutoHandled() const override { return false; }
-    void LoadBanner() override {}
-    void DestroyBanner() override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    float GetBannerHeight() const override { return 50.f; }
-    void LoadInterstitial() override {}
-    bool IsInterstitialReady() const override { return true; }
+    bool IsInterstitialReady() const override { return interstitialReady; }
     void ShowInterstitial(mk::InterstitialAdSource) override {
         ++interstitialShows;
         InterstitialShowStarted();
     }
-    void LoadRewarded() override {}
-    bool IsRewardedReady() const override { return true; }
+    bool IsRewardedReady() const override { return rewardedReady; }
     void ShowRewarded(mk::RewardedAdCategory, mk::RewardedAdSource, std::string_view) override {
         ++rewardedShows;
         RewardedShowStarted();
@@ -37,6 +29,8 @@ public:
     void FinishInterstitial(bool success) { InterstitialShowFinished(success); }
     void FinishRewarded(bool success, bool reward) { RewardedShowFinished(success, reward); }
 
+    bool interstitialReady = true;
+    bool rewardedReady = true;
     int interstitialShows = 0;
     int rewardedShows = 0;
 
@@ -89,13 +83,15 @@ TEST_F(AdsTest, AShownInterstitialPausesTheGameCountsAndRestartsTheCooldown) {
     EXPECT_EQ(platform->interstitialShows, 1) << "the completion restarted the cooldown";
 }
 
-TEST_F(AdsTest, ARewardedAdGrantsThroughTheCallbackAndBlocksTheNextInterstitial) {
+TEST_F(AdsTest, ARewardedAdPausesTheGameGrantsThroughTheCallbackAndBlocksTheNextInterstitial) {
     PassCooldown();
     std::vector<bool> rewards;
     m.ads->ShowRewarded(mk::RewardedAdCategory::Income, mk::RewardedAdSource::NormalLevel,
                         "LevelCompleteBonusMoneyOffer", [&](bool earned) { rewards.push_back(earned); });
     ASSERT_EQ(platform->rewardedShows, 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
     platform->FinishRewarded(true, true);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
     EXPECT_EQ(rewards, std::vector<bool>{true});
     EXPECT_EQ(m.ads->TotalWatchedRewardedCount(), 1);
     m.Step(600);  // 10 s later
@@ -103,16 +99,140 @@ TEST_F(AdsTest, ARewardedAdGrantsThroughTheCallbackAndBlocksTheNextInterstitial)
     EXPECT_EQ(platform->interstitialShows, 0) << "a rewarded ad 10 s ago blocks the interstitial";
 }
 
-TEST_F(AdsTest, ABypassedRewardIsGrantedWithoutThePlatform) {
-    m.ads->IsRewardedAdsBypassed = true;
-    std::vector<bool> rewards;
-    m.ads->ShowRewarded(mk::RewardedAdCategory::Other, mk::RewardedAdSource::Other, "PopupOffer_X",
-                        [&](bool earned) { rewards.push_back(earned); });
-    EXPECT_EQ(platform->rewardedShows, 0);
-    EXPECT_EQ(rewards, std::vector<bool>{true});
-    EXPECT_EQ(m.ads->TotalWatchedRewardedCount(), 1);
-    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+// Two offers claimed in quick succession: the second is answered at once and the first keeps
+// its own callback, so neither caller waits forever.
+TEST_F(AdsTest, ARequestWhileAnAdIsUnderWayIsRefusedAtOnce) {
+    PassCooldown();
+    std::vector<std::string> answers;
+    m.ads->ShowRewarded(mk::RewardedAdCategory::Other, mk::RewardedAdSource::Other, "PopupOffer_A",
+                        [&](bool earned) { answers.push_back(earned ? "A earned" : "A none"); });
+    m.ads->ShowRewarded(mk::RewardedAdCategory::Other, mk::RewardedAdSource::Other, "PopupOffer_B",
+                        [&](bool earned) { answers.push_back(earned ? "B earned" : "B none"); });
+    m.ads->ShowInterstitial(mk::InterstitialAdSource::LevelComplete,
+                            [&] { answers.push_back("interstitial"); });
+    EXPECT_EQ(answers, (std::vector<std::string>{"B none", "interstitial"}));
+    EXPECT_EQ(platform->rewardedShows, 1);
+    EXPECT_EQ(platform->interstitialShows, 0);
+    EXPECT_TRUE(m.ads->IsShowPending());
+
+    std::vector<std::string> origins;
+    m.ads->OnRewardedShowCompleted.Subscribe(
+        [&](bool, bool, const std::string& origin) { origins.push_back(origin); });
+    platform->FinishRewarded(true, true);
+    EXPECT_EQ(answers.back(), "A earned");
+    EXPECT_EQ(origins, std::vector<std::string>{"PopupOffer_A"}) << "the refused request did not replace it";
+    EXPECT_FALSE(m.ads->IsShowPending());
+
+    m.ads->ShowRewarded(mk::RewardedAdCategory::Other, mk::RewardedAdSource::Other, "PopupOffer_B", nullptr);
+    EXPECT_EQ(platform->rewardedShows, 2) << "once closed, the next request goes through";
 }
+
+enum class AdKind { Interstitial, Rewarded };
+enum class Outcome { Shown, Refused, Granted };
+
+struct ShowRuleCase {
+    const char* name;
+    AdKind kind;
+    void (*arrange)(mk::AdsManager&, ScriptedAdPlatform&);
+    Outcome outcome;
+};
+void PrintTo(const ShowRuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShowRules : public AdsTest, public ::testing::WithParamInterface<ShowRuleCase> {};
+
+// Past the cooldown of application start unless the case restarts it.
+TEST_P(ShowRules, DecideWhetherTheAdIsShown) {
+    const ShowRuleCase& c = GetParam();
+    PassCooldown();
+    c.arrange(*m.ads, *platform);
+    m.Step();  // the readiness poll
+    int calls = 0;
+    bool earned = false;
+    if (c.kind == AdKind::Interstitial) {
+        m.ads->ShowInterstitial(mk::InterstitialAdSource::LevelComplete, [&] { ++calls; });
+    } else {
+        m.ads->ShowRewarded(mk::RewardedAdCategory::Income, mk::RewardedAdSource::NormalLevel, "Offer",
+                            [&](bool reward) {
+                                ++calls;
+                                earned = reward;
+                            });
+    }
+    const int shows = c.kind == AdKind::Interstitial ? platform->interstitialShows : platform->rewardedShows;
+    switch (c.outcome) {
+        case Outcome::Shown:
+            EXPECT_EQ(shows, 1);
+            EXPECT_EQ(calls, 0) << "the callback waits for the ad to close";
+            break;
+        case Outcome::Refused:
+            EXPECT_EQ(shows, 0);
+            EXPECT_EQ(calls, 1) << "a refused request is answered at once";
+            EXPECT_FALSE(earned);
+            break;
+        case Outcome::Granted:
+            EXPECT_EQ(shows, 0) << "no platform call";
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(earned);
+            EXPECT_EQ(m.ads->TotalWatchedRewardedCount(), 1);
+            EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowRules,
+    ::testing::Values(
+        ShowRuleCase{"InterstitialAllowed", AdKind::Interstitial, [](mk::AdsManager&, ScriptedAdPlatform&) {},
+                     Outcome::Shown},
+        ShowRuleCase{"InterstitialBlocked", AdKind::Interstitial,
+                     [](mk::AdsManager& a, ScriptedAdPlatform&) { a.IsAllAdsBlocked = true; },
+                     Outcome::Refused},
+        ShowRuleCase{"InterstitialDisabled", AdKind::Interstitial,
+                     [](mk::AdsManager& a, ScriptedAdPlatform&) { a.IsInterstitialAdsEnabled = false; },
+                     Outcome::Refused},
+        ShowRuleCase{"InterstitialNotReady", AdKind::Interstitial,
+                     [](mk::AdsManager&, ScriptedAdPlatform& p) { p.interstitialReady = false; },
+                     Outcome::Refused},
+        ShowRuleCase{"InterstitialInCooldownOfARewardedAd", AdKind::Interstitial,
+                     [](mk::AdsManager& a, ScriptedAdPlatform& p) {
+                         a.ShowRewarded(mk::RewardedAdCategory::Other, mk::RewardedAdSource::Other, "x",
+                                        nullptr);
+                         p.FinishRewarded(true, false);
+                     },
+                     Outcome::Refused},
+        ShowRuleCase{"InterstitialIgnoresTheRewardedBypass", AdKind::Interstitial,
+                     [](mk::AdsManager& a, ScriptedAdPlatform&) { a.IsRewardedAdsBypassed = true; },
+                     Outcome::Shown},
+        ShowRuleCase{"RewardedAllowed", AdKind::Rewarded, [](mk::AdsManager&, ScriptedAdPlatform&) {},
+                     Outcome::Shown},
+        ShowRuleCase{"RewardedBlocked", AdKind::Rewarded,
+                     [](mk::AdsManager& a, ScriptedAdPlatform&) { a.IsAllAdsBlocked = true; },
+                     Outcome::Refused},
+        ShowRuleCase{"RewardedDisabled", AdKind::Rewarded,
+                     [](mk::AdsManager& a, ScriptedAdPlatform&) { a.IsRewardedAdsEnabled = false; },
+                     Outcome::Refused},
+        ShowRuleCase{"RewardedNotReady", AdKind::Rewarded,
+                     [](mk::AdsManager&, ScriptedAdPlatform& p) { p.rewardedReady = false; },
+                     Outcome::Refused},
+        ShowRuleCase{"RewardedHasNoCooldown", AdKind::Rewarded,
+                     [](mk::AdsManager& a, ScriptedAdPlatform& p) {
+                         a.ShowRewarded(mk::RewardedAdCategory::Other, mk::RewardedAdSource::Other, "x",
+                                        nullptr);
+                         p.FinishRewarded(true, false);
+                         p.rewardedShows = 0;
+                     },
+                     Outcome::Shown},
+        ShowRuleCase{"RewardedBypassed", AdKind::Rewarded,
+                     [](mk::AdsManager& a, ScriptedAdPlatform&) { a.IsRewardedAdsBypassed = true; },
+                     Outcome::Granted},
+        ShowRuleCase{"RewardedBypassedButNotReady", AdKind::Rewarded,
+                     [](mk::AdsManager& a, ScriptedAdPlatform& p) {
+                         a.IsRewardedAdsBypassed = true;
+                         p.rewardedReady = false;
+                     },
+                     Outcome::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FrequencyCase {
     const char* name;
@@ -146,11 +266,13 @@ TEST_P(LevelEndInterstitial, FollowsTheFirstLevelAndTheFrequency) {
 INSTANTIATE_TEST_SUITE_P(Cases, LevelEndInterstitial,
                          ::testing::Values(FrequencyCase{"EveryLevel", 1, {2, 3, 4, 5, 6}},
                                            FrequencyCase{"EverySecondLevel", 2, {2, 4, 6}},
-                                           FrequencyCase{"Never", 0, {}}),
+                                           FrequencyCase{"Never", 0, {}},
+                                           FrequencyCase{"NegativeIsNever", -3, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AdsWithThePublisherKit, RequestsAreRefusedAndCallBackWithoutReward) {
+TEST(AdsWithThePublisherKit, RequestsAreRefusedAndDirectShowsFailAtOnce) {
     MarketingScene m;
+    m.ads->AdPlatform = std::make_unique<mk::BrontelSprockoAdPlatform>();
     m.Initialize();
     m.Step(60 * 40);
     std::vector<bool> rewards;
@@ -158,6 +280,11 @@ TEST(AdsWithThePublisherKit, RequestsAreRefusedAndCallBackWithoutReward) {
                         [&](bool earned) { rewards.push_back(earned); });
     EXPECT_EQ(rewards, std::vector<bool>{false});
     EXPECT_FALSE(m.ads->IsRewardedAdsReady);
+
+    std::vector<bool> completions;
+    m.ads->AdPlatform->OnInterstitialShowCompleted.Subscribe([&](bool ok) { completions.push_back(ok); });
+    m.ads->AdPlatform->ShowInterstitial(mk::InterstitialAdSource::LevelComplete);
+    EXPECT_EQ(completions, std::vector<bool>{false});
 }
 
 }  // namespace

@@ -108,4 +108,101 @@ TEST_F(AnalyticsTest, ATransactionReportsTheLevelCurrentWhenItHappens) {
     EXPECT_EQ(sent[0]["level"], 4);
 }
 
+struct SentCase {
+    const char* name;
+    void (*send)(mk::AnalyticsManager&);
+    // The one line the analytics service gets, without its frame stamp; null when none.
+    nlohmann::json line;
+};
+void PrintTo(const SentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AnalyticsLines : public ::testing::TestWithParam<SentCase> {};
+
+// Each operation as the game calls it, read back from the analytics service's lines.
+TEST_P(AnalyticsLines, CarryTheEventAndItsParameters) {
+    const SentCase& c = GetParam();
+    MarketingScene m;
+    m.Initialize();
+    m.Status().LevelPrepared(3, "12", nullptr);
+    engine::PlatformServices::Analytics().ClearCapture();
+    c.send(m.Analytics());
+    std::vector<nlohmann::json> lines = engine::PlatformServices::Analytics().Captured();
+    for (auto& line : lines) line.erase("t");
+    if (c.line.is_null()) {
+        EXPECT_TRUE(lines.empty()) << "advertisement events stay out of the publisher service";
+    } else {
+        EXPECT_EQ(lines, std::vector<nlohmann::json>{c.line});
+    }
+}
+
+using json = nlohmann::json;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnalyticsLines,
+    ::testing::Values(
+        SentCase{"ButtonTapped", [](mk::AnalyticsManager& a) { a.ButtonTapped("Upgrade_PowerUpgradeItem"); },
+                 json{{"event", "custom"},
+                      {"name", "button_tapped"},
+                      {"level", 3},
+                      {"params", {{"activity_name", "Upgrade_PowerUpgradeItem"}}}}},
+        SentCase{"PopupShown", [](mk::AnalyticsManager& a) { a.PopupShown("LevelCompleteBonusMoneyOffer"); },
+                 json{{"event", "custom"},
+                      {"name", "popup_shown"},
+                      {"level", 3},
+                      {"params", {{"activity_name", "LevelCompleteBonusMoneyOffer"}}}}},
+        SentCase{
+            "PopupAcceptedWithItsOwnParameter",
+            [](mk::AnalyticsManager& a) {
+                a.PopupAccepted("PopupOffer_MathGateLimitOffer",
+                                mk::Parameters::New().Set("IsFromMissed", "True"));
+            },
+            json{{"event", "custom"},
+                 {"name", "popup_accepted"},
+                 {"level", 3},
+                 {"params", {{"IsFromMissed", "True"}, {"activity_name", "PopupOffer_MathGateLimitOffer"}}}}},
+        SentCase{"PopupRejected",
+                 [](mk::AnalyticsManager& a) { a.PopupRejected("LevelCompleteBonusMoneyOffer"); },
+                 json{{"event", "custom"},
+                      {"name", "popup_rejected"},
+                      {"level", 3},
+                      {"params", {{"activity_name", "LevelCompleteBonusMoneyOffer"}}}}},
+        SentCase{"LevelStarted", [](mk::AnalyticsManager& a) { a.LevelStarted(3, "12", nullptr); },
+                 json{{"event", "level_started"},
+                      {"level", 3},
+                      {"levelId", "12"},
+                      {"params", {{"level_id", "12"}}}}},
+        SentCase{"LevelCompletedWithTheDepth",
+                 [](mk::AnalyticsManager& a) {
+                     const mk::Parameters p = mk::Parameters::New().Set("PreEndingBlockReadableIndex", 7);
+                     a.LevelCompleted(3, "12", &p);
+                 },
+                 json{{"event", "level_completed"},
+                      {"level", 3},
+                      {"levelId", "12"},
+                      {"params", {{"PreEndingBlockReadableIndex", 7}, {"level_id", "12"}}}}},
+        SentCase{"LevelFailed", [](mk::AnalyticsManager& a) { a.LevelFailed(3, "12", nullptr); },
+                 json{{"event", "level_failed"},
+                      {"level", 3},
+                      {"levelId", "12"},
+                      {"params", {{"level_id", "12"}}}}},
+        SentCase{"Transaction",
+                 [](mk::AnalyticsManager& a) {
+                     a.Transaction("money", 52, 180, "level_complete_bonus_multiplier");
+                 },
+                 json{{"event", "transaction"},
+                      {"type", "money"},
+                      {"level", 3},
+                      {"amount", 52},
+                      {"finalAmount", 180},
+                      {"source", "level_complete_bonus_multiplier"}}},
+        SentCase{"InterstitialStarted", [](mk::AnalyticsManager& a) { a.InterstitialStarted(); }, nullptr},
+        SentCase{"InterstitialCompleted", [](mk::AnalyticsManager& a) { a.InterstitialCompleted(); },
+                 nullptr},
+        SentCase{"InterstitialFailed", [](mk::AnalyticsManager& a) { a.InterstitialFailed(); }, nullptr},
+        SentCase{"RewardedStarted", [](mk::AnalyticsManager& a) { a.RewardedStarted("Shop"); }, nullptr},
+        SentCase{"RewardedCompleted", [](mk::AnalyticsManager& a) { a.RewardedCompleted("Shop"); }, nullptr},
+        SentCase{"RewardedFailed", [](mk::AnalyticsManager& a) { a.RewardedFailed("Shop"); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

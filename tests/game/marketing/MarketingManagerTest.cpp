@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MarketingTestScene.h"
+#include "game/marketing/BrontelSprockoAdPlatform.h"
 #include "game/marketing/MarketingManager.h"
 
 namespace {
@@ -41,6 +43,7 @@ TEST(MarketingManager, RemoteValuesReachTheRuntimeCopyOnce) {
 
 TEST(MarketingManager, WithThePublisherKitALevelEndIsReportedAsCompletedAtUnload) {
     MarketingScene m;
+    m.ads->AdPlatform = std::make_unique<mk::BrontelSprockoAdPlatform>();
     m.Initialize();
     ASSERT_TRUE(m.ads->IsInterstitialAutoHandled());
     mk::GameStatus& status = m.Status();

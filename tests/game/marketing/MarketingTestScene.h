@@ -1,6 +1,7 @@
 #pragma once
-// The marketing layer on its own: a scene with the marketing manager and its four managers, an
-// in-memory save, fresh platform services and a clock stepped by hand.
+// The marketing layer on its own: a scene with the marketing manager and its four managers, the
+// dummy ad panels on an ad canvas, an in-memory save, fresh platform services and a clock stepped
+// by hand.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,15 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/TemplateLibrary.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/ui/Canvas.h"
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/AppTrackingManager.h"
 #include "game/marketing/GameStatus.h"
+#include "game/marketing/InterstitialDummyPanel.h"
 #include "game/marketing/MarketingConfigs.h"
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
+#include "game/marketing/RewardedDummyPanel.h"
 #include "game/marketing/SDKLog.h"
+#include "game/ui/UISprites.h"
 #include "support/GameWorld.h"
 #include "support/LogLines.h"
 #include "support/TestPlatform.h"
@@ -42,6 +48,17 @@ public:
         marketing->analyticsManager = analytics_;
         marketing->appTrackingManager = tracking;
         marketing->nativeManager = native;
+
+        UISprites::RegisterAll();
+        engine::GameObject* canvas = scene.CreateGameObject("AdCanvas", &ads->transform());
+        canvas->AddComponent<engine::Canvas>();
+        engine::TemplateLibrary& templates = engine::TemplateLibrary::Default();
+        interstitialPanel = templates.Instantiate("ui/InterstitialDummyPanel", scene, &canvas->transform())
+                                ->GetComponent<mk::InterstitialDummyPanel>();
+        rewardedPanel = templates.Instantiate("ui/RewardedDummyPanel", scene, &canvas->transform())
+                            ->GetComponent<mk::RewardedDummyPanel>();
+        ads->interstitialDummyPanel = interstitialPanel;
+        ads->rewardedDummyPanel = rewardedPanel;
     }
     ~MarketingScene() {
         scene.Clear();
@@ -63,6 +80,8 @@ public:
     mk::AdsManager* ads = nullptr;
     mk::AppTrackingManager* tracking = nullptr;
     mk::NativeManager* native = nullptr;
+    mk::InterstitialDummyPanel* interstitialPanel = nullptr;
+    mk::RewardedDummyPanel* rewardedPanel = nullptr;
 
 private:
     mk::AnalyticsManager* analytics_ = nullptr;

@@ -15,8 +15,8 @@ protected:
         ToMenu();
         panel = ui->finishSuccessPanel.Get();
         ASSERT_NE(panel, nullptr);
-        stage = dynamic_cast<UpgradeFinishPanelStage*>(
-            panel->CurrentStage() ? panel->CurrentStage() : panel->finishPanelStages.front().Get());
+        // These runs earn nothing, so the bonus offer passes unseen and the upgrade stage shows.
+        stage = dynamic_cast<UpgradeFinishPanelStage*>(panel->finishPanelStages.back().Get());
         ASSERT_NE(stage, nullptr);
         manager->StartGameplay();
         Step(10);
