@@ -98,7 +98,9 @@ BENCHMARK(BM_CreateAndDestroyUnstarted)
 void BM_EventRaise(benchmark::State& state) {
     Event<int> event;
     int sum = 0;
-    for (int i = 0; i < state.range(0); ++i) event.Subscribe([&sum](int v) { sum += v; });
+    std::vector<engine::Subscription> subscriptions;
+    for (int i = 0; i < state.range(0); ++i)
+        subscriptions.push_back(event.Subscribe([&sum](int v) { sum += v; }));
     for (auto _ : state) event.Raise(1);
     benchmark::DoNotOptimize(sum);
 }

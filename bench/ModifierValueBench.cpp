@@ -45,7 +45,7 @@ void BM_ModifierValueUpdate4Changing(benchmark::State& state) {
     ModifierValue value(8.f);
     auto band = AddFour(value);
     float seen = 0.f;
-    value.OnValueChanged.Subscribe([&seen](float v) { seen = v; });
+    const auto onValueChanged = value.OnValueChanged.Subscribe([&seen](float v) { seen = v; });
     float factor = 1.f;
     const size_t before = g_allocations;
     for (auto _ : state) {

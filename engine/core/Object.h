@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -73,5 +74,14 @@ private:
     std::shared_ptr<ObjectControl> control_;
     T* ptr_ = nullptr;
 };
+
+// A callback that runs `owner->method(args...)` only while the owner is alive (present and not
+// destroyed); for one-shot completions handed to tweens, timers and services.
+template <class T, class R, class... Params>
+auto WhileAlive(T* owner, R (T::*method)(Params...)) {
+    return [handle = Handle<T>(owner), method](auto&&... args) {
+        if (handle.Alive()) (handle.Get()->*method)(std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace engine

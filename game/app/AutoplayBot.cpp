@@ -76,9 +76,8 @@ void AutoplayBot::Start() {
     if (engine::Application* app = engine::Application::Current()) {
         // Its own sequence, so the bot's picks do not shift the game's random numbers.
         random_.Seed(app->Options().seed.value_or(0));
-        engine::Handle<AutoplayBot> self(this);
-        beforeInputToken_ = app->OnBeforeInput.Subscribe([self] {
-            if (self && self->IsActiveAndEnabled()) self->Step();
+        app->OnBeforeInput.Subscribe(this, [this] {
+            if (IsActiveAndEnabled()) Step();
         });
     }
     if (mk::AdsManager* ads = mk::MarketingManager::Ads()) {
@@ -105,8 +104,6 @@ void AutoplayBot::AdsManager_OnRewardedShowCompleted(bool, bool rewardEarned, co
 }
 
 void AutoplayBot::OnDestroy() {
-    if (engine::Application* app = engine::Application::Current())
-        app->OnBeforeInput.Unsubscribe(beforeInputToken_);
     ReleaseFinger();
 }
 

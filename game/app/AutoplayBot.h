@@ -121,7 +121,6 @@ private:
     void ReleaseFinger();
     bool ReadyToAct(double elapsed) const;
 
-    engine::EventToken beforeInputToken_ = 0;
     GameState state_ = GameState::None;
     double stateEnteredTime_ = 0.0;
     double lastActionTime_ = -1.0;

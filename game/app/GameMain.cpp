@@ -27,10 +27,7 @@
 
 GameMain::GameMain(engine::Application& app) : app_(app) {}
 
-GameMain::~GameMain() {
-    if (gameManager_) gameManager_->OnGameStateChanged.Unsubscribe(stateToken_);
-    if (gameplayController_) gameplayController_->OnGameplayFinished.Unsubscribe(finishedToken_);
-}
+GameMain::~GameMain() = default;
 
 void GameMain::RegisterClasses() {
     static const bool registered = [] {
@@ -62,11 +59,12 @@ bool GameMain::Start() {
         return false;
     }
     gameplayController_ = gameManager_->gameplayController;
-    stateToken_ = gameManager_->OnGameStateChanged.Subscribe([this](GameState oldState, GameState newState) {
-        GameManager_OnGameStateChanged(oldState, newState);
-    });
+    stateSubscription_ =
+        gameManager_->OnGameStateChanged.Subscribe([this](GameState oldState, GameState newState) {
+            GameManager_OnGameStateChanged(oldState, newState);
+        });
     if (gameplayController_)
-        finishedToken_ = gameplayController_->OnGameplayFinished.Subscribe(
+        finishedSubscription_ = gameplayController_->OnGameplayFinished.Subscribe(
             [this](bool success) { GameplayController_OnGameplayFinished(success); });
 
     const engine::AppOptions& options = app_.Options();

@@ -70,8 +70,8 @@ private:
     engine::Handle<GameManager> gameManager_;
     engine::Handle<GameplayController> gameplayController_;
     engine::Handle<AutoplayBot> bot_;
-    engine::EventToken stateToken_ = 0;
-    engine::EventToken finishedToken_ = 0;
+    engine::Subscription stateSubscription_;
+    engine::Subscription finishedSubscription_;
     LevelRecord current_;
     double runStartGameTime_ = 0.0;
     bool printLines_ = false;

@@ -85,11 +85,8 @@ GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::OnSingletonAwake() {
-    engine::Handle<GameManager> self(this);
-    panelVisibilityToken_ =
-        engine::DebugConsole::Instance().OnPanelVisibilityChanged.Subscribe([self](bool isVisible) {
-            if (self) self->DebugConsole_PanelVisibilityChanged(isVisible);
-        });
+    engine::DebugConsole::Instance().OnPanelVisibilityChanged.Subscribe(
+        this, &GameManager::DebugConsole_PanelVisibilityChanged);
 }
 
 void GameManager::Start() {
@@ -111,11 +108,7 @@ void GameManager::Start() {
 
     mainWallet_ = std::make_unique<PlayerWallet>(std::string(PlayerPrefKeys::MainWallet),
                                                  GameConfigs::Instance->StartingMoney, 0, true);
-    engine::Handle<GameManager> self(this);
-    mainWallet_->OnCurrencyChanged.Subscribe(
-        [self](PlayerWallet& wallet, const TransactionData& transaction) {
-            if (self) self->MainWallet_OnCurrencyChanged(wallet, transaction);
-        });
+    mainWallet_->OnCurrencyChanged.Subscribe(this, &GameManager::MainWallet_OnCurrencyChanged);
 
     engine::Display::SetTargetFrameRate(TargetFrameRate);
     engine::Tweens::SetCapacity(TweenCapacity, SequenceCapacity, &scene());
@@ -123,9 +116,8 @@ void GameManager::Start() {
     engine::Display::SetNeverSleep(true);
 
     if (gameplayController) {
-        gameplayFinishedToken_ = gameplayController->OnGameplayFinished.Subscribe([self](bool success) {
-            if (self) self->GameplayController_OnGameplayFinished(success);
-        });
+        gameplayController->OnGameplayFinished.Subscribe(this,
+                                                         &GameManager::GameplayController_OnGameplayFinished);
     } else {
         engine::LogError("GameManager: no gameplay controller is set; levels cannot be played");
     }
@@ -134,10 +126,6 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (panelVisibilityToken_ != 0)
-        engine::DebugConsole::Instance().OnPanelVisibilityChanged.Unsubscribe(panelVisibilityToken_);
-    if (gameplayController && gameplayFinishedToken_ != 0)
-        gameplayController->OnGameplayFinished.Unsubscribe(gameplayFinishedToken_);
     if (runtimeConfigs_ && GameConfigs::Instance == runtimeConfigs_.get()) GameConfigs::Instance = nullptr;
 }
 

@@ -82,6 +82,4 @@ private:
     std::unique_ptr<GameConfigs> runtimeConfigs_;
     std::unique_ptr<PlayerWallet> mainWallet_;
     GameState currentGameState_ = GameState::None;
-    uint64_t gameplayFinishedToken_ = 0;
-    uint64_t panelVisibilityToken_ = 0;
 };

@@ -71,11 +71,7 @@ void GameplayController::Initialize(PlayerWallet& mainWallet) {
     mainWallet_ = &mainWallet;
     if (UpgradesController* upgrades = upgradesController.Get()) {
         upgrades->Initialize(mainWallet);
-        upgrades->OnItemUpgraded.Subscribe(
-            [self = engine::Handle<GameplayController>(this)](UpgradeItemBase& item, int level) {
-                if (GameplayController* controller = self.Get())
-                    controller->UpgradesController_OnItemUpgraded(item, level);
-            });
+        upgrades->OnItemUpgraded.Subscribe(this, &GameplayController::UpgradesController_OnItemUpgraded);
         if (const auto* income = upgrades->GetUpgradeItem<IncomeUpgradeItem>())
             mainWallet.SetIncomeMultiplier(income->Effect());
     } else {
@@ -99,12 +95,8 @@ void GameplayController::Initialize(PlayerWallet& mainWallet) {
         engine::LogError("GameplayController: no gun collections; the gun keeps its first model");
     }
     if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->Initialize();
-    // The wallet may outlive this controller or go first at shutdown, so the handler checks for it.
-    mainWallet.OnCurrencyChanged.Subscribe(
-        [self = engine::Handle<GameplayController>(this)](PlayerWallet& wallet, const TransactionData& data) {
-            if (GameplayController* controller = self.Get())
-                controller->MainWallet_OnCurrencyChanged(wallet, data);
-        });
+    // The wallet may outlive this controller: the handler ends with it.
+    mainWallet.OnCurrencyChanged.Subscribe(this, &GameplayController::MainWallet_OnCurrencyChanged);
     isInitialized_ = true;
 }
 
@@ -177,12 +169,11 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
     mainPlayerController_ = player;
     player->upgradesController = upgradesController;
     player->Initialize(&runnerLevel);
-    player->OnDeath.Subscribe([this] { MainPlayerController_OnDeath(); });
-    player->OnLevelFinished.Subscribe([this] { MainPlayerController_OnLevelFinished(); });
+    player->OnDeath.Subscribe(this, &GameplayController::MainPlayerController_OnDeath);
+    player->OnLevelFinished.Subscribe(this, &GameplayController::MainPlayerController_OnLevelFinished);
     if (RunnerFollowerBase* follower = player->runnerFollower.Get()) {
-        follower->OnActiveRoadChanged.Subscribe([this](RoadBase* previous, RoadBase* active) {
-            MainPlayerControllerRunnerFollower_OnActiveRoadChanged(previous, active);
-        });
+        follower->OnActiveRoadChanged.Subscribe(
+            this, &GameplayController::MainPlayerControllerRunnerFollower_OnActiveRoadChanged);
         follower->TeleportToPosition(startDistance, 0.f);
     }
     return player;

@@ -44,9 +44,7 @@ void UpgradesController::Initialize(PlayerWallet& wallet) {
                      [](const auto& a, const auto& b) { return a->Priority < b->Priority; });
     for (const auto& item : allUpgradeItems_) {
         item->Initialize();
-        // The items are owned here, so they never outlive this controller.
-        item->OnUpgraded.Subscribe(
-            [this](UpgradeItemBase& sender, int level) { UpgradeItem_OnUpgraded(sender, level); });
+        item->OnUpgraded.Subscribe(this, &UpgradesController::UpgradeItem_OnUpgraded);
     }
     isInitialized_ = true;
 }

@@ -66,20 +66,16 @@ void AdsManager::OnInitialize() {
         dummy->Prepare(interstitialDummyPanel.Get(), rewardedDummyPanel.Get());
         AdPlatform = std::move(dummy);
     }
-    AdPlatform->OnInitializeStatusChanged.Subscribe(
-        [this](ProcessStatus s) { AdPlatform_OnInitializeStatusChanged(s); });
-    AdPlatform->OnBannerLoadFinished.Subscribe(
-        [this](bool ok, const std::string& error) { AdPlatform_OnBannerLoadFinished(ok, error); });
-    AdPlatform->OnInterstitialLoadFinished.Subscribe(
-        [this](bool ok, const std::string& error) { AdPlatform_OnInterstitialLoadFinished(ok, error); });
-    AdPlatform->OnInterstitialShowStarted.Subscribe([this] { AdPlatform_OnInterstitialShowStarted(); });
-    AdPlatform->OnInterstitialShowCompleted.Subscribe(
-        [this](bool ok) { AdPlatform_OnInterstitialShowCompleted(ok); });
-    AdPlatform->OnRewardedLoadFinished.Subscribe(
-        [this](bool ok, const std::string& error) { AdPlatform_OnRewardedLoadFinished(ok, error); });
-    AdPlatform->OnRewardedShowStarted.Subscribe([this] { AdPlatform_OnRewardedShowStarted(); });
-    AdPlatform->OnRewardedShowCompleted.Subscribe(
-        [this](bool ok, bool reward) { AdPlatform_OnRewardedShowCompleted(ok, reward); });
+    AdPlatform->OnInitializeStatusChanged.Subscribe(this, &AdsManager::AdPlatform_OnInitializeStatusChanged);
+    AdPlatform->OnBannerLoadFinished.Subscribe(this, &AdsManager::AdPlatform_OnBannerLoadFinished);
+    AdPlatform->OnInterstitialLoadFinished.Subscribe(this,
+                                                     &AdsManager::AdPlatform_OnInterstitialLoadFinished);
+    AdPlatform->OnInterstitialShowStarted.Subscribe(this, &AdsManager::AdPlatform_OnInterstitialShowStarted);
+    AdPlatform->OnInterstitialShowCompleted.Subscribe(this,
+                                                      &AdsManager::AdPlatform_OnInterstitialShowCompleted);
+    AdPlatform->OnRewardedLoadFinished.Subscribe(this, &AdsManager::AdPlatform_OnRewardedLoadFinished);
+    AdPlatform->OnRewardedShowStarted.Subscribe(this, &AdsManager::AdPlatform_OnRewardedShowStarted);
+    AdPlatform->OnRewardedShowCompleted.Subscribe(this, &AdsManager::AdPlatform_OnRewardedShowCompleted);
     AdPlatform->Initialize(MarketingConfigs);
 }
 

@@ -16,7 +16,7 @@ void AnalyticsManager::OnInitialize() {
     AnalyticsPlatforms.push_back(std::make_unique<BrontelSprockoAnalyticsPlatform>());
     for (const auto& platform : AnalyticsPlatforms) {
         platform->OnInitializeStatusChanged.Subscribe(
-            [this](ProcessStatus status) { AnalyticsPlatform_OnInitializeStatusChanged(status); });
+            this, &AnalyticsManager::AnalyticsPlatform_OnInitializeStatusChanged);
         platform->Initialize(MarketingConfigs);
     }
 }

@@ -39,7 +39,7 @@ void AppTrackingManager::OnInitialize() {
     AppTrackingPlatforms.clear();
     for (const auto& platform : AppTrackingPlatforms) {
         platform->OnInitializeStatusChanged.Subscribe(
-            [this](ProcessStatus status) { AppTrackingPlatform_OnInitializeStatusChanged(status); });
+            this, &AppTrackingManager::AppTrackingPlatform_OnInitializeStatusChanged);
         platform->Initialize(MarketingConfigs);
     }
 }

@@ -63,11 +63,9 @@ void MarketingManager::InitializeInstance() {
 
     _gameStatus = std::make_unique<Marketing::GameStatus>();
     _gameStatus->OnTotalPlayTimeInMinutesChanged.Subscribe(
-        [this](int minutes) { GameStatus_OnTotalPlayTimeInMinutesChanged(minutes); });
-    _gameStatus->OnCurrentGameStateChanged.Subscribe(
-        [this](Marketing::GameStatus::GameState state, const Parameters* parameters) {
-            GameStatus_OnCurrentGameStateChanged(state, parameters);
-        });
+        this, &MarketingManager::GameStatus_OnTotalPlayTimeInMinutesChanged);
+    _gameStatus->OnCurrentGameStateChanged.Subscribe(this,
+                                                     &MarketingManager::GameStatus_OnCurrentGameStateChanged);
 
     if (analyticsManager) {
         analyticsManager->Initialize(_gameStatus.get(), configs);
@@ -81,15 +79,14 @@ void MarketingManager::InitializeInstance() {
     }
     if (adsManager) {
         adsManager->Initialize(_gameStatus.get(), configs);
-        adsManager->OnInterstitialShowStarted.Subscribe([this] { AdsManager_OnInterstitialShowStarted(); });
+        adsManager->OnInterstitialShowStarted.Subscribe(
+            this, &MarketingManager::AdsManager_OnInterstitialShowStarted);
         adsManager->OnInterstitialShowCompleted.Subscribe(
-            [this](bool success) { AdsManager_OnInterstitialShowCompleted(success); });
-        adsManager->OnRewardedShowStarted.Subscribe(
-            [this](const std::string& origin) { AdsManager_OnRewardedShowStarted(origin); });
-        adsManager->OnRewardedShowCompleted.Subscribe(
-            [this](bool success, bool rewardEarned, const std::string& origin) {
-                AdsManager_OnRewardedShowCompleted(success, rewardEarned, origin);
-            });
+            this, &MarketingManager::AdsManager_OnInterstitialShowCompleted);
+        adsManager->OnRewardedShowStarted.Subscribe(this,
+                                                    &MarketingManager::AdsManager_OnRewardedShowStarted);
+        adsManager->OnRewardedShowCompleted.Subscribe(this,
+                                                      &MarketingManager::AdsManager_OnRewardedShowCompleted);
     } else {
         engine::LogError("MarketingManager: no ads manager is set; advertisements are off");
     }

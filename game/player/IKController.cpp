@@ -6,11 +6,7 @@ using engine::AvatarIKGoal;
 
 void IKController::Awake() {
     if (engine::Animator* animator = GetAnimator())
-        _ikPassToken = animator->OnAnimatorIK.Subscribe([this](int layerIndex) { OnAnimatorIK(layerIndex); });
-}
-
-void IKController::OnDestroy() {
-    if (engine::Animator* animator = _animator.Get()) animator->OnAnimatorIK.Unsubscribe(_ikPassToken);
+        animator->OnAnimatorIK.Subscribe(this, &IKController::OnAnimatorIK);
 }
 
 engine::Animator* IKController::GetAnimator() {

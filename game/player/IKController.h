@@ -17,7 +17,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // The animator on the same object, looked up once.
@@ -25,7 +24,6 @@ private:
 
     engine::Handle<engine::Animator> _animator;
     bool _animatorLookedUp = false;
-    engine::EventToken _ikPassToken = 0;
     std::map<engine::AvatarIKGoal, engine::Handle<engine::Transform>> _ikTargetTable;
     bool _resetIKFlag = false;
 };

@@ -57,7 +57,8 @@ void MainPlayerController::OnInitialize() {
     InitializeGun();
     SubscribeUpgrades();
 
-    allRoadFinishedToken_ =
+    // Initialising again replaces the earlier subscription.
+    allRoadFinishedSubscription_ =
         follower.OnAllRoadFinished.Subscribe([this] { RunnerFollower_OnAllRoadFinished(); });
 }
 
@@ -81,9 +82,7 @@ void MainPlayerController::InitializeGun() {
                           GenericUtilities::GetContinousData(configs.MainGunRangePercentPerLevel, 0));
     }
     gun->Initialize(gunData.power, gunData.rate, gunData.range);
-    gun->OnShoot.Subscribe([self = engine::Handle<MainPlayerController>(this)](Projectile& projectile) {
-        if (self) self->ProjectileThrower_OnShoot(projectile);
-    });
+    gun->OnShoot.Subscribe(this, &MainPlayerController::ProjectileThrower_OnShoot);
     CreateGunDataVisualFromInitialize(gunData);
     if (PlayerDiceManager* dice = playerDiceManager.Get()) dice->Initialize(*this);
 }
@@ -173,9 +172,8 @@ template <class Item>
 void MainPlayerController::SubscribeUpgrade(void (MainPlayerController::*handler)(UpgradeItemBase&, int)) {
     Item* item = upgradesController->GetUpgradeItem<Item>();
     if (!item) return;
-    upgradeTokens_.emplace_back(
-        item, item->OnUpgraded.Subscribe(
-                  [this, handler](UpgradeItemBase& sender, int level) { (this->*handler)(sender, level); }));
+    // The items outlive the player: the handler ends with it.
+    item->OnUpgraded.Subscribe(this, handler);
 }
 
 void MainPlayerController::SubscribeUpgrades() {
@@ -215,12 +213,6 @@ void MainPlayerController::FireRangeUpgrade_OnUpgraded(UpgradeItemBase& upgradeI
 
 void MainPlayerController::OnDestroy() {
     PlayerControllerBase::OnDestroy();
-    // The controller owns the items: while it lives, so do they.
-    if (upgradesController)
-        for (const auto& [item, token] : upgradeTokens_) item->OnUpgraded.Unsubscribe(token);
-    upgradeTokens_.clear();
-    if (RunnerFollowerBase* follower = runnerFollower.Get())
-        follower->OnAllRoadFinished.Unsubscribe(allRoadFinishedToken_);
     OnLevelFinished.Clear();
     OnCollectDice.Clear();
     OnBeforeActiveGunVisualChanged.Clear();

@@ -132,7 +132,5 @@ private:
     engine::Handle<GunDataVisual> activeGunVisual_;
     // The model turning away in a swap; a newer swap removes it at once.
     engine::Handle<engine::GameObject> swappingOutModel_;
-    engine::EventToken allRoadFinishedToken_ = 0;
-    // The items outlive the player; these go when it does.
-    std::vector<std::pair<UpgradeItemBase*, engine::EventToken>> upgradeTokens_;
+    engine::Subscription allRoadFinishedSubscription_;
 };

@@ -8,7 +8,8 @@ ProjectileThrowerStats::ProjectileThrowerStats(float powerBaseFactor, float powe
       rate_(rateBaseFactor, rateMinValue, rateMaxValue, minPercent, maxPercent),
       range_(rangeBaseFactor, rangeMinValue, rangeMaxValue, minPercent, maxPercent) {
     for (GameplayElementStat* stat : {&power_, &rate_, &range_})
-        stat->OnValueChanged.Subscribe([this](const GameplayElementStat& s) { Stat_OnValueChanged(s); });
+        statSubscriptions_.push_back(
+            stat->OnValueChanged.Subscribe([this](const GameplayElementStat& s) { Stat_OnValueChanged(s); }));
     StatUpdated();
 }
 

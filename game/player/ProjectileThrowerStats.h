@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "game/player/GameplayElementStat.h"
 
@@ -36,4 +38,6 @@ private:
     GameplayElementStat rate_;
     GameplayElementStat range_;
     float shotPerSecond_ = 0.f;
+    // Also makes the stats non-copyable: a copy would forward to the original.
+    std::vector<engine::Subscription> statSubscriptions_;
 };

@@ -17,9 +17,7 @@ void RoadManager::OnInitialize() {
         RoadBase* road = roads_[i].Get();
         // Attached before the segment initialises: one that rebuilds itself while initialising
         // (the pre-ending road sizes itself) already re-chains the whole road.
-        road->OnRoadRebuilt.Subscribe([self] {
-            if (RoadManager* manager = self.Get()) manager->Road_OnRoadRebuilt();
-        });
+        road->OnRoadRebuilt.Subscribe(this, &RoadManager::Road_OnRoadRebuilt);
         road->OnNetRoadDistanceRequested = [self](const RoadPoint& point) {
             RoadManager* manager = self.Get();
             return manager ? manager->Road_OnNetRoadDistanceRequested(point) : 0.f;

@@ -9,10 +9,7 @@
 
 void RunnerLevel::Initialize() {
     if (RoadManager* road = roadManager.Get()) {
-        road->OnRoadRebuilt.Subscribe(
-            [self = engine::Handle<RunnerLevel>(this)](float previous, float current) {
-                if (RunnerLevel* level = self.Get()) level->RoadManager_OnRoadRebuilt(previous, current);
-            });
+        road->OnRoadRebuilt.Subscribe(this, &RunnerLevel::RoadManager_OnRoadRebuilt);
     } else {
         engine::LogWarning("Level \"", gameObject().Path(), "\" has no road manager; it has no road");
     }

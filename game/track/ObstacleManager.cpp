@@ -35,10 +35,7 @@ void ObstacleManager::OnInitialize() {
         ObstacleBase* obstacle = handle.Get();
         if (!obstacle) continue;
         obstacle->Initialize();
-        obstacle->OnBeforeDestroyed.Subscribe(
-            [self = engine::Handle<ObstacleManager>(this)](ObstacleBase* gone) {
-                if (ObstacleManager* manager = self.Get()) manager->Obstacle_OnBeforeDestroyed(gone);
-            });
+        obstacle->OnBeforeDestroyed.Subscribe(this, &ObstacleManager::Obstacle_OnBeforeDestroyed);
     }
 }
 

@@ -14,9 +14,7 @@ void ObstacleWithHealth::OnInitialize() {
         const GameConfigs* configs = GameConfigs::Instance;
         health->Initialize(
             static_cast<float>(configs ? configs->ObstacleHitCount : GameConfigs{}.ObstacleHitCount));
-        health->OnBecomeDead.Subscribe([self = engine::Handle<ObstacleWithHealth>(this)] {
-            if (ObstacleWithHealth* obstacle = self.Get()) obstacle->OnBeforeDestroyedMethod();
-        });
+        health->OnBecomeDead.Subscribe(this, &ObstacleWithHealth::OnBeforeDestroyedMethod);
     }
     if (ObstacleRotator* spin = rotator.Get()) spin->StartRotation();
 }

@@ -4,19 +4,10 @@
 #include "game/support/AudioManager.h"
 
 void FinishFailPanel::Awake() {
-    engine::Handle<FinishFailPanel> self(this);
-    if (retryButton)
-        retryToken_ = retryButton->onClick.Subscribe([self] {
-            if (self) self->RetryButtonClicked();
-        });
+    if (retryButton) retryButton->onClick.Subscribe(this, &FinishFailPanel::RetryButtonClicked);
 }
 
 void FinishFailPanel::RetryButtonClicked() {
     if (::GameManager* manager = GameManager()) manager->RetryGameplay();
     AudioManager::PlaySound(SoundID::Button);
-}
-
-void FinishFailPanel::OnDestroy() {
-    if (retryButton) retryButton->onClick.Unsubscribe(retryToken_);
-    UIPanel::OnDestroy();
 }

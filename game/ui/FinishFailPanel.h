@@ -17,8 +17,4 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::EventToken retryToken_ = 0;
 };

@@ -34,10 +34,7 @@ void FinishPanelStageBase::SetVisibility(bool isVisible) {
 void FinishPanelStageBase::StartStage(bool instant) {
     if (isActive_) return;
     isActive_ = true;
-    engine::Handle<FinishPanelStageBase> self(this);
-    OnStartStage(instant, [self] {
-        if (self) self->Reveal();
-    });
+    OnStartStage(instant, engine::WhileAlive(this, &FinishPanelStageBase::Reveal));
 }
 
 void FinishPanelStageBase::Reveal() {
@@ -60,10 +57,7 @@ void FinishPanelStageBase::RequestStageFinish(bool instant) {
         return;
     }
     if (canvasGroup_) canvasGroup_->interactable = false;
-    engine::Handle<FinishPanelStageBase> self(this);
-    DoFadePanelAnimated(false, [self] {
-        if (self) self->CompletelyFinishThisStage();
-    });
+    DoFadePanelAnimated(false, engine::WhileAlive(this, &FinishPanelStageBase::CompletelyFinishThisStage));
 }
 
 void FinishPanelStageBase::CompletelyFinishThisStage() {

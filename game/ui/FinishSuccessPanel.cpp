@@ -9,18 +9,15 @@
 #include "game/core/GameManager.h"
 
 void FinishSuccessPanel::OnInitialize() {
-    engine::Handle<FinishSuccessPanel> self(this);
+    stageSubscriptions_.clear();
     for (const auto& stage : finishPanelStages) {
         if (!stage) {
             engine::LogError("\"", gameObject().Path(), "\": an empty entry in the finish stages is skipped");
             continue;
         }
         stage->Initialize(*GameManager());
-        const engine::EventToken token =
-            stage->OnStageFinish.Subscribe([self](FinishPanelStageBase* finished) {
-                if (self) self->FinishPanelStage_OnStageFinish(finished);
-            });
-        stageTokens_.emplace_back(stage, token);
+        stageSubscriptions_.push_back(stage->OnStageFinish.Subscribe(
+            [this](FinishPanelStageBase* finished) { FinishPanelStage_OnStageFinish(finished); }));
     }
 }
 
@@ -57,11 +54,4 @@ void FinishSuccessPanel::LateUpdate() {
     if (!IsShown() || !chineseSun) return;
     chineseSun->transform().Rotate(engine::math::Forward, chineseSunAngularSpeed * engine::Time::DeltaTime(),
                                    engine::Space::Self);
-}
-
-void FinishSuccessPanel::OnDestroy() {
-    for (auto& [stage, token] : stageTokens_)
-        if (stage) stage->OnStageFinish.Unsubscribe(token);
-    stageTokens_.clear();
-    UIPanel::OnDestroy();
 }

@@ -32,10 +32,9 @@ protected:
     void OnInitialize() override;
     void OnShowPanel() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
-    std::vector<std::pair<engine::Handle<FinishPanelStageBase>, engine::EventToken>> stageTokens_;
+    std::vector<engine::Subscription> stageSubscriptions_;
     engine::Handle<FinishPanelStageBase> currentStage_;
     int currentStageIndex_ = -1;
 };

@@ -5,15 +5,9 @@
 #include "game/core/GameManager.h"
 
 void MenuPanel::Awake() {
-    engine::Handle<MenuPanel> self(this);
-    if (startButton)
-        startToken_ = startButton->onClick.Subscribe([self] {
-            if (self) self->StartButton_OnStartButtonClicked();
-        });
+    if (startButton) startButton->onClick.Subscribe(this, &MenuPanel::StartButton_OnStartButtonClicked);
     if (settingsButton)
-        settingsToken_ = settingsButton->onClick.Subscribe([self] {
-            if (self) self->SettingsButton_OnSettingsButtonClicked();
-        });
+        settingsButton->onClick.Subscribe(this, &MenuPanel::SettingsButton_OnSettingsButtonClicked);
 }
 
 void MenuPanel::OnInitialize() {
@@ -31,10 +25,4 @@ void MenuPanel::StartButton_OnStartButtonClicked() {
 
 void MenuPanel::SettingsButton_OnSettingsButtonClicked() {
     if (settingsPopup) settingsPopup->ShowPanel();
-}
-
-void MenuPanel::OnDestroy() {
-    if (startButton) startButton->onClick.Unsubscribe(startToken_);
-    if (settingsButton) settingsButton->onClick.Unsubscribe(settingsToken_);
-    UIPanel::OnDestroy();
 }

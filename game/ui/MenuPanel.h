@@ -25,9 +25,4 @@ public:
 protected:
     void Awake() override;
     void OnInitialize() override;
-    void OnDestroy() override;
-
-private:
-    engine::EventToken startToken_ = 0;
-    engine::EventToken settingsToken_ = 0;
 };

@@ -5,24 +5,19 @@
 #include "game/support/HapticManager.h"
 
 void SettingsPopup::OnInitialize() {
-    Unsubscribe();
-    engine::Handle<SettingsPopup> self(this);
+    // Initialising again replaces the earlier subscriptions instead of doubling them.
+    subscriptions_.clear();
     if (closeButton)
-        closeToken_ = closeButton->onClick.Subscribe([self] {
-            if (self) self->CloseButtonClicked();
-        });
+        subscriptions_.push_back(closeButton->onClick.Subscribe([this] { CloseButtonClicked(); }));
     if (privacyPolicyButton)
-        privacyToken_ = privacyPolicyButton->onClick.Subscribe([self] {
-            if (self) self->PrivacyPolicyButtonClicked();
-        });
+        subscriptions_.push_back(
+            privacyPolicyButton->onClick.Subscribe([this] { PrivacyPolicyButtonClicked(); }));
     if (vibrationToggle)
-        vibrationToken_ = vibrationToggle->onValueChanged.Subscribe([self](bool value) {
-            if (self) self->VibrationToggleValueChanged(value);
-        });
+        subscriptions_.push_back(vibrationToggle->onValueChanged.Subscribe(
+            [this](bool value) { VibrationToggleValueChanged(value); }));
     if (soundToggle)
-        soundToken_ = soundToggle->onValueChanged.Subscribe([self](bool value) {
-            if (self) self->SoundToggleValueChanged(value);
-        });
+        subscriptions_.push_back(
+            soundToggle->onValueChanged.Subscribe([this](bool value) { SoundToggleValueChanged(value); }));
 }
 
 void SettingsPopup::OnShowPanel() {
@@ -56,16 +51,4 @@ void SettingsPopup::VibrationToggleValueChanged(bool value) {
 void SettingsPopup::SoundToggleValueChanged(bool value) {
     AudioManager::PlaySound(SoundID::Button);
     AudioManager::SetIsSoundEnabled(value);
-}
-
-void SettingsPopup::Unsubscribe() {
-    if (closeButton) closeButton->onClick.Unsubscribe(closeToken_);
-    if (privacyPolicyButton) privacyPolicyButton->onClick.Unsubscribe(privacyToken_);
-    if (vibrationToggle) vibrationToggle->onValueChanged.Unsubscribe(vibrationToken_);
-    if (soundToggle) soundToggle->onValueChanged.Unsubscribe(soundToken_);
-}
-
-void SettingsPopup::OnDestroy() {
-    Unsubscribe();
-    UIPanel::OnDestroy();
 }

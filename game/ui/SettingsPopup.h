@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -42,13 +43,7 @@ public:
 protected:
     void OnInitialize() override;
     void OnShowPanel() override;
-    void OnDestroy() override;
 
 private:
-    void Unsubscribe();
-
-    engine::EventToken closeToken_ = 0;
-    engine::EventToken privacyToken_ = 0;
-    engine::EventToken vibrationToken_ = 0;
-    engine::EventToken soundToken_ = 0;
+    std::vector<engine::Subscription> subscriptions_;
 };

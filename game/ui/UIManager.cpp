@@ -24,44 +24,23 @@ void UIManager::Awake() {
         engine::LogError("\"", gameObject().Path(), "\": ", std::size(listed) - allPanels_.size(),
                          " screen panel(s) are not set; those states show nothing");
 
-    engine::Handle<UIManager> self(this);
-    if (gameManager) {
-        stateToken_ =
-            gameManager->OnGameStateChanged.Subscribe([self](GameState oldState, GameState newState) {
-                if (self) self->GameManager_OnGameStateChanged(oldState, newState);
-            });
-    } else {
+    if (gameManager)
+        gameManager->OnGameStateChanged.Subscribe(this, &UIManager::GameManager_OnGameStateChanged);
+    else
         engine::LogError("\"", gameObject().Path(), "\": no game manager is set; the screens never change");
-    }
     if (loadingPanel)
-        loadingToken_ = loadingPanel->OnLoadingFinished.Subscribe([self] {
-            if (self) self->LoadingPanel_OnLoadingFinished();
-        });
+        loadingPanel->OnLoadingFinished.Subscribe(this, &UIManager::LoadingPanel_OnLoadingFinished);
     GameplayController* gameplay = gameManager ? gameManager->gameplayController.Get() : nullptr;
     if (gameplay) {
-        stageToken_ = gameplay->OnGameplayStageChanged.Subscribe([self](GameplayStage stage) {
-            if (self) self->GameplayController_OnGameplayStateChanged(stage);
-        });
+        gameplay->OnGameplayStageChanged.Subscribe(this,
+                                                   &UIManager::GameplayController_OnGameplayStateChanged);
         cameraController_ = gameplay->cameraController;
     }
     if (currencyHudWidget)
-        particleToken_ = currencyHudWidget->OnCurrencyParticleMovementFinished.Subscribe([self] {
-            if (self) self->CurrencyHudWidget_OnCurrencyParticleMovementFinished();
-        });
+        currencyHudWidget->OnCurrencyParticleMovementFinished.Subscribe(
+            this, &UIManager::CurrencyHudWidget_OnCurrencyParticleMovementFinished);
 
     HideAllPanels(true);
-}
-
-void UIManager::OnDestroy() {
-    if (gameManager) {
-        gameManager->OnGameStateChanged.Unsubscribe(stateToken_);
-        if (GameplayController* gameplay = gameManager->gameplayController.Get())
-            gameplay->OnGameplayStageChanged.Unsubscribe(stageToken_);
-        if (PlayerWallet* wallet = gameManager->MainWallet())
-            wallet->OnCurrencyChanged.Unsubscribe(walletToken_);
-    }
-    if (loadingPanel) loadingPanel->OnLoadingFinished.Unsubscribe(loadingToken_);
-    if (currencyHudWidget) currencyHudWidget->OnCurrencyParticleMovementFinished.Unsubscribe(particleToken_);
 }
 
 void UIManager::ShowPanel(UIPanel& panel) {
@@ -154,12 +133,8 @@ void UIManager::LoadingPanel_OnLoadingFinished() {
         if (panel) panel->Initialize(*manager);
     manager->PrepareGameplay();
     if (PlayerWallet* wallet = manager->MainWallet()) {
-        wallet->OnCurrencyChanged.Unsubscribe(walletToken_);
-        engine::Handle<UIManager> self(this);
-        walletToken_ =
-            wallet->OnCurrencyChanged.Subscribe([self](PlayerWallet& w, const TransactionData& data) {
-                if (self) self->MainWallet_OnCurrencyChanged(w, data);
-            });
+        walletSubscription_ = wallet->OnCurrencyChanged.Subscribe(
+            [this](PlayerWallet& w, const TransactionData& data) { MainWallet_OnCurrencyChanged(w, data); });
     }
 }
 

@@ -70,16 +70,12 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     bool YearPanelFollowsRun() const;
 
     engine::Handle<CameraController> cameraController_;
     std::vector<engine::Handle<UIPanel>> allPanels_;
-    engine::EventToken stateToken_ = 0;
-    engine::EventToken loadingToken_ = 0;
-    engine::EventToken stageToken_ = 0;
-    engine::EventToken particleToken_ = 0;
-    engine::EventToken walletToken_ = 0;
+    // The wallet is made after loading; a second loading replaces this one.
+    engine::Subscription walletSubscription_;
 };

@@ -1,11 +1,8 @@
 #include "game/ui/UpgradeFinishPanelStage.h"
 
 void UpgradeFinishPanelStage::OnInitialize() {
-    engine::Handle<UpgradeFinishPanelStage> self(this);
     if (continueButton)
-        continueToken_ = continueButton->onClick.Subscribe([self] {
-            if (self) self->ContinueButtonClicked();
-        });
+        continueSubscription_ = continueButton->onClick.Subscribe([this] { ContinueButtonClicked(); });
 }
 
 void UpgradeFinishPanelStage::OnStartStage(bool, const std::function<void()>& reveal) {
@@ -15,9 +12,4 @@ void UpgradeFinishPanelStage::OnStartStage(bool, const std::function<void()>& re
 void UpgradeFinishPanelStage::ContinueButtonClicked() {
     // A second press during the fade must not finish the level twice.
     if (IsActive()) RequestStageFinish(false);
-}
-
-void UpgradeFinishPanelStage::OnDestroy() {
-    if (continueButton) continueButton->onClick.Unsubscribe(continueToken_);
-    FinishPanelStageBase::OnDestroy();
 }

@@ -19,8 +19,7 @@ public:
 protected:
     void OnInitialize() override;
     void OnStartStage(bool instant, const std::function<void()>& reveal) override;
-    void OnDestroy() override;
 
 private:
-    engine::EventToken continueToken_ = 0;
+    engine::Subscription continueSubscription_;
 };

@@ -61,8 +61,8 @@ public:
             ok = false;
             return;
         }
-        manager->OnGameStateChanged.Subscribe(
-            [this](GameState from, GameState to) { states.emplace_back(from, to); });
+        subscriptions_.push_back(manager->OnGameStateChanged.Subscribe(
+            [this](GameState from, GameState to) { states.emplace_back(from, to); }));
     }
     ~GameRun() {
         engine::Log::RemoveSink(logToken_);
@@ -117,6 +117,7 @@ public:
     // Warnings and errors logged while the game ran.
     std::vector<std::string> problems;
     bool ok = false;
+    std::vector<engine::Subscription> subscriptions_;
 
 private:
     uint64_t logToken_ = 0;

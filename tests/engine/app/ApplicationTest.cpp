@@ -40,9 +40,9 @@ TEST(ApplicationTest, HeadlessRunStopsAfterFramesAndKeepsItsSave) {
         ASSERT_TRUE(app.Initialize()) << app.Error();
         auto* counter = app.scene().CreateGameObject("counter")->AddComponent<CountingComponent>();
         int updatesSeen = 0;
-        app.OnQuit.Subscribe([&] { updatesSeen = counter->updates; });
+        const auto onQuit = app.OnQuit.Subscribe([&] { updatesSeen = counter->updates; });
         int beforeInput = 0;
-        app.OnBeforeInput.Subscribe([&] { ++beforeInput; });
+        const auto onBeforeInput = app.OnBeforeInput.Subscribe([&] { ++beforeInput; });
         Prefs::SetInt("runs", 1);
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(app.FramesRun(), 5u);
@@ -60,7 +60,7 @@ TEST(ApplicationTest, QuitRequestEndsTheLoopWithItsCode) {
     options.dataDir = FreshDataDir("quit");
     Application app(options);
     ASSERT_TRUE(app.Initialize()) << app.Error();
-    app.OnBeforeInput.Subscribe([&] {
+    const auto onBeforeInput = app.OnBeforeInput.Subscribe([&] {
         if (app.FramesRun() == 3) app.RequestQuit(4);
     });
     EXPECT_EQ(app.Run(), 4);

@@ -21,7 +21,8 @@ using Kind = DebugConsole::OptionKind;
 class ConsoleOptions : public ::testing::Test {
 protected:
     void SetUp() override {
-        console.OnPropertyChanged.Subscribe([this](const std::string& name) { changed.push_back(name); });
+        subscriptions_.push_back(console.OnPropertyChanged.Subscribe(
+            [this](const std::string& name) { changed.push_back(name); }));
         console.AddAction("Main Controls", "ResetSaveData", [this] { ++resets; });
         console.AddInt(
             "Level", "JumpToLevel", [this] { return level; }, [this](int v) { level = v; });
@@ -35,6 +36,7 @@ protected:
     LogCapture log;
     DebugConsole console;
     std::vector<std::string> changed;
+    std::vector<engine::Subscription> subscriptions_;
     int resets = 0, reloads = 0, level = 3, clamp = 10;
     float distance = 12.5f;
 };
@@ -125,7 +127,8 @@ class ConsolePanel : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
-        console.OnPanelVisibilityChanged.Subscribe([this](bool v) { visibility.push_back(v); });
+        subscriptions_.push_back(
+            console.OnPanelVisibilityChanged.Subscribe([this](bool v) { visibility.push_back(v); }));
     }
     void TearDown() override { Input::Reset(); }
     void Frame() {
@@ -136,6 +139,7 @@ protected:
     LogCapture log;
     DebugConsole console;
     std::vector<bool> visibility;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 TEST_F(ConsolePanel, OpensOnlyWhileEnabledAndClosesWhenDisabled) {
@@ -189,7 +193,8 @@ TEST_F(ConsolePanel, BackquoteAndThreeFingersToggleWhileTheTriggerIsOn) {
 TEST_F(ConsolePanel, ErrorBadgeCountsErrorsUntilThePanelOpens) {
     console.SetEnabled(true);
     std::vector<std::string> notified;
-    console.OnErrorLogged.Subscribe([&](const std::string& line) { notified.push_back(line); });
+    const auto onErrorLogged =
+        console.OnErrorLogged.Subscribe([&](const std::string& line) { notified.push_back(line); });
     LogError("before notifications");
     console.Update();
     EXPECT_EQ(console.UnseenErrorCount(), 0);

@@ -16,11 +16,12 @@ constexpr HapticPreset AllPresets[] = {
 class HapticsPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        haptics.OnPlayed.Subscribe([this](HapticPreset p) { played.push_back(p); });
+        subscriptions_.push_back(haptics.OnPlayed.Subscribe([this](HapticPreset p) { played.push_back(p); }));
     }
     LogCapture log;
     Haptics haptics;
     std::vector<HapticPreset> played;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 TEST_F(HapticsPlay, EveryPresetPlaysAndIsLogged) {

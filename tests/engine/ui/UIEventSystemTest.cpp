@@ -42,11 +42,12 @@ protected:
     Button* MakeButton(const std::string& name, Vec2 position) {
         Image* image = Box(name, {200.f, 100.f}, position);
         auto* button = image->gameObject().AddComponent<Button>();
-        button->onClick.Subscribe([this, name] { clicks.push_back(name); });
+        subscriptions_.push_back(button->onClick.Subscribe([this, name] { clicks.push_back(name); }));
         return button;
     }
     std::vector<std::string> clicks;
     std::vector<std::string> journal;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 TEST_F(PointerRouting, TopmostTargetGetsTheClickAndTextOnAButtonCountsAsTheButton) {
@@ -87,7 +88,8 @@ TEST_F(PointerRouting, HigherSortingOrderCanvasIsOnTop) {
     auto* popup = popupObject->AddComponent<Canvas>();
     GameObject* popupButton = Element("PopupButton", Vec2(0.5f), Vec2(0.5f), {300.f, 300.f}, {}, popupObject);
     popupButton->AddComponent<Image>();
-    popupButton->AddComponent<Button>()->onClick.Subscribe([this] { clicks.push_back("Popup"); });
+    const auto onClick =
+        popupButton->AddComponent<Button>()->onClick.Subscribe([this] { clicks.push_back("Popup"); });
 
     popup->sortingOrder = 5;
     Tap({540.f, 960.f});
@@ -113,7 +115,7 @@ TEST_F(PointerRouting, ReceiverGetsDownDragUpAndClickInOrder) {
     auto* target = area->AddComponent<UIEventTarget>();
     auto* journalComponent = area->AddComponent<PointerJournal>(&journal, "area");
     int raised = 0;
-    target->onPointerDrag.Subscribe([&](const PointerEventData&) { ++raised; });
+    const auto onPointerDrag = target->onPointerDrag.Subscribe([&](const PointerEventData&) { ++raised; });
     Box("Child", {100.f, 100.f}, {}, area);
     Route({Finger(Phase::Began, {540.f, 960.f})});
     Route({Finger(Phase::Stationary, {540.f, 960.f})});
@@ -186,7 +188,8 @@ TEST_F(PointerRouting, DisabledOrNonInteractableButtonsStillBlockButDoNotClick) 
 
 TEST_F(PointerRouting, HandlerThatDestroysItsButtonIsSafe) {
     Button* button = MakeButton("Once", {0.f, 0.f});
-    button->onClick.Subscribe([this, button] { scene.DestroyImmediate(&button->gameObject()); });
+    const auto onClick =
+        button->onClick.Subscribe([this, button] { scene.DestroyImmediate(&button->gameObject()); });
     Tap({540.f, 960.f});
     Tap({540.f, 960.f});
     EXPECT_EQ(clicks.size(), 1u);
@@ -263,7 +266,7 @@ TEST_F(PointerRouting, ToggleFlipsOnClickAndReportsChanges) {
     check->raycastTarget = false;
     toggle->graphic = check;
     std::vector<bool> changes;
-    toggle->onValueChanged.Subscribe([&](bool v) { changes.push_back(v); });
+    const auto onValueChanged = toggle->onValueChanged.Subscribe([&](bool v) { changes.push_back(v); });
     toggle->SetIsOnWithoutNotify(true);
     EXPECT_TRUE(check->Enabled());
     Tap({540.f, 960.f});

@@ -83,7 +83,7 @@ TEST_F(HeadlessMenu, ButtonsArePressedByName) {
     EXPECT_EQ(FindButton(scene, "Label"), nullptr) << "the label has no button";
     EXPECT_EQ(FindButton(scene, "tButton"), nullptr);
     EXPECT_EQ(FindButton(scene, "nel/StartButton"), nullptr) << "a path matches whole names";
-    start->onClick.Subscribe([&] { ++starts; });
+    const auto onClick = start->onClick.Subscribe([&] { ++starts; });
     Frame();
     EXPECT_TRUE(start->Click());
     EXPECT_EQ(starts, 1);
@@ -97,7 +97,7 @@ TEST_F(HeadlessMenu, ButtonsArePressedByName) {
 TEST_F(HeadlessMenu, ATapOnTheButtonsScreenRectangleClicksIt) {
     int starts = 0;
     Button* start = FindButton(scene, "StartButton");
-    start->onClick.Subscribe([&] { ++starts; });
+    const auto onClick = start->onClick.Subscribe([&] { ++starts; });
     Frame();
     // 600 x 200 units from 300 above the bottom, at half scale: 150..350 px across, 150..250 px up.
     ScriptedInput::Tap({270.f, 200.f});

@@ -131,14 +131,15 @@ TEST(GameManagerCycle, MarketingSeesEachLevelEventWithTheReadableIndexAndId) {
     EXPECT_EQ(status->CurrentLevelUniqueID(), "101");
 
     std::vector<std::pair<TavikGames::Marketing::GameStatus::GameState, int>> seen;
-    status->OnCurrentGameStateChanged.Subscribe([&](TavikGames::Marketing::GameStatus::GameState state,
-                                                    const TavikGames::Marketing::Parameters* parameters) {
-        int depth = -100;
-        if (parameters)
-            for (const auto& [key, value] : parameters->intVals)
-                if (key == "PreEndingBlockReadableIndex") depth = value;
-        seen.emplace_back(state, depth);
-    });
+    const auto onCurrentGameStateChanged =
+        status->OnCurrentGameStateChanged.Subscribe([&](TavikGames::Marketing::GameStatus::GameState state,
+                                                        const TavikGames::Marketing::Parameters* parameters) {
+            int depth = -100;
+            if (parameters)
+                for (const auto& [key, value] : parameters->intVals)
+                    if (key == "PreEndingBlockReadableIndex") depth = value;
+            seen.emplace_back(state, depth);
+        });
     game.root->transform()
         .Find("HighScore")
         ->gameObject()
@@ -172,7 +173,7 @@ engine::Button* AddCentreButton(GameScene& game, int* clicks) {
     rect.sizeDelta = {200.f, 100.f};
     buttonObject->AddComponent<engine::Image>();
     auto* button = buttonObject->AddComponent<engine::Button>();
-    button->onClick.Subscribe([clicks] { ++*clicks; });
+    button->onClick.Subscribe(button, [clicks] { ++*clicks; });
     return button;
 }
 

@@ -122,8 +122,8 @@ public:
         game = root->transform().Find("GameManager")->gameObject().GetComponent<GameManager>();
         gameplay = root->transform().Find("Gameplay")->gameObject().GetComponent<GameplayController>();
         levels = root->transform().Find("LevelManager")->gameObject().GetComponent<LevelManager>();
-        game->OnGameStateChanged.Subscribe(
-            [this](GameState from, GameState to) { states.emplace_back(from, to); });
+        subscriptions_.push_back(game->OnGameStateChanged.Subscribe(
+            [this](GameState from, GameState to) { states.emplace_back(from, to); }));
     }
     // Build, first frame (Loading), then what the user interface does when loading ends.
     void StartToMenu() {
@@ -142,6 +142,7 @@ public:
     GameplayController* gameplay = nullptr;
     LevelManager* levels = nullptr;
     std::vector<std::pair<GameState, GameState>> states;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace gametest

@@ -42,9 +42,12 @@ nlohmann::json PlainLevel(float length = 20.f) {
 struct Reports {
     std::vector<bool> finished;
     std::vector<GameplayStage> stages;
+    std::vector<engine::Subscription> subscriptions_;
     explicit Reports(GameplayController& gameplay) {
-        gameplay.OnGameplayFinished.Subscribe([this](bool success) { finished.push_back(success); });
-        gameplay.OnGameplayStageChanged.Subscribe([this](GameplayStage stage) { stages.push_back(stage); });
+        subscriptions_.push_back(
+            gameplay.OnGameplayFinished.Subscribe([this](bool success) { finished.push_back(success); }));
+        subscriptions_.push_back(gameplay.OnGameplayStageChanged.Subscribe(
+            [this](GameplayStage stage) { stages.push_back(stage); }));
     }
 };
 
@@ -79,7 +82,8 @@ TEST(GameplayController, RunFollowsTheRoadStagesAndReportsSuccessAfterTheEnding)
     bool sawCentredMiniGame = false;
     int levelFinishedFrame = -1;
     int frame = 0;
-    world.Player()->OnLevelFinished.Subscribe([&] { levelFinishedFrame = frame; });
+    const auto onLevelFinished =
+        world.Player()->OnLevelFinished.Subscribe([&] { levelFinishedFrame = frame; });
     ASSERT_TRUE(world.StepUntil([&] {
         ++frame;
         if (world.gameplay->CurrentStage() == GameplayStage::MiniGame)
@@ -105,7 +109,7 @@ TEST(GameplayController, EndWithoutEndingAreaClearsTheRecordAndCountsBeforeTheRe
     world.highScoreTracker->TryUpdateHighScore(3);
     world.Prepare();
     int reported = 0;
-    world.gameplay->OnGameplayFinished.Subscribe([&](bool success) {
+    const auto onGameplayFinished = world.gameplay->OnGameplayFinished.Subscribe([&](bool success) {
         ++reported;
         EXPECT_TRUE(success);
         EXPECT_FALSE(world.highScoreTracker->HasRecordedAnyHighScore()) << "cleared before the report";
@@ -272,11 +276,12 @@ TEST_P(GameplayYearTest, ProgressAndEvolutions) {
     world.Prepare();
     float target = -1.f, current = -1.f;
     bool fromDice = false;
-    world.gameplay->OnYearUpdated.Subscribe([&](float t, float cur, GunDataCollection*, bool dice) {
-        target = t;
-        current = cur;
-        fromDice = dice;
-    });
+    const auto onYearUpdated =
+        world.gameplay->OnYearUpdated.Subscribe([&](float t, float cur, GunDataCollection*, bool dice) {
+            target = t;
+            current = cur;
+            fromDice = dice;
+        });
     for (const YearStep& step : c.steps) {
         if (step.inLevel)
             world.gameplay->IncreaseCollectedYearsInLevel(step.value);
@@ -324,7 +329,7 @@ TEST(GameplayController, NextPreparationDropsInLevelYearsAndTellsTheStoredProgre
     ASSERT_EQ(world.gameplay->YearUpgradeIndexInLevel(), 1);
 
     std::vector<std::pair<float, float>> told;
-    world.gameplay->OnYearUpdated.Subscribe(
+    const auto onYearUpdated = world.gameplay->OnYearUpdated.Subscribe(
         [&](float t, float cur, GunDataCollection*, bool dice) { told.emplace_back(dice ? -t : t, cur); });
     world.gameplay->UnloadGameplay();
     world.Prepare();

@@ -128,12 +128,13 @@ TEST(LevelManager, CreatingALevelReplacesTheOldOne) {
     LevelList list;
     list.manager->Initialize();
     std::vector<std::string> events;
-    list.manager->OnRunnerLevelCreated.Subscribe([&](RunnerLevel* level) {
+    const auto onRunnerLevelCreated = list.manager->OnRunnerLevelCreated.Subscribe([&](RunnerLevel* level) {
         events.push_back("created " + std::string(level->IsInitialized() ? "initialised" : "raw"));
     });
-    list.manager->OnBeforeRunnerLevelDestroyed.Subscribe([&](RunnerLevel* level) {
-        events.push_back(level->gameObject().IsDestroyed() ? "destroyed early" : "before destroy");
-    });
+    const auto onBeforeRunnerLevelDestroyed =
+        list.manager->OnBeforeRunnerLevelDestroyed.Subscribe([&](RunnerLevel* level) {
+            events.push_back(level->gameObject().IsDestroyed() ? "destroyed early" : "before destroy");
+        });
 
     list.manager->CreateLevel(0);
     RunnerLevel* first = list.manager->CurrentRunnerLevelInstance();
@@ -157,7 +158,8 @@ TEST(LevelManager, UnloadingClearsTheCurrentLevel) {
     LevelList list;
     list.manager->Initialize();
     int before = 0;
-    list.manager->OnBeforeRunnerLevelDestroyed.Subscribe([&](RunnerLevel*) { ++before; });
+    const auto onBeforeRunnerLevelDestroyed =
+        list.manager->OnBeforeRunnerLevelDestroyed.Subscribe([&](RunnerLevel*) { ++before; });
     list.manager->UnloadLevel();
     EXPECT_EQ(before, 0) << "nothing to unload";
     list.manager->CreateLevel(3);

@@ -26,14 +26,16 @@ protected:
 
     PlayerWallet& MakeWallet(int initialAmount = 0, bool isDataSaved = true) {
         wallet_.emplace("MainWallet", initialAmount, 0, isDataSaved);
-        wallet_->OnCurrencyChanged.Subscribe([this](PlayerWallet& w, const TransactionData& data) {
-            EXPECT_EQ(&w, &*wallet_);
-            transactions.push_back(data);
-        });
+        subscriptions_.push_back(
+            wallet_->OnCurrencyChanged.Subscribe([this](PlayerWallet& w, const TransactionData& data) {
+                EXPECT_EQ(&w, &*wallet_);
+                transactions.push_back(data);
+            }));
         return *wallet_;
     }
 
     std::vector<TransactionData> transactions;
+    std::vector<engine::Subscription> subscriptions_;
 
 private:
     std::optional<PlayerWallet> wallet_;

@@ -67,7 +67,8 @@ TEST_F(AdsTest, AShownInterstitialPausesTheGameCountsAndRestartsTheCooldown) {
     PassCooldown();
     int done = 0;
     std::vector<bool> completions;
-    m.ads->OnInterstitialShowCompleted.Subscribe([&](bool success) { completions.push_back(success); });
+    const auto onInterstitialShowCompleted =
+        m.ads->OnInterstitialShowCompleted.Subscribe([&](bool success) { completions.push_back(success); });
     m.ads->ShowInterstitial(mk::InterstitialAdSource::LevelComplete, [&] { ++done; });
     ASSERT_EQ(platform->interstitialShows, 1);
     EXPECT_EQ(engine::Time::TimeScale(), 0.f);

@@ -33,9 +33,10 @@ TEST(GameStatus, PlayTimeIsSavedOnceASecondAndEachNewMinuteIsReportedOnce) {
     engine::Prefs::SetFloat("TotalPlayTime", 50.f);
     m.Initialize();
     std::vector<int> minutes;
-    m.Status().OnTotalPlayTimeInMinutesChanged.Subscribe([&](int value) { minutes.push_back(value); });
+    const auto onTotalPlayTimeInMinutesChanged =
+        m.Status().OnTotalPlayTimeInMinutesChanged.Subscribe([&](int value) { minutes.push_back(value); });
     int saves = 0;
-    m.Status().OnTotalPlayTimeChanged.Subscribe([&](float) { ++saves; });
+    const auto onTotalPlayTimeChanged = m.Status().OnTotalPlayTimeChanged.Subscribe([&](float) { ++saves; });
 
     m.Step(30);  // 0.5 s
     EXPECT_EQ(saves, 0);

@@ -107,7 +107,7 @@ TEST_F(CharacterFigureTest, AnimatorIKPassListenersSetGoalsForHandsAndFeet) {
     Animator* animator = f->GetAnimator();
     const Vec3 foot(0.15f, 0.3f, 0.3f), hand(-0.3f, 1.1f, 0.3f);
     int passes = 0;
-    animator->OnAnimatorIK.Subscribe([&](int layer) {
+    const auto onAnimatorIK = animator->OnAnimatorIK.Subscribe([&](int layer) {
         EXPECT_EQ(layer, 0);
         ++passes;
         animator->SetIKPosition(AvatarIKGoal::RightFoot, foot);

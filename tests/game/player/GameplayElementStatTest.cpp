@@ -75,7 +75,7 @@ TEST(GameplayElementStat, PartsAreReplacedNotAccumulated) {
 TEST(GameplayElementStat, EveryRecomputationRaisesEvenWithoutChange) {
     GameplayElementStat stat = DefaultStat(100.f);
     std::vector<float> raised;
-    stat.OnValueChanged.Subscribe([&](const GameplayElementStat& s) {
+    const auto onValueChanged = stat.OnValueChanged.Subscribe([&](const GameplayElementStat& s) {
         EXPECT_EQ(&s, &stat);
         raised.push_back(s.FinalValue());
     });
@@ -91,7 +91,7 @@ TEST(GameplayElementStat, EveryRecomputationRaisesEvenWithoutChange) {
 TEST(GameplayElementStat, ResetEventsRemovesSubscribers) {
     GameplayElementStat stat = DefaultStat();
     int calls = 0;
-    stat.OnValueChanged.Subscribe([&](const GameplayElementStat&) { ++calls; });
+    const auto onValueChanged = stat.OnValueChanged.Subscribe([&](const GameplayElementStat&) { ++calls; });
     stat.ResetEvents();
     stat.SetUpgradePercent(10.f);
     EXPECT_EQ(calls, 0);
@@ -113,7 +113,7 @@ TEST(GameplayElementStat, EmptyOrInvertedPercentWindowGivesTheLowValue) {
 TEST(GameplayElementStat, NonFinitePartIsRefused) {
     GameplayElementStat stat = DefaultStat(100.f);
     int calls = 0;
-    stat.OnValueChanged.Subscribe([&](const GameplayElementStat&) { ++calls; });
+    const auto onValueChanged = stat.OnValueChanged.Subscribe([&](const GameplayElementStat&) { ++calls; });
     const uint64_t errors = engine::Log::ErrorCount();
     stat.SetMathGatePercent(std::numeric_limits<float>::quiet_NaN());
     stat.SetUpgradePercent(std::numeric_limits<float>::infinity());

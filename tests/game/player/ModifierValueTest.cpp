@@ -17,9 +17,10 @@ using TavikGames::Utilities::ModifierValue::Operation;
 // Records every OnValueChanged raise.
 struct ChangeLog {
     explicit ChangeLog(ModifierValue& value) {
-        value.OnValueChanged.Subscribe([this](float v) { values.push_back(v); });
+        subscriptions_.push_back(value.OnValueChanged.Subscribe([this](float v) { values.push_back(v); }));
     }
     std::vector<float> values;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 struct OrderingCase {

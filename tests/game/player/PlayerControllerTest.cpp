@@ -218,7 +218,7 @@ TEST_F(PlayerControllerTest, PlayerDestroyedDuringKnockBackIsNeverWoken) {
 
 TEST_F(PlayerControllerTest, DiesOnceAndStopsForGood) {
     int deaths = 0;
-    Player().OnDeath.Subscribe([&] { ++deaths; });
+    const auto onDeath = Player().OnDeath.Subscribe([&] { ++deaths; });
     world.gameplay->StartGameplay();
     world.Step(5);
     Player().Die();
@@ -257,7 +257,7 @@ TEST(PlayerControllerContacts, TouchingATriggerActsByItsLayer) {
 
 TEST_F(PlayerControllerTest, ReachingTheEndStopsThePlayerAndReportsOnce) {
     int finished = 0;
-    Player().OnLevelFinished.Subscribe([&] { ++finished; });
+    const auto onLevelFinished = Player().OnLevelFinished.Subscribe([&] { ++finished; });
     Player().SetActiveState(true);
     Follower().TeleportToPosition(199.f, 0.f);
     world.Step(60);

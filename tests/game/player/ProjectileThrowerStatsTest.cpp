@@ -24,7 +24,7 @@ TEST(ProjectileThrowerStats, BuildsEachStatFromItsOwnFactorAndWindow) {
 TEST(ProjectileThrowerStats, ForwardsEveryStatChangeAfterUpdatingTheInterval) {
     ProjectileThrowerStats stats = DefaultStats();
     std::vector<std::string> seen;
-    stats.OnStatChanged.Subscribe([&](const GameplayElementStat& stat) {
+    const auto onStatChanged = stats.OnStatChanged.Subscribe([&](const GameplayElementStat& stat) {
         const char* name = &stat == &stats.Power() ? "Power" : &stat == &stats.Rate() ? "Rate" : "Range";
         seen.push_back(name);
         if (&stat == &stats.Rate()) {
@@ -42,8 +42,10 @@ TEST(ProjectileThrowerStats, ForwardsEveryStatChangeAfterUpdatingTheInterval) {
 TEST(ProjectileThrowerStats, ResetEventsStopsForwardingAndClearsListeners) {
     ProjectileThrowerStats stats = DefaultStats();
     int forwarded = 0, direct = 0;
-    stats.OnStatChanged.Subscribe([&](const GameplayElementStat&) { ++forwarded; });
-    stats.Power().OnValueChanged.Subscribe([&](const GameplayElementStat&) { ++direct; });
+    const auto onStatChanged =
+        stats.OnStatChanged.Subscribe([&](const GameplayElementStat&) { ++forwarded; });
+    const auto onValueChanged =
+        stats.Power().OnValueChanged.Subscribe([&](const GameplayElementStat&) { ++direct; });
     stats.ResetEvents();
     stats.Power().SetMathGatePercent(10.f);
     stats.Rate().SetMathGatePercent(10.f);

@@ -32,13 +32,14 @@ protected:
         world.Prepare();
         ASSERT_NE(world.Player(), nullptr);
         ASSERT_TRUE(Gun().IsInitialized());
-        Gun().OnShoot.Subscribe([this](Projectile& p) {
+        onShoot_ = Gun().OnShoot.Subscribe([this](Projectile& p) {
             shotTimes.push_back(engine::Time::GameTime());
             shots.emplace_back(&p);
         });
         world.gameplay->StartGameplay();
     }
     ProjectileThrower& Gun() { return *world.Player()->projectileThrower; }
+    engine::Subscription onShoot_;
 };
 
 TEST_F(ProjectileThrowerTest, FiresEveryHalfSecondAtRateTwoAndNeverTwiceInAFrame) {

@@ -151,11 +151,11 @@ TEST(LevelContent, FollowerRunsTheTestLevelToItsEndInTheExpectedTime) {
     follower->SetActiveState(true);
 
     std::vector<std::string> roadsEntered;
-    follower->OnActiveRoadChanged.Subscribe(
+    const auto onActiveRoadChanged = follower->OnActiveRoadChanged.Subscribe(
         [&](RoadBase*, RoadBase* road) { roadsEntered.push_back(road->gameObject().Name()); });
     int finishedFrame = -1;
     int frame = 0;
-    follower->OnAllRoadFinished.Subscribe([&] {
+    const auto onAllRoadFinished = follower->OnAllRoadFinished.Subscribe([&] {
         if (finishedFrame < 0) finishedFrame = frame;
     });
 

@@ -148,7 +148,7 @@ TEST(RoadManager, NoSegmentsGiveTheZeroPointAndAWarning) {
 TEST(RoadManager, StretchingASegmentReChainsTheRestAndReportsBothLengths) {
     ThreeStraights t;
     std::vector<std::pair<float, float>> reports;
-    t.roads->OnRoadRebuilt.Subscribe(
+    const auto onRoadRebuilt = t.roads->OnRoadRebuilt.Subscribe(
         [&](float previous, float current) { reports.emplace_back(previous, current); });
 
     // The first segment grows from 10 to 25, as the pre-ending road does when it sizes itself.

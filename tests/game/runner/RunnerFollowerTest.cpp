@@ -235,7 +235,7 @@ TEST(RunnerFollower, SteersTowardItsRoadPointAndFollowsWithThePivot) {
     t.Activate();
     t.follower->SetRoadOffset(0.5f);
     int moving = 0;
-    t.follower->OnMoving.Subscribe([&] { ++moving; });
+    const auto onMoving = t.follower->OnMoving.Subscribe([&] { ++moving; });
     t.Step();
     const Vec3 p = t.follower->transform().Position();
     // One tenth of the way (6 / 60) toward (2.5, 0, 10 + 10/60).
@@ -272,7 +272,7 @@ TEST(RunnerFollower, TeleportAcrossSegmentsRaisesNoRoadChange) {
     FollowerLevel t({20.f, 20.f, 20.f});
     const auto& roads = t.roads->Roads();
     std::vector<std::pair<RoadBase*, RoadBase*>> changes;
-    t.follower->OnActiveRoadChanged.Subscribe(
+    const auto onActiveRoadChanged = t.follower->OnActiveRoadChanged.Subscribe(
         [&](RoadBase* from, RoadBase* to) { changes.emplace_back(from, to); });
 
     t.follower->TeleportToPosition(5.f, 0.f);
@@ -305,7 +305,7 @@ TEST(RunnerFollower, AllRoadFinishedRepeatsEveryFrameUntilDeactivated) {
     FollowerLevel t({10.f});
     t.Activate();
     int finished = 0;
-    t.follower->OnAllRoadFinished.Subscribe([&] { ++finished; });
+    const auto onAllRoadFinished = t.follower->OnAllRoadFinished.Subscribe([&] { ++finished; });
     t.follower->TeleportToPosition(9.9f, 0.f);
     t.Step();
     EXPECT_EQ(finished, 1);
@@ -319,7 +319,8 @@ TEST(RunnerFollower, AllRoadFinishedRepeatsEveryFrameUntilDeactivated) {
 TEST(RunnerFollower, ActiveStateChangesAreReportedOnce) {
     FollowerLevel t;
     std::vector<bool> reports;
-    t.follower->OnActiveStateChanged.Subscribe([&](bool active) { reports.push_back(active); });
+    const auto onActiveStateChanged =
+        t.follower->OnActiveStateChanged.Subscribe([&](bool active) { reports.push_back(active); });
     t.follower->SetActiveState(true);
     t.follower->SetActiveState(true);
     t.follower->SetActiveState(false);

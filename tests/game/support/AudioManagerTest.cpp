@@ -44,8 +44,8 @@ protected:
         engine::Prefs::Install(engine::PreferencesStore::InMemory());
         engine::PlatformServices::Install(std::make_unique<engine::Haptics>());
         engine::PlatformServices::Install(std::make_unique<engine::RemoteConfigService>());
-        engine::PlatformServices::Haptic().OnPlayed.Subscribe(
-            [this](engine::HapticPreset p) { haptics.push_back(p); });
+        subscriptions_.push_back(engine::PlatformServices::Haptic().OnPlayed.Subscribe(
+            [this](engine::HapticPreset p) { haptics.push_back(p); }));
         engine::Scene::SetActive(&scene);
         hapticManager = scene.CreateGameObject("Haptics")->AddComponent<HapticManager>();
         hapticManager->minHapticInterval = 0.f;
@@ -84,6 +84,7 @@ protected:
     HapticManager* hapticManager = nullptr;
     AudioManager* audio = nullptr;
     std::vector<engine::HapticPreset> haptics;
+    std::vector<engine::Subscription> subscriptions_;
 
 private:
     fs::path configFile_;

@@ -43,11 +43,11 @@ TEST(HealthSystemTest, TouchesCountDownToDeathAndEveryFurtherHitIsDeathAgain) {
         health->Initialize(c.maxHealth);
         std::vector<float> reported;
         int deaths = 0;
-        health->OnHealthDecreased.Subscribe([&](float now, float damage) {
+        const auto onHealthDecreased = health->OnHealthDecreased.Subscribe([&](float now, float damage) {
             EXPECT_EQ(damage, 1.f);
             reported.push_back(now);
         });
-        health->OnBecomeDead.Subscribe([&] { ++deaths; });
+        const auto onBecomeDead = health->OnBecomeDead.Subscribe([&] { ++deaths; });
         const int touchesToDie = std::max(1, int(c.maxHealth));
         for (int i = 0; i < touchesToDie; ++i) health->TakeDamage(1.f);
         EXPECT_EQ(reported, c.healthsReported);

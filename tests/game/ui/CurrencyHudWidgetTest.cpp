@@ -15,7 +15,7 @@ protected:
         ToMenu();
         counter = ui->currencyHudWidget.Get();
         ASSERT_NE(counter, nullptr);
-        counter->OnCurrencyAddAnimationFinished.Subscribe([this] { ++finished; });
+        subscriptions_.push_back(counter->OnCurrencyAddAnimationFinished.Subscribe([this] { ++finished; }));
     }
     const std::string& Label() const { return counter->currencyAmountText->text; }
 

@@ -39,8 +39,8 @@ protected:
         ui = root->GetComponentInChildren<UIManager>(true);
         ASSERT_NE(manager, nullptr);
         ASSERT_NE(ui, nullptr);
-        manager->OnGameStateChanged.Subscribe(
-            [this](GameState from, GameState to) { states.emplace_back(from, to); });
+        subscriptions_.push_back(manager->OnGameStateChanged.Subscribe(
+            [this](GameState from, GameState to) { states.emplace_back(from, to); }));
     }
     void TearDown() override {
         scene.Clear();
@@ -69,6 +69,7 @@ protected:
     std::vector<std::pair<GameState, GameState>> states;
     std::vector<std::string> problems;
     std::vector<std::string> errors;
+    std::vector<engine::Subscription> subscriptions_;
 
 private:
     uint64_t logToken_ = 0;

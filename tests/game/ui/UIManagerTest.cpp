@@ -54,9 +54,10 @@ TEST_F(UIManagerTest, EachStateShowsItsOnePanel) {
 TEST_F(UIManagerTest, HidingSkipsHiddenPanelsUnlessForced) {
     ToMenu();
     std::map<std::string, int> hidden;
+    std::vector<engine::Subscription> subscriptions_;
     for (const auto& panel : ui->allPanels()) {
         const std::string name = panel->gameObject().Name();
-        panel->OnPanelHidden.Subscribe([&hidden, name] { ++hidden[name]; });
+        subscriptions_.push_back(panel->OnPanelHidden.Subscribe([&hidden, name] { ++hidden[name]; }));
     }
     ui->HideAllPanels(false);
     EXPECT_EQ(hidden, (std::map<std::string, int>{{"MenuPanel", 1}}));
@@ -82,7 +83,7 @@ TEST_F(UIManagerTest, YearPanelFollowsTheFakeGunFlagAndTheRunStage) {
     ToMenu();
     UIPanel& year = *ui->upgradeYearPanelController;
     int hides = 0;
-    year.OnPanelHidden.Subscribe([&] { ++hides; });
+    const auto onPanelHidden = year.OnPanelHidden.Subscribe([&] { ++hides; });
     auto stage = [&](GameplayStage s) { manager->gameplayController->OnGameplayStageChanged.Raise(s); };
 
     Configs().EnableMainPlayerFakeGun = true;
