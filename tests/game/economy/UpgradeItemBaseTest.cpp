@@ -27,11 +27,13 @@ protected:
     }
     // Every level change the item announced, with the level it named.
     void Watch(UpgradeItemBase& item) {
-        item.OnUpgraded.Subscribe([this](UpgradeItemBase&, int level) { upgrades.push_back(level); });
-        item.OnReset.Subscribe([this](UpgradeItemBase&) { ++resets; });
+        subscriptions_.push_back(
+            item.OnUpgraded.Subscribe([this](UpgradeItemBase&, int level) { upgrades.push_back(level); }));
+        subscriptions_.push_back(item.OnReset.Subscribe([this](UpgradeItemBase&) { ++resets; }));
     }
     std::vector<int> upgrades;
     int resets = 0;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 struct TableCase {

@@ -35,15 +35,17 @@ protected:
     void Fund(float amount) { wallet.SetExactCurrency(amount); }
     // Every event of a purchase, in the order raised.
     void Record() {
-        wallet.OnCurrencyChanged.Subscribe([this](PlayerWallet&, const TransactionData& t) {
+        subscriptions_.push_back(wallet.OnCurrencyChanged.Subscribe([this](PlayerWallet&,
+                                                                           const TransactionData& t) {
             events.push_back("wallet " + t.SourceID + " " + std::to_string(static_cast<int>(t.ChangeAmount)));
-        });
-        power->OnUpgraded.Subscribe([this](UpgradeItemBase& item, int level) {
+        }));
+        subscriptions_.push_back(power->OnUpgraded.Subscribe([this](UpgradeItemBase& item, int level) {
             events.push_back(item.Key() + " " + std::to_string(level));
-        });
-        controller->OnItemUpgraded.Subscribe([this](UpgradeItemBase& item, int level) {
-            events.push_back("controller " + item.Key() + " " + std::to_string(level));
-        });
+        }));
+        subscriptions_.push_back(
+            controller->OnItemUpgraded.Subscribe([this](UpgradeItemBase& item, int level) {
+                events.push_back("controller " + item.Key() + " " + std::to_string(level));
+            }));
     }
 
     support::LogLines log;
@@ -53,6 +55,7 @@ protected:
     PowerUpgradeItem* power = nullptr;
     RateUpgradeItem* rate = nullptr;
     std::vector<std::string> events;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 TEST_F(UpgradesControllerTest, InitialiseSortsByPriorityKeepingTheListedOrderOfEquals) {

@@ -87,7 +87,8 @@ TEST(CenteredEndingArea, CoincidentMarkersAnswerEveryPointWithTheStart) {
 TEST(CenteredEndingArea, AnimationFinishesAfterOneSecondOfGameTime) {
     EndingWorld world({0.f, 0.f, 0.f}, {0.f, 0.f, 10.f}, 4.f);
     std::vector<std::string> calls;
-    world.area->OnEndingAnimationFinished.Subscribe([&] { calls.push_back("event"); });
+    const auto onEndingAnimationFinished =
+        world.area->OnEndingAnimationFinished.Subscribe([&] { calls.push_back("event"); });
     world.area->StartEndingAnimation([&] { calls.push_back("callback"); });
     EXPECT_TRUE(world.area->IsEndingAnimationActive());
 

@@ -27,7 +27,7 @@ TEST(PreEndingRoadCollectable, ReleasedStackPaysThePlayerOnceWithTheIncomeMultip
     wallet.SetExactCurrency(0.f);
     wallet.SetIncomeMultiplier(2.f);
     std::vector<std::string> sources;
-    wallet.OnCurrencyChanged.Subscribe(
+    const auto onCurrencyChanged = wallet.OnCurrencyChanged.Subscribe(
         [&](PlayerWallet&, const TransactionData& t) { sources.push_back(t.SourceID); });
 
     engine::GameObject* object =
