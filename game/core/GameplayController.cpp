@@ -86,11 +86,8 @@ void GameplayController::Initialize(PlayerWallet& mainWallet) {
     if (GunDataCollectionManager* guns = gunDataCollectionManager.Get()) {
         guns->Initialize();
         mainGunCollection = guns->GetGunCollection(GunType::Main);
-        guns->OnGunCollectionUpgraded.Subscribe([self = engine::Handle<GameplayController>(this)](
-                                                    GunDataCollection* collection, int level, bool inRunner) {
-            if (GameplayController* controller = self.Get())
-                controller->GunCollectionManager_OnGunCollectionUpgraded(collection, level, inRunner);
-        });
+        guns->OnGunCollectionUpgraded.Subscribe(
+            this, &GameplayController::GunCollectionManager_OnGunCollectionUpgraded);
     } else {
         engine::LogError("GameplayController: no gun collections; the gun keeps its first model");
     }

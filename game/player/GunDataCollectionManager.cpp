@@ -23,11 +23,7 @@ void GunDataCollectionManager::InitializeGunCollection(GunDataCollection& collec
                                                        int upgradeStartIndex) {
     collection.Initialize(std::move(key), gunType, std::move(powerPerLevel), std::move(ratePerLevel),
                           std::move(sizePerLevel), upgradeStartIndex);
-    collection.OnUpgraded.Subscribe([self = engine::Handle<GunDataCollectionManager>(this)](
-                                        GunDataCollection* c, int level, bool inRunner) {
-        if (GunDataCollectionManager* manager = self.Get())
-            manager->GunCollection_OnUpgraded(c, level, inRunner);
-    });
+    collection.OnUpgraded.Subscribe(this, &GunDataCollectionManager::GunCollection_OnUpgraded);
 }
 
 GunDataCollection* GunDataCollectionManager::GetGunCollection(GunType gunType) {

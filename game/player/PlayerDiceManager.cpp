@@ -33,23 +33,13 @@ void PlayerDiceManager::Initialize(MainPlayerController& mainPlayerController) {
         return;
     }
     CreateGunDices();
-    const engine::Handle<PlayerDiceManager> self(this);
-    gun->OnShoot.Subscribe([self](Projectile& projectile) {
-        if (PlayerDiceManager* manager = self.Get()) manager->OnShoot_SwitchActiveDices(projectile);
-    });
-    gun->Stats().OnStatChanged.Subscribe([self](const GameplayElementStat& stat) {
-        if (PlayerDiceManager* manager = self.Get()) manager->Stats_OnStatChanged(stat);
-    });
-    mainPlayerController.OnBeforeActiveGunVisualChanged.Subscribe([self] {
-        if (PlayerDiceManager* manager = self.Get())
-            manager->MainPlayerController_OnBeforeActiveGunVisualChanged();
-    });
-    mainPlayerController.OnAfterActiveGunVisualChanged.Subscribe([self] {
-        if (PlayerDiceManager* manager = self.Get()) manager->TransferActiveDicesToNewActiveGun();
-    });
-    mainPlayerController.OnCollectDice.Subscribe([self](ObstacleDice* obstacleDice) {
-        if (PlayerDiceManager* manager = self.Get()) manager->OnCollect_CheckNewDiceForReplace(obstacleDice);
-    });
+    gun->OnShoot.Subscribe(this, &PlayerDiceManager::OnShoot_SwitchActiveDices);
+    gun->Stats().OnStatChanged.Subscribe(this, &PlayerDiceManager::Stats_OnStatChanged);
+    mainPlayerController.OnBeforeActiveGunVisualChanged.Subscribe(
+        this, &PlayerDiceManager::MainPlayerController_OnBeforeActiveGunVisualChanged);
+    mainPlayerController.OnAfterActiveGunVisualChanged.Subscribe(
+        this, &PlayerDiceManager::TransferActiveDicesToNewActiveGun);
+    mainPlayerController.OnCollectDice.Subscribe(this, &PlayerDiceManager::OnCollect_CheckNewDiceForReplace);
     isInitialized_ = true;
 }
 

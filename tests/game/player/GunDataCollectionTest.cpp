@@ -15,10 +15,11 @@ protected:
         engine::Prefs::Install(engine::PreferencesStore::InMemory());
         GameConfigs::Instance = &configs;
         collection.gunVisualTemplates = {{"guns/A"}, {"guns/B"}, {"guns/C"}};
-        collection.OnUpgraded.Subscribe(
+        onUpgraded_ = collection.OnUpgraded.Subscribe(
             [this](GunDataCollection*, int level, bool inRunner) { raised.emplace_back(level, inRunner); });
     }
     void TearDown() override { GameConfigs::Instance = nullptr; }
+    engine::Subscription onUpgraded_;
     void Init(int startIndex = 0) {
         collection.Initialize("MainGun", GunType::Main, {0.f, 80.f, 100.f}, {10.f}, {5.f, 15.f}, startIndex);
         raised.clear();
