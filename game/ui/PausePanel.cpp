@@ -6,15 +6,8 @@
 #include "game/support/AudioManager.h"
 
 void PausePanel::Awake() {
-    engine::Handle<PausePanel> self(this);
-    if (resumeButton)
-        resumeToken_ = resumeButton->onClick.Subscribe([self] {
-            if (self) self->ResumeButtonClicked();
-        });
-    if (settingsButton)
-        settingsToken_ = settingsButton->onClick.Subscribe([self] {
-            if (self) self->SettingsButtonClicked();
-        });
+    if (resumeButton) resumeButton->onClick.Subscribe(this, &PausePanel::ResumeButtonClicked);
+    if (settingsButton) settingsButton->onClick.Subscribe(this, &PausePanel::SettingsButtonClicked);
 }
 
 void PausePanel::OnInitialize() {
@@ -51,10 +44,4 @@ void PausePanel::ResumeButtonClicked() {
 void PausePanel::SettingsButtonClicked() {
     AudioManager::PlaySound(SoundID::Button);
     if (settingsPopup) settingsPopup->ShowPanel();
-}
-
-void PausePanel::OnDestroy() {
-    if (resumeButton) resumeButton->onClick.Unsubscribe(resumeToken_);
-    if (settingsButton) settingsButton->onClick.Unsubscribe(settingsToken_);
-    UIPanel::OnDestroy();
 }

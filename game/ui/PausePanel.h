@@ -30,11 +30,8 @@ protected:
     void OnInitialize() override;
     void OnShowPanel() override;
     void OnHidePanel() override;
-    void OnDestroy() override;
 
 private:
     float timeScaleBeforePause_ = 1.f;
     bool holdsTime_ = false;
-    engine::EventToken resumeToken_ = 0;
-    engine::EventToken settingsToken_ = 0;
 };

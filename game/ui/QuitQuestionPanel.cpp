@@ -5,15 +5,8 @@
 #include "game/support/AudioManager.h"
 
 void QuitQuestionPanel::Awake() {
-    engine::Handle<QuitQuestionPanel> self(this);
-    if (quitButton)
-        quitToken_ = quitButton->onClick.Subscribe([self] {
-            if (self) self->QuitButtonClicked();
-        });
-    if (stayButton)
-        stayToken_ = stayButton->onClick.Subscribe([self] {
-            if (self) self->StayButtonClicked();
-        });
+    if (quitButton) quitButton->onClick.Subscribe(this, &QuitQuestionPanel::QuitButtonClicked);
+    if (stayButton) stayButton->onClick.Subscribe(this, &QuitQuestionPanel::StayButtonClicked);
 }
 
 void QuitQuestionPanel::QuitButtonClicked() {
@@ -27,10 +20,4 @@ void QuitQuestionPanel::QuitButtonClicked() {
 void QuitQuestionPanel::StayButtonClicked() {
     AudioManager::PlaySound(SoundID::Button);
     HidePanel();
-}
-
-void QuitQuestionPanel::OnDestroy() {
-    if (quitButton) quitButton->onClick.Unsubscribe(quitToken_);
-    if (stayButton) stayButton->onClick.Unsubscribe(stayToken_);
-    UIPanel::OnDestroy();
 }

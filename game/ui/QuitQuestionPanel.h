@@ -23,9 +23,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    engine::EventToken quitToken_ = 0;
-    engine::EventToken stayToken_ = 0;
 };
