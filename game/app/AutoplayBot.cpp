@@ -81,17 +81,10 @@ void AutoplayBot::Start() {
         });
     }
     if (mk::AdsManager* ads = mk::MarketingManager::Ads()) {
-        engine::Handle<AutoplayBot> self(this);
-        ads->OnInterstitialShowStarted.Subscribe([self] {
-            if (self) self->AdsManager_OnAdShowStarted();
-        });
-        ads->OnRewardedShowStarted.Subscribe([self](const std::string&) {
-            if (self) self->AdsManager_OnAdShowStarted();
-        });
-        ads->OnRewardedShowCompleted.Subscribe(
-            [self](bool success, bool rewardEarned, const std::string& origin) {
-                if (self) self->AdsManager_OnRewardedShowCompleted(success, rewardEarned, origin);
-            });
+        ads->OnInterstitialShowStarted.Subscribe(this, &AutoplayBot::AdsManager_OnAdShowStarted);
+        ads->OnRewardedShowStarted.Subscribe(this,
+                                             [this](const std::string&) { AdsManager_OnAdShowStarted(); });
+        ads->OnRewardedShowCompleted.Subscribe(this, &AutoplayBot::AdsManager_OnRewardedShowCompleted);
     }
 }
 

@@ -25,10 +25,7 @@ void DummyAdPanelBase::Awake() {
 void DummyAdPanelBase::Initialize() {
     if (isInitialized_) return;
     if (closeButton) {
-        engine::Handle<DummyAdPanelBase> self(this);
-        closeButton->onClick.Subscribe([self] {
-            if (self) self->CloseButtonClicked();
-        });
+        closeSubscription_ = closeButton->onClick.Subscribe([this] { CloseButtonClicked(); });
     } else {
         engine::LogError("\"", gameObject().Path(),
                          "\": the ad panel has no close button; it cannot be closed");

@@ -56,6 +56,7 @@ protected:
 private:
     void RefreshCountdown();
 
+    engine::Subscription closeSubscription_;
     double shownAtRealTime_ = 0.0;
     bool isInitialized_ = false;
     bool isShown_ = false;

@@ -6,17 +6,6 @@
 
 namespace TavikGames::Marketing {
 
-DummyAdPlatform::~DummyAdPlatform() {
-    if (InterstitialDummyPanel) {
-        InterstitialDummyPanel->OnShown.Unsubscribe(interstitialShown_);
-        InterstitialDummyPanel->OnClosed.Unsubscribe(interstitialClosed_);
-    }
-    if (RewardedDummyPanel) {
-        RewardedDummyPanel->OnShown.Unsubscribe(rewardedShown_);
-        RewardedDummyPanel->OnClosed.Unsubscribe(rewardedClosed_);
-    }
-}
-
 void DummyAdPlatform::Prepare(Marketing::InterstitialDummyPanel* interstitialDummyPanel,
                               Marketing::RewardedDummyPanel* rewardedDummyPanel) {
     InterstitialDummyPanel = interstitialDummyPanel;

@@ -12,8 +12,6 @@ namespace TavikGames::Marketing {
 // be played. Without its panels it can show nothing and fails each request at once.
 class DummyAdPlatform final : public AdPlatformBase {
 public:
-    ~DummyAdPlatform() override;
-
     engine::Handle<Marketing::InterstitialDummyPanel> InterstitialDummyPanel;
     engine::Handle<Marketing::RewardedDummyPanel> RewardedDummyPanel;
 
@@ -40,10 +38,10 @@ private:
     double _bannerDummyLastLoadRequestTime = -1.0;
     bool _bannerDummyLoadCompleteEventSent = false;
     double _rewardedDummyLastShowStartTime = 0.0;
-    engine::EventToken interstitialShown_ = 0;
-    engine::EventToken interstitialClosed_ = 0;
-    engine::EventToken rewardedShown_ = 0;
-    engine::EventToken rewardedClosed_ = 0;
+    engine::Subscription interstitialShown_;
+    engine::Subscription interstitialClosed_;
+    engine::Subscription rewardedShown_;
+    engine::Subscription rewardedClosed_;
 };
 
 }  // namespace TavikGames::Marketing

@@ -9,10 +9,7 @@ namespace TavikGames::Marketing {
 
 void RewardedDummyPanel::OnInitialize() {
     if (getRewardButton) {
-        engine::Handle<RewardedDummyPanel> self(this);
-        getRewardButton->onClick.Subscribe([self] {
-            if (self) self->GetRewardButtonClicked();
-        });
+        getRewardSubscription_ = getRewardButton->onClick.Subscribe([this] { GetRewardButtonClicked(); });
     } else {
         engine::LogError("\"", gameObject().Path(), "\": the rewarded ad panel has no get-reward button");
     }

@@ -37,6 +37,7 @@ private:
     void DelayedShowPanel();
     void Finish(bool rewardEarned);
 
+    engine::Subscription getRewardSubscription_;
     bool _isDelayingShowPanel = false;
 };
 

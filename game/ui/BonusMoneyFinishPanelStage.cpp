@@ -40,7 +40,6 @@ int RoundMoney(double amount, const char* what) {
 void BonusMoneyFinishPanelStage::OnInitialize() {
     _rootCanvas = GetComponentInParent<engine::Canvas>();
     if (_rootCanvas) _canvasCamera = _rootCanvas->EventCamera();
-    engine::Handle<BonusMoneyFinishPanelStage> self(this);
     if (RewardedMoneyMultiplierWidget* widget = moneyMultiplierWidget.Get()) {
         if (const GameConfigs* configs = GameConfigs::Instance) {
             widget->pointerRotateDuration = configs->FinishBonusMoneyPointerRotateDuration;
@@ -48,9 +47,8 @@ void BonusMoneyFinishPanelStage::OnInitialize() {
         }
         widget->Initialize();
         widget->SetPauseState(true);
-        widget->OnCurrentMultiplierValueChanged.Subscribe([self](float) {
-            if (self) self->UpdateRewardedMoney();
-        });
+        multiplierSubscription_ =
+            widget->OnCurrentMultiplierValueChanged.Subscribe([this](float) { UpdateRewardedMoney(); });
     } else {
         engine::LogError("\"", gameObject().Path(),
                          "\": the bonus stage has no multiplier bar; the bonus is x1");
@@ -58,16 +56,12 @@ void BonusMoneyFinishPanelStage::OnInitialize() {
     if (RewardedButton* button = rewardedButton.Get()) {
         button->Initialize();
         if (engine::Button* clickable = button->Button())
-            clickable->onClick.Subscribe([self] {
-                if (self) self->RewardedButtonClicked();
-            });
+            rewardedClickSubscription_ = clickable->onClick.Subscribe([this] { RewardedButtonClicked(); });
     } else {
         engine::LogError("\"", gameObject().Path(), "\": the bonus stage has no rewarded button");
     }
     if (NoThanksButton* button = noThanksButton.Get(); button && button->Button()) {
-        button->Button()->onClick.Subscribe([self] {
-            if (self) self->NoThanksButtonClicked();
-        });
+        noThanksClickSubscription_ = button->Button()->onClick.Subscribe([this] { NoThanksButtonClicked(); });
     } else {
         engine::LogError("\"", gameObject().Path(), "\": the bonus stage has no \"no thanks\" button");
     }

@@ -55,6 +55,9 @@ private:
 
     engine::Handle<engine::Canvas> _rootCanvas;
     engine::Handle<engine::Camera> _canvasCamera;
+    engine::Subscription multiplierSubscription_;
+    engine::Subscription rewardedClickSubscription_;
+    engine::Subscription noThanksClickSubscription_;
     int baseMoneyReward_ = 0;
     int rewardedMoneyReward_ = 0;
     bool isAdPending_ = false;

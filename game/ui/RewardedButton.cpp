@@ -20,10 +20,8 @@ void RewardedButton::Initialize() {
     _origButtonText = buttonText ? buttonText->text : std::string();
     _adsNotReadyText = "Ads Not\nReady";
     if (mk::AdsManager* ads = mk::MarketingManager::Ads()) {
-        engine::Handle<RewardedButton> self(this);
-        ads->OnRewardedReadyStateChanged.Subscribe([self](bool) {
-            if (self) self->RefreshButtonState();
-        });
+        readySubscription_ =
+            ads->OnRewardedReadyStateChanged.Subscribe([this](bool) { RefreshButtonState(); });
     } else {
         engine::LogError("\"", gameObject().Path(), "\": no ads manager; the rewarded button stays disabled");
     }

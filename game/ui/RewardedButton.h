@@ -39,6 +39,7 @@ protected:
 
 private:
     engine::Handle<engine::Button> _button;
+    engine::Subscription readySubscription_;
     std::string _origButtonText;
     std::string _adsNotReadyText;
     bool isInitialized_ = false;

@@ -117,7 +117,7 @@ TEST_F(AdsTest, ARequestWhileAnAdIsUnderWayIsRefusedAtOnce) {
     EXPECT_TRUE(m.ads->IsShowPending());
 
     std::vector<std::string> origins;
-    m.ads->OnRewardedShowCompleted.Subscribe(
+    engine::Subscription sub = m.ads->OnRewardedShowCompleted.Subscribe(
         [&](bool, bool, const std::string& origin) { origins.push_back(origin); });
     platform->FinishRewarded(true, true);
     EXPECT_EQ(answers.back(), "A earned");
@@ -283,7 +283,8 @@ TEST(AdsWithThePublisherKit, RequestsAreRefusedAndDirectShowsFailAtOnce) {
     EXPECT_FALSE(m.ads->IsRewardedAdsReady);
 
     std::vector<bool> completions;
-    m.ads->AdPlatform->OnInterstitialShowCompleted.Subscribe([&](bool ok) { completions.push_back(ok); });
+    engine::Subscription sub =
+        m.ads->AdPlatform->OnInterstitialShowCompleted.Subscribe([&](bool ok) { completions.push_back(ok); });
     m.ads->AdPlatform->ShowInterstitial(mk::InterstitialAdSource::LevelComplete);
     EXPECT_EQ(completions, std::vector<bool>{false});
 }

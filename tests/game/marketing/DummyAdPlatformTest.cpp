@@ -21,9 +21,10 @@ protected:
     void SetUp() override {
         m.Initialize();
         m.Step();
-        m.ads->OnRewardedShowStarted.Subscribe(
-            [this](const std::string&) { events.push_back("rewarded started"); });
-        m.ads->OnInterstitialShowStarted.Subscribe([this] { events.push_back("interstitial started"); });
+        subs.push_back(m.ads->OnRewardedShowStarted.Subscribe(
+            [this](const std::string&) { events.push_back("rewarded started"); }));
+        subs.push_back(
+            m.ads->OnInterstitialShowStarted.Subscribe([this] { events.push_back("interstitial started"); }));
     }
     void Seconds(float seconds) { m.Step(static_cast<int>(seconds * FramesPerSecond) + 1); }
     void ShowRewarded() {
@@ -39,6 +40,7 @@ protected:
     MarketingScene m;
     std::vector<bool> rewards;
     std::vector<std::string> events;
+    std::vector<engine::Subscription> subs;
 };
 
 TEST_F(DummyAdsTest, IsTheDefaultAndFakesItsLoadingTimes) {

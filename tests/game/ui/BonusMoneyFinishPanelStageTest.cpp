@@ -117,7 +117,7 @@ TEST_F(BonusStageTest, WatchingTheAdBlastsTheMultipliedMoneyIntoTheWallet) {
     WaitForRewardedAd();
     FinishRunWith(35.f);
     std::vector<TransactionData> transactions;
-    manager->MainWallet()->OnCurrencyChanged.Subscribe(
+    engine::Subscription sub = manager->MainWallet()->OnCurrencyChanged.Subscribe(
         [&](PlayerWallet&, const TransactionData& data) { transactions.push_back(data); });
     ASSERT_TRUE(UntilPressable(RewardedClick()));
     PointerAt(-24.f);

@@ -28,7 +28,8 @@ protected:
             label->AddComponent<engine::RectTransform>();
             widget->multiplierTexts.emplace_back(label->AddComponent<engine::Text>());
         }
-        widget->OnCurrentMultiplierValueChanged.Subscribe([this](float v) { changes.push_back(v); });
+        subscription =
+            widget->OnCurrentMultiplierValueChanged.Subscribe([this](float v) { changes.push_back(v); });
     }
     float PointerAngle() const {
         float z = engine::math::EulerAngles(widget->pointerRotateTransform->transform().LocalRotation()).z;
@@ -43,6 +44,7 @@ protected:
     support::LogLines log;
     RewardedMoneyMultiplierWidget* widget = nullptr;
     std::vector<float> changes;
+    engine::Subscription subscription;
 };
 
 TEST_F(MultiplierWidgetTest, ZonesGoFromTheCentreOutwards) {
