@@ -51,7 +51,10 @@ class ScreensVisualTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The level-end interstitial from the first level on, so that it can be seen too.
-        engine::AppOptions options = playtest::Options(playtest::FreshDataDir("visual"), false);
+        engine::AppOptions options = playtest::Options(
+            playtest::FreshDataDir(std::string("visual-") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            false);
         std::filesystem::create_directories(options.dataDir);
         options.remoteConfig = options.dataDir + "/remote.json";
         std::ofstream(options.remoteConfig) << R"({ "InterstitialAutoShowAtLevelFinish": true,
