@@ -1,9 +1,9 @@
-#include "engine/audio/QuietStandardError.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+
+#include "engine/audio/QuietStandardError.h"
 
 namespace {
 
