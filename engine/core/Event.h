@@ -62,9 +62,10 @@ public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
-    // An event belongs to its object: copies and moves start with no handlers.
+    // An event belongs to its object: copies start with no handlers, and assigning keeps the
+    // target's own handlers (nothing is copied, so assigning to itself is harmless too).
     Event(const Event&) {}
-    Event& operator=(const Event&) { return *this; }
+    Event& operator=(const Event&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
     // The handler lives as long as the returned Subscription.
     Subscription Subscribe(Handler handler) {
