@@ -136,7 +136,9 @@ TEST_F(BoundEventTest, SubscriberDestroyingItselfInsideTheHandler_StopsHearing) 
 TEST_F(BoundEventTest, HandlerDestroyingAnotherSubscriberLaterInTheList_SkipsIt) {
     Listener* killer = MakeListener("killer");
     Listener* victim = MakeListener("victim");
-    event.Subscribe(killer, [this, victim](int) { scene.DestroyImmediate(&victim->gameObject()); });
+    event.Subscribe(killer, [this, victim = engine::Handle<Listener>(victim)](int) {
+        if (Listener* alive = victim.Get()) scene.DestroyImmediate(&alive->gameObject());
+    });
     event.Subscribe(victim, &Listener::Hear);
     event.Raise(1);  // the victim's memory is gone before its turn: the sanitizer build proves no touch
     event.Raise(2);
