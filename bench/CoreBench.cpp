@@ -8,7 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "game/player/ModifierValue.h"
+#include "game/support/ModifierValue.h"
 
 namespace {
 

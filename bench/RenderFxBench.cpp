@@ -5,11 +5,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/IconAtlas.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/WorldText.h"
-#include "engine/time/Time.h"
 #include "game/player/CharacterFigure.h"
 #include "game/support/GameIcons.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, then the format and static checks. With --asan also the
-# sanitizer build's unit and play tests.
+# Checks the include order, builds everything and runs every test, then the format and static
+# checks. With --asan also the sanitizer build's unit and play tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+tools/check-includes.sh
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 

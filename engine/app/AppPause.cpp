@@ -4,9 +4,9 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 

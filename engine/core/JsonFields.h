@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/TemplateRef.h"
-#include "engine/core/Text.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Text.h"
+#include "engine/core/Format.h"
 
 namespace engine {
 

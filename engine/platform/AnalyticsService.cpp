@@ -1,7 +1,7 @@
 #include "engine/platform/AnalyticsService.h"
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BasicIcons.h"
 #include "engine/render/QuadBuilder.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/core/Text.h"
+#include "engine/core/Format.h"
 #include "engine/render/Utf8.h"
 
 namespace engine {

@@ -5,9 +5,6 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "game/app/AutoplayBot.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameplayController.h"
-#include "game/core/LevelManager.h"
 #include "game/economy/IncomeUpgradeItem.h"
 #include "game/economy/PowerUpgradeItem.h"
 #include "game/economy/RangeUpgradeItem.h"
@@ -16,11 +13,13 @@
 #include "game/economy/UpgradesController.h"
 #include "game/economy/YearUpgradeItem.h"
 #include "game/ending/CenteredEndingArea.h"
-#include "game/ending/EndingAreaBase.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/ending/PreEndingRoadBreakable.h"
 #include "game/ending/PreEndingRoadCollectable.h"
 #include "game/ending/PreEndingSplineRoad.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelManager.h"
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/AppTrackingManager.h"
@@ -41,6 +40,7 @@
 #include "game/player/Projectile.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/EndingAreaBase.h"
 #include "game/runner/EnvironmentManager.h"
 #include "game/runner/GenericSplineRoad.h"
 #include "game/runner/RoadBase.h"
@@ -54,6 +54,7 @@
 #include "game/runner/RunnerLevelObjectTransform.h"
 #include "game/support/AudioManager.h"
 #include "game/support/AudioSourceManager.h"
+#include "game/support/FadingNotificationCreator.h"
 #include "game/support/HapticManager.h"
 #include "game/track/DiceObject.h"
 #include "game/track/DiceValueVisualizer.h"
@@ -80,7 +81,6 @@
 #include "game/ui/BackButtonRouter.h"
 #include "game/ui/BonusMoneyFinishPanelStage.h"
 #include "game/ui/CurrencyHudWidget.h"
-#include "game/ui/FadingNotificationCreator.h"
 #include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishPanelStageBase.h"
 #include "game/ui/FinishSuccessPanel.h"
@@ -115,11 +115,16 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<AudioManager>("AudioManager");
     registry.RegisterComponent<AudioSourceManager>("AudioSourceManager");
     registry.RegisterComponent<HapticManager>("HapticManager");
+    registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
 
-    // core
-    registry.RegisterComponent<LevelManager>("LevelManager");
-    registry.RegisterComponent<GameplayController>("GameplayController");
-    registry.RegisterComponent<GameManager>("GameManager");
+    // economy
+    registry.RegisterComponent<UpgradesController>("UpgradesController");
+    registry.RegisterAbstract<UpgradeItemBase>("UpgradeItemBase");
+    RegisterPlainClass<PowerUpgradeItem, UpgradeItemBase>(registry, "PowerUpgradeItem");
+    RegisterPlainClass<RateUpgradeItem, UpgradeItemBase>(registry, "RateUpgradeItem");
+    RegisterPlainClass<RangeUpgradeItem, UpgradeItemBase>(registry, "RangeUpgradeItem");
+    RegisterPlainClass<IncomeUpgradeItem, UpgradeItemBase>(registry, "IncomeUpgradeItem");
+    RegisterPlainClass<YearUpgradeItem, UpgradeItemBase>(registry, "YearUpgradeItem");
 
     // runner
     registry.RegisterComponent<RunnerLevel>("RunnerLevel");
@@ -127,7 +132,6 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<RoadManager, RunnerLevelManagerBase>("RoadManager");
     registry.RegisterAbstract<RoadBase>("RoadBase");
     registry.RegisterComponent<GenericSplineRoad, RoadBase>("GenericSplineRoad");
-
     registry.RegisterComponent<RunnerLevelObjectTransform>("RunnerLevelObjectTransform");
     registry.RegisterAbstract<RunnerFollowerBase>("RunnerFollowerBase");
     registry.RegisterComponent<RunnerFollower_CharacterController, RunnerFollowerBase>(
@@ -136,18 +140,14 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<RunnerFollowerInput>("RunnerFollowerInput");
     registry.RegisterComponent<CameraController>("CameraController");
     registry.RegisterComponent<EnvironmentManager>("EnvironmentManager");
+    registry.RegisterAbstract<EndingAreaBase, RoadBase>("EndingAreaBase");
 
-    // player
-    registry.RegisterAbstract<PlayerControllerBase>("PlayerControllerBase");
-    registry.RegisterComponent<MainPlayerController, PlayerControllerBase>("MainPlayerController");
-    registry.RegisterComponent<PlayerAnimatorController>("PlayerAnimatorController");
-    registry.RegisterComponent<IKController>("IKController");
-    registry.RegisterComponent<GunDataCollectionManager>("GunDataCollectionManager");
-    registry.RegisterComponent<GunDataVisual>("GunDataVisual");
-    registry.RegisterComponent<PlayerDiceManager>("PlayerDiceManager");
-    registry.RegisterComponent<CharacterFigure>("CharacterFigure");
-    registry.RegisterComponent<ProjectileThrower>("ProjectileThrower");
-    registry.RegisterComponent<Projectile>("Projectile");
+    // ending
+    registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
+    registry.RegisterComponent<PreEndingSplineRoad, GenericSplineRoad>("PreEndingSplineRoad");
+    registry.RegisterComponent<PreEndingRoadBreakable>("PreEndingRoadBreakable");
+    registry.RegisterComponent<PreEndingRoadCollectable>("PreEndingRoadCollectable");
+    registry.RegisterComponent<CenteredEndingArea, EndingAreaBase>("CenteredEndingArea");
 
     // track
     registry.RegisterComponent<MathGateManager, RunnerLevelManagerBase>("MathGateManager");
@@ -159,25 +159,6 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     RegisterPlainClass<RateMathGateType, MathGateTypeBase>(registry, "RateMathGateType");
     RegisterPlainClass<RangeMathGateType, MathGateTypeBase>(registry, "RangeMathGateType");
     RegisterPlainClass<GenericMathGateType, MathGateTypeBase>(registry, "GenericMathGateType");
-
-    // ending
-    registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
-    registry.RegisterComponent<PreEndingSplineRoad, GenericSplineRoad>("PreEndingSplineRoad");
-    registry.RegisterComponent<PreEndingRoadBreakable>("PreEndingRoadBreakable");
-    registry.RegisterComponent<PreEndingRoadCollectable>("PreEndingRoadCollectable");
-    registry.RegisterAbstract<EndingAreaBase, RoadBase>("EndingAreaBase");
-    registry.RegisterComponent<CenteredEndingArea, EndingAreaBase>("CenteredEndingArea");
-
-    // economy
-    registry.RegisterComponent<UpgradesController>("UpgradesController");
-    registry.RegisterAbstract<UpgradeItemBase>("UpgradeItemBase");
-    RegisterPlainClass<PowerUpgradeItem, UpgradeItemBase>(registry, "PowerUpgradeItem");
-    RegisterPlainClass<RateUpgradeItem, UpgradeItemBase>(registry, "RateUpgradeItem");
-    RegisterPlainClass<RangeUpgradeItem, UpgradeItemBase>(registry, "RangeUpgradeItem");
-    RegisterPlainClass<IncomeUpgradeItem, UpgradeItemBase>(registry, "IncomeUpgradeItem");
-    RegisterPlainClass<YearUpgradeItem, UpgradeItemBase>(registry, "YearUpgradeItem");
-
-    // track
     registry.RegisterComponent<ObstacleManager, RunnerLevelManagerBase>("ObstacleManager");
     registry.RegisterAbstract<ObstacleBase>("ObstacleBase");
     registry.RegisterAbstract<ObstacleWithHealth, ObstacleBase>("ObstacleWithHealth");
@@ -191,6 +172,18 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<SpreadDices>("SpreadDices");
     registry.RegisterComponent<DiceObject>("DiceObject");
     registry.RegisterComponent<DiceValueVisualizer>("DiceValueVisualizer");
+
+    // player
+    registry.RegisterAbstract<PlayerControllerBase>("PlayerControllerBase");
+    registry.RegisterComponent<MainPlayerController, PlayerControllerBase>("MainPlayerController");
+    registry.RegisterComponent<PlayerAnimatorController>("PlayerAnimatorController");
+    registry.RegisterComponent<IKController>("IKController");
+    registry.RegisterComponent<GunDataCollectionManager>("GunDataCollectionManager");
+    registry.RegisterComponent<GunDataVisual>("GunDataVisual");
+    registry.RegisterComponent<PlayerDiceManager>("PlayerDiceManager");
+    registry.RegisterComponent<CharacterFigure>("CharacterFigure");
+    registry.RegisterComponent<ProjectileThrower>("ProjectileThrower");
+    registry.RegisterComponent<Projectile>("Projectile");
 
     // marketing
     registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(
@@ -213,8 +206,12 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
                                TavikGames::Marketing::DummyAdPanelBase>(
         "TavikGames.Marketing.RewardedDummyPanel");
 
+    // flow
+    registry.RegisterComponent<LevelManager>("LevelManager");
+    registry.RegisterComponent<GameplayController>("GameplayController");
+    registry.RegisterComponent<GameManager>("GameManager");
+
     // ui
-    registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
     registry.RegisterComponent<UIManager>("UIManager");
     registry.RegisterComponent<BackButtonRouter>("BackButtonRouter");
     registry.RegisterAbstract<UIPanel>("UIPanel");

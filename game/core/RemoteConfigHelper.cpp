@@ -5,14 +5,13 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Text.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "game/core/DiscardRemoteConfigAttribute.h"
 #include "game/core/NamePrefixRemoteConfigAttribute.h"
 #include "game/core/RemoteConfigParameterAttribute.h"
-#include "game/support/GenericUtilities.h"
 
 namespace {
 
@@ -123,7 +122,7 @@ std::optional<std::vector<Element>> RemoteConfigHelper::ParseArrayData(std::stri
     size_t start = 0;
     while (true) {
         const size_t end = arrayData.find(ArraySeperatorChar, start);
-        const std::string piece = GenericUtilities::RemoveWhiteSpace(
+        const std::string piece = engine::RemoveWhiteSpace(
             arrayData.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         Element value{};
         if (!ParsePiece(piece, value)) return std::nullopt;

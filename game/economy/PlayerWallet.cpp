@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Text.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Camera.h"
 #include "game/support/GenericUtilities.h"

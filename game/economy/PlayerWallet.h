@@ -15,6 +15,10 @@
 // hold (not finite) is refused: the balance stays and no transaction is raised.
 class PlayerWallet {
 public:
+    // The game's one wallet, published by its owner (the game manager) while it lives, for the
+    // parts of the game below the owner.
+    static inline PlayerWallet* Main = nullptr;
+
     using IncomeData = ::IncomeData;
     using TransactionData = ::TransactionData;
     using CurrencyAnimation = ::CurrencyAnimation;

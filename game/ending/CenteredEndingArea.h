@@ -3,7 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/ending/EndingAreaBase.h"
+#include "game/runner/EndingAreaBase.h"
 
 // An ending area that narrows toward its finish point, drawing the player to the centre line, and
 // celebrates with particles for a second of game time.

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/ending/PreEndingSplineRoad.h"
 #include "game/runner/RoadManager.h"
@@ -26,10 +25,8 @@ void HighScoreTracker::ClearHighScore() {
     engine::Prefs::DeleteKey(PlayerPrefKeys::PreEndingHighscoreDepthIndex);
 }
 
-void HighScoreTracker::TryCreateHighScoreSign() {
+void HighScoreTracker::TryCreateHighScoreSign(RunnerLevel* level) {
     if (!HasRecordedAnyHighScore()) return;
-    const LevelManager* levels = LevelManager::HasInstance() ? LevelManager::Instance() : nullptr;
-    RunnerLevel* level = levels ? levels->CurrentRunnerLevelInstance() : nullptr;
     const RoadManager* roads = level ? level->roadManager.Get() : nullptr;
     const PreEndingSplineRoad* road = roads ? roads->PreEndingRoad() : nullptr;
     if (!road) return;

@@ -6,7 +6,6 @@
 #include "engine/core/TemplateLibrary.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagsAndLayers.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/support/AudioManager.h"
@@ -34,7 +33,7 @@ void PreEndingRoadCollectable::Collect() {
                 particles->Play();
             }
     }
-    PlayerWallet* wallet = GameManager::HasInstance() ? GameManager::Instance()->MainWallet() : nullptr;
+    PlayerWallet* wallet = PlayerWallet::Main;
     if (wallet)
         wallet->AddCurrencyWithSimpleAnim(IncomeData(MoneyRewardSourceID, _moneyReward, true), position);
     else

@@ -12,6 +12,8 @@
 // the rows grow tougher and richer the deeper they lie. Rows run straight ahead of its entry.
 class PreEndingSplineRoad : public GenericSplineRoad {
 public:
+    bool IsPreEndingRoad() const override { return true; }
+
     engine::TemplateRef breakableTemplate{"ending/Breakable"};
     int rowBreakableCount = 3;
 

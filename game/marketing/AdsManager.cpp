@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/marketing/DummyAdPlatform.h"
 #include "game/marketing/GameStatus.h"
 #include "game/marketing/MarketingConfigs.h"

@@ -1,6 +1,6 @@
 #include "game/marketing/AppTrackingManager.h"
 
-#include "engine/core/Text.h"
+#include "engine/core/Format.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/marketing/AppTrackingPlatformBase.h"
 #include "game/marketing/SDKLog.h"

@@ -1,7 +1,7 @@
 #include "game/marketing/DummyAdPlatform.h"
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/marketing/MarketingConfigs.h"
 
 namespace TavikGames::Marketing {

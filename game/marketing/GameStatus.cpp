@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 #include "game/marketing/SDKLog.h"
 
 namespace TavikGames::Marketing {

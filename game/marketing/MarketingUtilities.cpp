@@ -1,6 +1,6 @@
 #include "game/marketing/MarketingUtilities.h"
 
-#include "engine/core/Text.h"
+#include "engine/core/Format.h"
 
 namespace TavikGames::Marketing {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/marketing/SDKLog.h"
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace TavikGames::Marketing {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Text.h"
+#include "engine/core/Format.h"
 #include "game/marketing/LogLevel.h"
 
 namespace TavikGames::Marketing {

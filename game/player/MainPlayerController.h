@@ -15,10 +15,10 @@
 #include "game/player/GunData.h"
 #include "game/player/GunDataVisual.h"
 #include "game/player/IKController.h"
-#include "game/player/ModifierBase.h"
 #include "game/player/PlayerControllerBase.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/runner/RunnerFollowerInput.h"
+#include "game/support/ModifierBase.h"
 
 // The player of a run: turns its trigger contacts into game effects, carries the gun, switches
 // speeds and the gun per gameplay stage and reports reaching the end of the roads.

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 #include "game/core/GameConfigs.h"
 
 void ProjectileThrower::Initialize(float powerBaseFactor, float rateBaseFactor, float rangeBaseFactor) {

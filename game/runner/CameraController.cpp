@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderSettings.h"
-#include "engine/time/Time.h"
 #include "game/core/GameConfigs.h"
 
 namespace {

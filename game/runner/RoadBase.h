@@ -39,6 +39,8 @@ public:
     virtual RoadPoint GetClosestPoint(const engine::Vec3& position) const = 0;
     virtual float GetLength(float offset) const = 0;
     virtual void OnRoadRebuild() {}
+    // The breakable-block road before the ending says so; the road manager keeps the first one.
+    virtual bool IsPreEndingRoad() const { return false; }
 
 protected:
     void OnDestroy() override;

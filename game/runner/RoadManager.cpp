@@ -6,8 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "game/ending/EndingAreaBase.h"
-#include "game/ending/PreEndingSplineRoad.h"
+#include "game/runner/EndingAreaBase.h"
 
 void RoadManager::OnInitialize() {
     GetRoadsFromTransform();
@@ -51,8 +50,7 @@ void RoadManager::GetRoadsFromTransform() {
                 continue;
             }
         }
-        if (!preEndingRoad_)
-            if (auto* preEnding = dynamic_cast<PreEndingSplineRoad*>(road)) preEndingRoad_ = preEnding;
+        if (!preEndingRoad_ && road->IsPreEndingRoad()) preEndingRoad_ = road;
     }
 }
 

@@ -15,7 +15,12 @@ class PreEndingSplineRoad;
 class RoadManager final : public RunnerLevelManagerBase {
 public:
     const std::vector<engine::Handle<RoadBase>>& Roads() const { return roads_; }
-    PreEndingSplineRoad* PreEndingRoad() const { return preEndingRoad_.Get(); }
+    // The first segment that says it is the pre-ending road, as that road's class; callers that
+    // know the class read it through the default.
+    template <class Road = PreEndingSplineRoad>
+    Road* PreEndingRoad() const {
+        return dynamic_cast<Road*>(preEndingRoad_.Get());
+    }
     EndingAreaBase* EndingRoad() const { return endingRoad_.Get(); }
 
     // Sum of the segments' lengths; cached, recomputed while the cache reads zero.
@@ -45,7 +50,7 @@ protected:
 
 private:
     std::vector<engine::Handle<RoadBase>> roads_;
-    engine::Handle<PreEndingSplineRoad> preEndingRoad_;
+    engine::Handle<RoadBase> preEndingRoad_;
     engine::Handle<EndingAreaBase> endingRoad_;
     float _previousTotalRoadLength = 0.f;
     mutable float _totalRoadLength = 0.f;

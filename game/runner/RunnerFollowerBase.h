@@ -4,9 +4,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "game/player/ModifierValue.h"
 #include "game/runner/MoveDirection.h"
 #include "game/runner/RoadPoint.h"
+#include "game/support/ModifierValue.h"
 
 class RoadBase;
 class RoadManager;

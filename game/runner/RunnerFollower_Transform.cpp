@@ -1,7 +1,7 @@
 #include "game/runner/RunnerFollower_Transform.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 
 void RunnerFollower_Transform::OnTeleportToPosition(const engine::Vec3& position,
                                                     const engine::Quat& rotation) {

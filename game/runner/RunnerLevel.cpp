@@ -2,28 +2,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/core/GameplayController.h"
-#include "game/ending/EndingAreaBase.h"
-#include "game/minigame/MiniGameBase.h"
+#include "game/runner/EndingAreaBase.h"
+#include "game/runner/MiniGameBase.h"
 #include "game/runner/RoadManager.h"
 
-void RunnerLevel::Initialize() {
+void RunnerLevel::Initialize(GameplayController* gameplayController) {
     if (RoadManager* road = roadManager.Get()) {
         road->OnRoadRebuilt.Subscribe(this, &RunnerLevel::RoadManager_OnRoadRebuilt);
     } else {
         engine::LogWarning("Level \"", gameObject().Path(), "\" has no road manager; it has no road");
     }
     for (RunnerLevelManagerBase* manager : GetManagers()) manager->Initialize(*this);
-    InitializeMiniGames();
+    InitializeMiniGames(gameplayController);
     isInitialized_ = true;
 }
 
-void RunnerLevel::InitializeMiniGames() {
+void RunnerLevel::InitializeMiniGames(GameplayController* gameplayController) {
     allMiniGames_.clear();
     RoadManager* road = roadManager.Get();
     if (!road) return;
-    // The level's one gameplay controller (the game manager's).
-    GameplayController* gameplayController = scene().FindObjectOfType<GameplayController>();
     float affectedStartDistance = 0.f;
     for (MiniGameBase* miniGame : road->gameObject().GetComponentsInChildren<MiniGameBase>()) {
         allMiniGames_.emplace_back(miniGame);

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "game/runner/RunnerLevelManagerBase.h"
 
+class GameplayController;
 class MiniGameBase;
 class RoadManager;
 
@@ -29,8 +30,8 @@ public:
     bool IsActive() const { return isActive_; }
     const std::vector<engine::Handle<MiniGameBase>>& AllMiniGames() const { return allMiniGames_; }
 
-    // Once, right after the level object is created.
-    void Initialize();
+    // Once, right after the level object is created; the mini-games get the gameplay controller.
+    void Initialize(GameplayController* gameplayController = nullptr);
 
     // The road manager first, then the first manager of each direct child, in child order.
     std::vector<RunnerLevelManagerBase*> GetManagers() const;
@@ -47,7 +48,7 @@ public:
     void RoadManager_OnRoadRebuilt(float previousTotalRoadLength, float currentTotalRoadLength);
 
 private:
-    void InitializeMiniGames();
+    void InitializeMiniGames(GameplayController* gameplayController);
 
     std::unordered_map<std::type_index, engine::Handle<RunnerLevelManagerBase>> AllManagersTable;
     std::vector<engine::Handle<MiniGameBase>> allMiniGames_;

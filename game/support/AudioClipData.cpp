@@ -2,8 +2,8 @@
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/time/Time.h"
 #include "game/core/RemoteConfigHelper.h"
 
 void AudioClipData::ApplyRemoteConfig() {

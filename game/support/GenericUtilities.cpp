@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Text.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/RendererComponent.h"
@@ -43,10 +43,6 @@ std::string Scaled(int64_t number, int64_t unit, int decimals, char suffix) {
     if (!fraction.empty()) out += '.' + fraction;
     out += suffix;
     return out;
-}
-
-bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 template <class T>
@@ -158,15 +154,11 @@ void GenericUtilities::SetBool(std::string_view key, bool value) {
 }
 
 bool GenericUtilities::IsNullOrWhiteSpace(std::string_view input) {
-    return std::all_of(input.begin(), input.end(), IsWhiteSpace);
+    return std::all_of(input.begin(), input.end(), engine::IsWhiteSpace);
 }
 
 std::string GenericUtilities::RemoveWhiteSpace(std::string_view input) {
-    std::string out;
-    out.reserve(input.size());
-    for (char c : input)
-        if (!IsWhiteSpace(c)) out += c;
-    return out;
+    return engine::RemoveWhiteSpace(input);
 }
 
 void GenericUtilities::SetPositionX(engine::Transform& transform, float value) {

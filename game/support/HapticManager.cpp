@@ -1,8 +1,8 @@
 #include "game/support/HapticManager.h"
 
+#include "engine/core/Time.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 #include "game/core/PlayerPrefKeys.h"
 
 bool HapticManager::IsVibrationEnabled() {

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Text.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 

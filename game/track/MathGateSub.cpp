@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Text.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameConfigs.h"
-#include "game/core/GameplayController.h"
+#include "game/core/PlayerPrefKeys.h"
 #include "game/core/ReflectionUtilities.h"
 #include "game/core/ShaderPropertyID.h"
 #include "game/support/GenericUtilities.h"
@@ -143,8 +144,8 @@ void MathGateSub::SetAllOperationTexts() {
 }
 
 float MathGateSub::CurrentLimit() const {
-    const GameplayController* gameplay = scene().FindObjectOfType<GameplayController>(true);
-    const int index = gameplay ? gameplay->MathGateLimitIndex() : 0;
+    // The gameplay controller's persisted index, read from the store like every persisted value.
+    const int index = engine::Prefs::GetInt(PlayerPrefKeys::MathGateLimitIndex, 0);
     return static_cast<float>(GenericUtilities::GetContinousData(Configs().MathGateLimits, index));
 }
 

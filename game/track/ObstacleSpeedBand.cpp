@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/core/ShaderPropertyID.h"
 #include "game/runner/RunnerLevelObjectTransform.h"
 

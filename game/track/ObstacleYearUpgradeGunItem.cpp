@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Text.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameConfigs.h"
 #include "game/runner/RunnerLevelObjectTransform.h"

@@ -8,7 +8,7 @@
 #include "engine/core/TemplateLibrary.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameConfigs.h"
-#include "game/core/GameplayController.h"
+#include "game/core/IRunYearProgress.h"
 #include "game/support/GenericUtilities.h"
 #include "game/support/TweenUtilities.h"
 #include "game/track/ObstacleYearUpgradeGunItem.h"
@@ -97,7 +97,7 @@ void SpreadDices::Spread(int lineIndex) {
     const int points = engine::math::RoundToEvenInt(
         GenericUtilities::GetContinousData(configs.ExplodingDiceMultipliers, kind) *
         configs.ExplodingDiceUpgradeYearPointMultiplier);
-    if (GameplayController* gameplay = scene().FindObjectOfType<GameplayController>()) {
+    if (IRunYearProgress* gameplay = scene().FindObjectOfType<IRunYearProgress>()) {
         gameplay->IncreaseCollectedYearsInLevel(points);
         if (line) gameplay->SpreadedObjectsToYearPanel(line->transform());
     }

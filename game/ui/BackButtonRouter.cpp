@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/PopupStack.h"
 #include "game/ui/QuitQuestionPanel.h"

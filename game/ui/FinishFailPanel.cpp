@@ -1,6 +1,6 @@
 #include "game/ui/FinishFailPanel.h"
 
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/support/AudioManager.h"
 
 void FinishFailPanel::Awake() {

@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 void FinishPanelStageBase::Initialize(::GameManager& gameManager) {
     if (isInitialized_) return;

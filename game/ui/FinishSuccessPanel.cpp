@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 void FinishSuccessPanel::OnInitialize() {
     stageSubscriptions_.clear();

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
 bool LoadingPanel::IsWaiting() const {

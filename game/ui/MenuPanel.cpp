@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 void MenuPanel::Awake() {
     if (startButton) startButton->onClick.Subscribe(this, &MenuPanel::StartButton_OnStartButtonClicked);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Format.h"
 #include "engine/core/Math.h"
-#include "engine/core/Text.h"
 #include "engine/render/IconCanvas.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"

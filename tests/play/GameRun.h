@@ -14,31 +14,35 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIQuery.h"
 #include "game/app/AutoplayBot.h"
 #include "game/app/GameMain.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameplayController.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelManager.h"
+#include "support/TempDir.h"
 
 namespace playtest {
-
-// A directory of its own under the temporary folder, emptied first.
-inline std::string FreshDataDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("runner-play-" + name);
-    std::filesystem::remove_all(dir);
-    return dir.string();
-}
 
 inline engine::AppOptions Options(const std::string& dataDir, bool headless = true) {
     engine::AppOptions options;
     options.headless = headless;
     options.dataDir = dataDir;
     options.seed = 7;
+    return options;
+}
+
+// The bot plays `levels` levels and the application quits; a hung bot fails the test instead of
+// the run.
+inline engine::AppOptions AutoplayOptions(const std::string& dataDir, int levels) {
+    engine::AppOptions options = Options(dataDir);
+    options.autoplay = true;
+    options.levels = levels;
+    options.frames = 60 * 60 * 5;
     return options;
 }
 

@@ -42,7 +42,8 @@ std::vector<std::string> Unexpected(const std::vector<std::string>& problems) {
 }
 
 TEST(PlayTest, ThreeLevelsFromStartUpThroughTheScreens) {
-    GameRun run(Options(FreshDataDir("three-levels")));
+    const support::TempDir dataDir("runner-play-three-levels");
+    GameRun run(Options(dataDir.String()));
     ASSERT_TRUE(run.ok);
     std::vector<StateChange> expected = {{GameState::None, GameState::Loading},
                                          {GameState::Loading, GameState::Menu}};
@@ -79,11 +80,8 @@ TEST(PlayTest, ThreeLevelsFromStartUpThroughTheScreens) {
 
 // The bot alone: --autoplay --levels 3 plays, prints a line per level and quits by itself.
 TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
-    engine::AppOptions options = Options(FreshDataDir("autoplay"));
-    options.autoplay = true;
-    options.levels = 3;
-    options.frames = 60 * 60 * 5;  // a hung bot fails the test instead of the run
-    GameRun run(options);
+    const support::TempDir dataDir("runner-play-autoplay");
+    GameRun run(AutoplayOptions(dataDir.String(), 3));
     ASSERT_TRUE(run.ok);
     testing::internal::CaptureStdout();
     const int code = run.app.Run();
@@ -115,7 +113,8 @@ TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
 
 // A run the bot cannot finish in time is reported as such, and the process fails.
 TEST(PlayTest, AutoplayRunPastItsTimeLimitIsATimeout) {
-    engine::AppOptions options = Options(FreshDataDir("autoplay-timeout"));
+    const support::TempDir dataDir("runner-play-autoplay-timeout");
+    engine::AppOptions options = Options(dataDir.String());
     options.autoplay = true;
     options.levels = 3;
     options.frames = 60 * 60;
@@ -137,7 +136,8 @@ TEST(PlayTest, AutoplayRunPastItsTimeLimitIsATimeout) {
 
 // Escape in the menu asks, and the quit button ends the application cleanly.
 TEST(PlayTest, QuitQuestionEndsTheGame) {
-    GameRun run(Options(FreshDataDir("quit-question")));
+    const support::TempDir dataDir("runner-play-quit-question");
+    GameRun run(Options(dataDir.String()));
     ASSERT_TRUE(run.ok);
     ASSERT_TRUE(run.Until(GameState::Menu, 600));
     engine::ScriptedInput::PressKey(engine::Key::Escape);
@@ -153,7 +153,8 @@ TEST(PlayTest, QuitQuestionEndsTheGame) {
 TEST(PlayTest, UpgradedPowerGoesDeeperAndEarnsMore) {
     std::vector<GameMain::LevelRecord> records;
     for (const int powerLevel : {1, 30}) {
-        engine::AppOptions options = Options(FreshDataDir("power-" + std::to_string(powerLevel)));
+        const support::TempDir dataDir("runner-play-power");
+        engine::AppOptions options = Options(dataDir.String());
         options.autoplay = true;
         options.levels = 1;
         options.frames = 60 * 60 * 3;
@@ -174,8 +175,8 @@ TEST(PlayTest, UpgradedPowerGoesDeeperAndEarnsMore) {
 // Headless runs go through both bonus paths and the ads: the bot watches the bonus ad on some
 // levels (seeded), declines it on the others, and closes the level-end interstitial.
 TEST(PlayTest, AutoplayTakesAndDeclinesTheBonusAndWatchesTheAds) {
-    const std::string dir = FreshDataDir("autoplay-ads");
-    std::filesystem::create_directories(dir);
+    const support::TempDir dataDir("runner-play-autoplay-ads");
+    const std::string dir = dataDir.String();
     const std::string remote = dir + "/remote.json";
     std::ofstream(remote)
         << R"({ "InterstitialAutoShowAtLevelFinish": true, "InterstitialSafeDuration": 1 })";
@@ -223,9 +224,25 @@ TEST(PlayTest, AutoplayTakesAndDeclinesTheBonusAndWatchesTheAds) {
     EXPECT_EQ(Unexpected(run.problems), std::vector<std::string>{});
 }
 
+// Randomness comes from the seed alone: two bot runs with the same seed print the same lines.
+TEST(PlayTest, SameSeedPrintsTheSameLevelLines) {
+    std::vector<std::string> printed;
+    for (int i = 0; i < 2; ++i) {
+        const support::TempDir dataDir("runner-play-seed");
+        GameRun run(AutoplayOptions(dataDir.String(), 3));
+        ASSERT_TRUE(run.ok);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run.app.Run(), 0);
+        printed.push_back(testing::internal::GetCapturedStdout());
+    }
+    EXPECT_NE(printed[0].find("level index=2 "), std::string::npos) << printed[0];
+    EXPECT_EQ(printed[1], printed[0]);
+}
+
 // A tap on a menu button is the button's: the run does not start under it.
 TEST(PlayTest, TapsOnButtonsDoNotStartTheRun) {
-    GameRun run(Options(FreshDataDir("button-taps")));
+    const support::TempDir dataDir("runner-play-button-taps");
+    GameRun run(Options(dataDir.String()));
     ASSERT_TRUE(run.ok);
     ASSERT_TRUE(run.Until(GameState::Menu, 600));
     auto* popup = run.scene().FindObjectOfType<SettingsPopup>(true);
@@ -251,7 +268,8 @@ TEST(PlayTest, TapsOnButtonsDoNotStartTheRun) {
 }
 
 TEST(PlayTest, StartButtonStartsTheRun) {
-    GameRun run(Options(FreshDataDir("start-button")));
+    const support::TempDir dataDir("runner-play-start-button");
+    GameRun run(Options(dataDir.String()));
     ASSERT_TRUE(run.ok);
     ASSERT_TRUE(run.Until(GameState::Menu, 600));
     run.TapControl("StartButton");
@@ -261,7 +279,8 @@ TEST(PlayTest, StartButtonStartsTheRun) {
 
 // Sound and vibration switched off stay off after the game is closed and opened again.
 TEST(PlayTest, SettingsSurviveARestart) {
-    const std::string dir = FreshDataDir("settings");
+    const support::TempDir dataDir("runner-play-settings");
+    const std::string dir = dataDir.String();
     {
         GameRun run(Options(dir));
         ASSERT_TRUE(run.ok);
@@ -298,7 +317,8 @@ public:
 };
 
 TEST(PlayTest, BotSteersTowardTheLaneItScoresBest) {
-    GameRun run(Options(FreshDataDir("steering")));
+    const support::TempDir dataDir("runner-play-steering");
+    GameRun run(Options(dataDir.String()));
     ASSERT_TRUE(run.ok);
     run.scene().CreateGameObject("Bot")->AddComponent<RightSideBot>();
     ASSERT_TRUE(run.Until(GameState::Gameplay, 1200)) << "the bot did not start the run";

@@ -4,10 +4,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 #include "game/app/GameMain.h"
 
 namespace support {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlobalShaderValues.h"
 #include "engine/render/Window.h"
-#include "engine/time/Time.h"
 #include "support/Picture.h"
 
 namespace support {

@@ -21,6 +21,13 @@ inline void InstallTestPlatform() {
     engine::PlatformServices::Install(std::make_unique<engine::StoreReview>());
 }
 
+// A remote-configuration service holding these key -> value pairs.
+inline engine::RemoteConfigService RemoteValues(const nlohmann::json& values) {
+    engine::RemoteConfigService service;
+    service.LoadFromJson(values, "test");
+    return service;
+}
+
 // Analytics lines of one event kind ("level_started", "transaction", ...).
 inline std::vector<nlohmann::json> SentAnalytics(std::string_view event) {
     std::vector<nlohmann::json> out;

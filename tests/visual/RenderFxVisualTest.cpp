@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -18,7 +19,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldText.h"
-#include "engine/time/Time.h"
 #include "game/player/CharacterFigure.h"
 #include "game/support/GameIcons.h"
 #include "support/OffscreenRenderTest.h"

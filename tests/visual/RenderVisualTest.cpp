@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -23,7 +24,6 @@
 #include "engine/render/SceneRenderSettings.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Window.h"
-#include "engine/time/Time.h"
 #include "support/OffscreenRenderTest.h"
 
 namespace engine {

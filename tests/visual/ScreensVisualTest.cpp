@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../play/GameRun.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIQuery.h"
 #include "game/economy/PlayerWallet.h"
@@ -49,11 +49,11 @@ std::filesystem::path ScreenshotDir() {
 
 class ScreensVisualTest : public ::testing::Test {
 protected:
+    support::TempDir dataDir_{"runner-play-visual"};
     void SetUp() override {
         // The level-end interstitial from the first level on, so that it can be seen too.
         engine::AppOptions options = playtest::Options(
-            playtest::FreshDataDir(std::string("visual-") +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            dataDir_.String(),
             false);
         std::filesystem::create_directories(options.dataDir);
         options.remoteConfig = options.dataDir + "/remote.json";

@@ -6,9 +6,9 @@
 
 #include "engine/app/AppPause.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Time.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 #include "support/LogLines.h"
 
 using namespace engine;

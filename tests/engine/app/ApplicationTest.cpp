@@ -6,20 +6,15 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Window.h"
-#include "engine/time/Time.h"
 #include "support/LogLines.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
-
-std::string FreshDataDir(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("runner-app-test-" + std::string(name));
-    std::filesystem::remove_all(dir);
-    return dir.string();
-}
 
 class CountingComponent : public Component {
 public:
@@ -30,11 +25,12 @@ protected:
 };
 
 TEST(ApplicationTest, HeadlessRunStopsAfterFramesAndKeepsItsSave) {
+    const support::TempDir dataDir("runner-app-frames");
     AppOptions options;
     options.headless = true;
     options.frames = 5;
     options.seed = 7;
-    options.dataDir = FreshDataDir("frames");
+    options.dataDir = dataDir.String();
     {
         Application app(options);
         ASSERT_TRUE(app.Initialize()) << app.Error();
@@ -55,9 +51,10 @@ TEST(ApplicationTest, HeadlessRunStopsAfterFramesAndKeepsItsSave) {
 }
 
 TEST(ApplicationTest, QuitRequestEndsTheLoopWithItsCode) {
+    const support::TempDir dataDir("runner-app-quit");
     AppOptions options;
     options.headless = true;
-    options.dataDir = FreshDataDir("quit");
+    options.dataDir = dataDir.String();
     Application app(options);
     ASSERT_TRUE(app.Initialize()) << app.Error();
     const auto onBeforeInput = app.OnBeforeInput.Subscribe([&] {

@@ -2,17 +2,17 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/audio/TestSignals.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
 
-using testsupport::LogCapture;
+using support::LogLines;
 using testsupport::MakeTone;
 
 TEST(AudioDevice, AskedForSilenceIsSilentWithoutAWarning) {
-    LogCapture log;
+    LogLines log;
     AudioDevice device(true);
     EXPECT_TRUE(device.IsSilent());
     EXPECT_EQ(device.GetMode(), AudioDevice::Mode::Silent);
@@ -41,7 +41,7 @@ TEST(AudioDevice, AskedForSilenceIsSilentWithoutAWarning) {
 // CTest runs with OpenAL's null driver, which may or may not give a device; either way the
 // default constructor must come up usable.
 TEST(AudioDevice, DefaultDeviceOpensOrFallsBack) {
-    LogCapture log;
+    LogLines log;
     AudioDevice device;
     EXPECT_NE(device.GetMode(), AudioDevice::Mode::Loopback);
     EXPECT_EQ(log.Count(LogLevel::Warning), device.IsSilent() ? 1u : 0u);
@@ -85,7 +85,7 @@ TEST(AudioDevice, MasterVolumeScalesTheMix) {
 }
 
 TEST(AudioDevice, BadArgumentsAreRefused) {
-    LogCapture log;
+    LogLines log;
     auto device = AudioDevice::CreateLoopback(44100);
     device->SetMasterVolume(NAN);
     EXPECT_FLOAT_EQ(device->MasterVolume(), 1.f);
@@ -130,7 +130,7 @@ TEST(AudioDevice, TwoLoopbackDevicesMixIndependently) {
 }
 
 TEST(AudioDevice, SourceOutlivingItsDeviceGoesQuiet) {
-    LogCapture log;
+    LogLines log;
     auto device = AudioDevice::CreateLoopback(44100);
     auto source = std::make_unique<AudioSource>(*device);
     source->SetClip(MakeTone(440, 0.2));

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSourcePool.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/audio/TestSignals.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
@@ -55,7 +55,7 @@ TEST(AudioSourcePool, OneShotsFreeTheirSourceWhenTheyEnd) {
 }
 
 TEST(AudioSourcePool, WorksOnASilentDevice) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     AudioDevice device(true);
     AudioSourcePool pool(device, 3);
     EXPECT_TRUE(pool.PlayOneShot(MakeTone(440, 0.1)));
@@ -64,7 +64,7 @@ TEST(AudioSourcePool, WorksOnASilentDevice) {
 }
 
 TEST(AudioSourcePool, ReleasingAForeignSourceIsAnError) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     auto device = AudioDevice::CreateLoopback(44100);
     AudioSourcePool pool(*device, 2);
     AudioSource stranger(*device);

@@ -2,14 +2,14 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/audio/TestSignals.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
 
+using support::LogLines;
 using testsupport::EstimateFrequency;
-using testsupport::LogCapture;
 using testsupport::MakeTone;
 
 constexpr int Rate = 44100;
@@ -93,7 +93,7 @@ TEST_F(LoopbackSource, ChangingTheClipStopsPlayback) {
 }
 
 TEST_F(LoopbackSource, InvalidSettingsAreRefusedAndTheOldOnesKept) {
-    LogCapture log;
+    LogLines log;
     source->SetPitch(1.5f);
     for (float bad : {0.f, -1.f, NAN, INFINITY}) source->SetPitch(bad);
     EXPECT_FLOAT_EQ(source->Pitch(), 1.5f);

@@ -6,33 +6,24 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/audio/TestSignals.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-using testsupport::LogCapture;
+using support::LogLines;
 
 class ClipLibraryFiles : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& text) {
-        const auto path = dir_ / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cliplib-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    std::string Write(const std::string& name, const std::string& text) { return dir_.Write(name, text); }
+    support::TempDir dir_{"cliplib"};
 };
 
 TEST(ClipLibrary, ShippedClipsAllLoadShortAndClean) {
-    LogCapture log;
+    LogLines log;
     ClipLibrary library;
     ASSERT_TRUE(library.LoadFromFile(RUNNER_CONTENT_DIR "/audio/clips.json"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
@@ -61,7 +52,7 @@ TEST(ClipLibrary, BadEntriesAreSkippedAndTheRestLoad) {
         {"name":"AlsoGood","notes":[{"frequency":"C5","duration":0.1}]},
         {"name":"NoDuration","frequency":440}
     ]})");
-    LogCapture log;
+    LogLines log;
     ClipLibrary library;
     ASSERT_TRUE(library.LoadFromJson(doc, "test"));
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"AlsoGood", "Good"}));
@@ -75,7 +66,7 @@ TEST(ClipLibrary, BadEntriesAreSkippedAndTheRestLoad) {
 }
 
 TEST(ClipLibrary, SampleRateComesFromTheFileOrFallsBack) {
-    LogCapture log;
+    LogLines log;
     ClipLibrary library;
     ASSERT_TRUE(library.LoadFromJson(
         json::parse(R"({"sampleRate":22050,"clips":[{"name":"A","frequency":440,"duration":0.1}]})"), "t"));
@@ -87,7 +78,7 @@ TEST(ClipLibrary, SampleRateComesFromTheFileOrFallsBack) {
 }
 
 TEST_F(ClipLibraryFiles, UnreadableDocumentsKeepWhatWasLoaded) {
-    LogCapture log;
+    LogLines log;
     ClipLibrary library;
     ASSERT_TRUE(library.LoadFromFile(
         Write("ok.json", R"({"clips":[{"name":"Keep","frequency":440,"duration":0.1}]})")));

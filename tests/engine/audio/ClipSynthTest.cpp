@@ -4,16 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/ClipSynth.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/audio/TestSignals.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+using support::LogLines;
 using testsupport::CountZeroCrossings;
 using testsupport::EstimateFrequency;
-using testsupport::LogCapture;
 
 ClipSynth::Params ParseOrFail(const json& j) {
     ClipSynth::Params p;
@@ -137,7 +137,7 @@ TEST_P(ClipSynthBadInput, IsRefusedNamingTheField) {
     ClipSynth::Params p;
     p.name = "untouched";
     std::string error;
-    LogCapture log;
+    LogLines log;
     EXPECT_FALSE(ClipSynth::Parse(json::parse(GetParam().json), p, error)) << GetParam().json;
     EXPECT_NE(error.find(GetParam().fieldInError), std::string::npos) << error;
     EXPECT_EQ(p.name, "untouched");
@@ -177,7 +177,7 @@ TEST(ClipSynth, NonUtf8TextInAnErrorDoesNotThrow) {
 }
 
 TEST(ClipSynth, UnknownFieldIsAWarningNotAnError) {
-    LogCapture log;
+    LogLines log;
     ClipSynth::Params p;
     std::string error;
     EXPECT_TRUE(ClipSynth::Parse(json::parse(R"({"name":"x","frequency":440,"duration":0.1,"atack":0.1})"), p,
@@ -198,7 +198,7 @@ TEST(ClipSynth, FromPcm16RoundTrips) {
 }
 
 TEST(ClipSynth, ClipCleansNonFiniteSamplesAndBadRates) {
-    LogCapture log;
+    LogLines log;
     const AudioClip clip("bad", 44100, {NAN, INFINITY, 2.f, -0.5f});
     EXPECT_EQ(clip.Samples(), (std::vector<float>{0.f, 0.f, 1.f, -0.5f}));
     const AudioClip noRate("no rate", 0, {0.1f});

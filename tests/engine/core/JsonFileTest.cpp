@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/JsonFile.h"
 #include "support/LogLines.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -14,20 +14,11 @@ namespace fs = std::filesystem;
 
 class JsonFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("jsonfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Write(const std::string& name, const std::string& text) const {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return dir_.Write(name, text);
     }
 
-    fs::path dir_;
+    support::TempDir dir_{"jsonfile"};
 };
 
 TEST_F(JsonFileTest, ReadsADocument) {
@@ -46,7 +37,7 @@ TEST_F(JsonFileTest, AFileThatCannotBeReadIsReportedOnceWithPathReasonAndFallbac
     };
     const Case cases[] = {
         {"missing", (dir_ / "none.json").string(), "No such file"},
-        {"folder", dir_.string(), "folder"},
+        {"folder", dir_.String(), "folder"},
         {"empty", Write("empty.json", ""), "not valid JSON (parse error at line 1, column 1"},
         {"broken", Write("broken.json", "{\n  \"a\": 1,\n  oops\n}"),
          "not valid JSON (parse error at line 3"},

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "support/ExpectCheckFails.h"
 
 using namespace engine;

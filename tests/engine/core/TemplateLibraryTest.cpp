@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 using nlohmann::json;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/time/TimerScheduler.h"
 
 using namespace engine;

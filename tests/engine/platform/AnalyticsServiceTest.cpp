@@ -3,26 +3,23 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/LogCapture.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AnalyticsService.h"
-#include "engine/time/Time.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-using testsupport::LogCapture;
+using support::LogLines;
 
 class Analytics : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
         path_ = (dir_ / "events.jsonl").string();
         service.SetCaptureEnabled(true);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::vector<json> ReadLines() {
         std::vector<json> lines;
@@ -45,7 +42,7 @@ protected:
         service.Transaction("money", 3, 250, 1250, "LevelEnd");
     }
 
-    std::filesystem::path dir_;
+    support::TempDir dir_{"analytics"};
     std::string path_;
     AnalyticsService service;
 };
@@ -115,7 +112,7 @@ TEST_F(Analytics, LinesCarryTheFrameNumber) {
 }
 
 TEST_F(Analytics, BadInputIsReportedAndHandled) {
-    LogCapture log;
+    LogLines log;
     ASSERT_TRUE(service.Open(path_));
     service.CustomEvent("", 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "without a name"), 1u);
@@ -133,7 +130,7 @@ TEST_F(Analytics, BadInputIsReportedAndHandled) {
 }
 
 TEST_F(Analytics, CaptureIsOptionalAndWorksWithoutAFile) {
-    LogCapture log;
+    LogLines log;
     EXPECT_FALSE(service.Open((dir_ / "no" / "such" / "dir" / "x.jsonl").string()));
     EXPECT_EQ(log.Count(LogLevel::Error, "cannot open"), 1u);
     EXPECT_FALSE(service.IsOpen());

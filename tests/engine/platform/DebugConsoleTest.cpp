@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/LogCapture.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DebugConsole.h"
 #include "engine/render/Window.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
 
-using testsupport::LogCapture;
+using support::LogLines;
 using Kind = DebugConsole::OptionKind;
 
 // The options a game registers: actions and properties backed by plain values.
@@ -33,7 +33,7 @@ protected:
             "Camera", "PositionClampFactor", [this] { return clamp; }, [this](int v) { clamp = v; },
             DebugConsole::IntRange{0, 100});
     }
-    LogCapture log;
+    LogLines log;
     DebugConsole console;
     std::vector<std::string> changed;
     std::vector<engine::Subscription> subscriptions_;
@@ -136,7 +136,7 @@ protected:
         console.Update();
         Input::EndFrame();
     }
-    LogCapture log;
+    LogLines log;
     DebugConsole console;
     std::vector<bool> visibility;
     std::vector<engine::Subscription> subscriptions_;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/LogCapture.h"
 #include "engine/platform/Haptics.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
 
-using testsupport::LogCapture;
+using support::LogLines;
 
 constexpr HapticPreset AllPresets[] = {
     HapticPreset::Selection,   HapticPreset::Success,     HapticPreset::Warning,
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         subscriptions_.push_back(haptics.OnPlayed.Subscribe([this](HapticPreset p) { played.push_back(p); }));
     }
-    LogCapture log;
+    LogLines log;
     Haptics haptics;
     std::vector<HapticPreset> played;
     std::vector<engine::Subscription> subscriptions_;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/LogCapture.h"
 #include "engine/platform/OpenUrl.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(OpenUrlWithOpener, PassesSafeAddressesUnchanged) {
 }
 
 TEST_F(OpenUrlWithOpener, RefusesOthersWithAnError) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     for (const char* url :
          {"http://example.com", "https://example.com/a b", "file:///x", "https://example.com/\x1b[2J"})
         EXPECT_FALSE(OpenUrl(url)) << url;

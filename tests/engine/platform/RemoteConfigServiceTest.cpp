@@ -4,35 +4,26 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/audio/LogCapture.h"
 #include "engine/platform/RemoteConfigService.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-using testsupport::LogCapture;
+using support::LogLines;
 
 class RemoteConfig : public ::testing::Test {
 public:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("remotecfg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Write(const std::string& name, const std::string& text) {
-        const auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& text) { return dir_.Write(name, text); }
     // One value under the key "k", loaded the way a file would be.
     void LoadValue(const char* valueJson) {
         ASSERT_TRUE(service.LoadFromJson(json::parse(std::string(R"({"k":)") + valueJson + "}"), "test"))
             << valueJson;
     }
 
-    std::filesystem::path dir_;
+    support::TempDir dir_{"remotecfg"};
     RemoteConfigService service;
 };
 
@@ -48,7 +39,7 @@ struct Case {
 template <class T, class Getter>
 void CheckTable(RemoteConfig& fixture, std::initializer_list<Case<T>> cases, Getter get, T defaultValue) {
     for (const Case<T>& c : cases) {
-        LogCapture log;
+        LogLines log;
         fixture.LoadValue(c.value);
         const T got = get(defaultValue);
         if constexpr (std::is_floating_point_v<T>) {
@@ -174,7 +165,7 @@ TEST_F(RemoteConfig, GetStringAndRawText) {
 }
 
 TEST_F(RemoteConfig, AbsentKeysGiveTheDefaultQuietly) {
-    LogCapture log;
+    LogLines log;
     ASSERT_TRUE(service.LoadFromJson(json::parse(R"({"Other": 1})"), "test"));
     EXPECT_FALSE(service.Has("Missing"));
     EXPECT_TRUE(service.Has("Other"));
@@ -191,7 +182,7 @@ TEST_F(RemoteConfig, AbsentKeysGiveTheDefaultQuietly) {
 
 TEST_F(RemoteConfig, AMisfitIsLoggedOncePerKeyAndType) {
     LoadValue(R"("many")");
-    LogCapture log;
+    LogLines log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(service.GetInt("k", 1), 1);
         EXPECT_EQ(service.GetFloat("k", 2.f), 2.f);
@@ -200,7 +191,7 @@ TEST_F(RemoteConfig, AMisfitIsLoggedOncePerKeyAndType) {
 }
 
 TEST_F(RemoteConfig, UnusableEntriesAreDroppedAndTheRestKept) {
-    LogCapture log;
+    LogLines log;
     ASSERT_TRUE(service.LoadFromJson(json::parse(R"({"Null":null, "Object":{"a":1}, "Nested":[[1]],
         "WithSeparator":["a_b","c"], "ArrayOfObjects":[{}], "Good":[1,2], "Also":7})"),
                                      "test"));
@@ -212,7 +203,7 @@ TEST_F(RemoteConfig, UnusableEntriesAreDroppedAndTheRestKept) {
 }
 
 TEST_F(RemoteConfig, LoadsAFile) {
-    LogCapture log;
+    LogLines log;
     ASSERT_TRUE(
         service.Load(Write("remote.json", R"({"LevelSkipCountAtRepeat": 3, "PreEndingRoadDepth": "2_4_8",
                                                       "EnableRateUsPopup": false, "ShootVolume": 0.75})")));
@@ -225,7 +216,7 @@ TEST_F(RemoteConfig, LoadsAFile) {
 
 TEST_F(RemoteConfig, MissingFileLeavesDefaultsWithAnInfoLine) {
     ASSERT_TRUE(service.Load(Write("first.json", R"({"A": 1})")));
-    LogCapture log;
+    LogLines log;
     EXPECT_FALSE(service.Load((dir_ / "absent.json").string()));
     EXPECT_EQ(service.GetInt("A", 9), 9);
     EXPECT_EQ(log.Count(LogLevel::Info, "no file"), 1u);
@@ -245,7 +236,7 @@ TEST_F(RemoteConfig, MalformedFileIsIgnoredAsAWhole) {
     };
     for (const auto& [name, text] : files) {
         ASSERT_TRUE(service.Load(Write("good.json", R"({"A": 5})")));
-        LogCapture log;
+        LogLines log;
         EXPECT_FALSE(service.Load(Write(name, text))) << name;
         EXPECT_EQ(log.Count(LogLevel::Error), 1u) << name;
         EXPECT_EQ(service.Size(), 0u) << name;

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "engine/audio/LogCapture.h"
 #include "engine/platform/StoreReview.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
 
-using testsupport::LogCapture;
+using support::LogLines;
 
 struct RequestResult {
     ReviewErrorCode error;
@@ -34,7 +34,7 @@ protected:
         return result;
     }
 
-    LogCapture log;
+    LogLines log;
     StoreReview review;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/prefs/DataDirectory.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -63,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Environments, DefaultDataDirectoryTest, ::testing::Valu
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EnsureDirectoryTest, CreatesNestedFoldersAndRefusesAFileInTheWay) {
-    std::string pattern = (fs::temp_directory_path() / "datadir-test-XXXXXX").string();
-    const fs::path root = mkdtemp(pattern.data());
+    const support::TempDir temp("datadir-test");
+    const fs::path& root = temp.Path();
 
     const fs::path nested = root / "a" / "b" / "runner";
     EXPECT_TRUE(EnsureDirectory(nested.string()));
@@ -75,8 +76,6 @@ TEST(EnsureDirectoryTest, CreatesNestedFoldersAndRefusesAFileInTheWay) {
     std::ofstream(file) << "x";
     EXPECT_FALSE(EnsureDirectory(file.string()));
     EXPECT_FALSE(EnsureDirectory((file / "below").string()));
-
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -119,13 +119,13 @@ TEST_F(LineRendererTest, FlatRibbonFacesTheObjectsUp) {
 }
 
 TEST_F(LineRendererTest, PointEditsAndDegenerateLines) {
-    test::ErrorCapture capture;
+    support::LogLines capture;
     LineRenderer* line = Make({});
     line->SetPositionCount(3);
     EXPECT_EQ(line->PositionCount(), 3);
     line->SetPosition(2, Vec3(0.f, 0.f, 5.f));
     line->SetPosition(3, Vec3(1.f));
-    EXPECT_TRUE(capture.Mentions("no point 3"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no point 3"));
     EXPECT_EQ(line->GetPosition(2), Vec3(0.f, 0.f, 5.f));
     EXPECT_EQ(line->GetPosition(-1), Vec3(0.f));
     EXPECT_FLOAT_EQ(line->Length(), 5.f);

@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-using test::ErrorCapture;
-
 TEST(PropertyIdTest, SameNameSameIdAndNamesRoundTrip) {
     const PropertyId a = PropertyId::Get("_TestColorA");
     const PropertyId b("_TestColorB");
@@ -69,7 +67,7 @@ TEST(MaterialTest, CloneIsIndependentAndSharesTextures) {
 }
 
 TEST(MaterialTest, NonFiniteValuesAreRejectedAndReported) {
-    ErrorCapture capture;
+    support::LogLines capture;
     Material m;
     m.SetFloat("_DissolveValue", 0.3f);
     m.SetFloat("_DissolveValue", NAN);
@@ -78,7 +76,7 @@ TEST(MaterialTest, NonFiniteValuesAreRejectedAndReported) {
     EXPECT_EQ(m.GetFloat("_DissolveValue"), 0.3f);
     EXPECT_EQ(m.color(), Color::White());
     EXPECT_EQ(m.GetTextureOffset("_MainTex"), Vec2(0.f));
-    EXPECT_EQ(capture.errors.size(), 3u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
 }
 
 TEST(MaterialTest, ShaderKindsParseByName) {
@@ -100,7 +98,7 @@ TEST(MaterialTest, ShaderKindsParseByName) {
 }
 
 TEST(GlobalShaderValuesTest, FloatsReachEveryoneAndBadValuesAreRefused) {
-    ErrorCapture capture;
+    support::LogLines capture;
     GlobalShaderValues::Clear();
     const uint64_t before = GlobalShaderValues::Version();
     GlobalShaderValues::SetFloat("_BackgroundDesaturation", 0.4f);
@@ -108,21 +106,21 @@ TEST(GlobalShaderValuesTest, FloatsReachEveryoneAndBadValuesAreRefused) {
     EXPECT_EQ(GlobalShaderValues::GetFloat("_BackgroundDesaturation"), 0.4f);
     GlobalShaderValues::SetFloat("_BackgroundDesaturation", NAN);
     EXPECT_EQ(GlobalShaderValues::GetFloat("_BackgroundDesaturation"), 0.4f);
-    EXPECT_EQ(capture.errors.size(), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
     EXPECT_EQ(GlobalShaderValues::GetFloat("_Unset", -1.f), -1.f);
     GlobalShaderValues::Clear();
     EXPECT_TRUE(GlobalShaderValues::Floats().empty());
 }
 
 TEST(TextureTest, BadSizesAndPixelCountsFallBackSafely) {
-    ErrorCapture capture;
+    support::LogLines capture;
     auto huge = Texture::Create(0, 100000, TextureFormat::RGBA8);
     EXPECT_EQ(huge->Width(), 1);
     EXPECT_EQ(huge->Height(), 1);
     auto wrong = Texture::Create(2, 2, TextureFormat::R8, std::vector<uint8_t>(3, 9));
     EXPECT_EQ(wrong->Pixels().size(), 4u);
     EXPECT_FALSE(wrong->SetPixels(std::vector<uint8_t>(5)));
-    EXPECT_EQ(capture.errors.size(), 3u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
 
     auto t = Texture::Create(2, 1, TextureFormat::RGBA8);
     const uint64_t version = t->Version();

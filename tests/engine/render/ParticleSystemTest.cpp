@@ -112,11 +112,11 @@ TEST_F(ParticleSystemTest, MaxParticlesBoundsThePoolAndEmitRespectsIt) {
     ps->Emit(7);
     EXPECT_EQ(ps->ParticleCount(), 7) << "Emit works on a stopped system";
 
-    test::ErrorCapture capture;
+    support::LogLines capture;
     ps->maxParticles = -3;
     ps->Emit(1);
     EXPECT_EQ(ps->ParticleCount(), 0);
-    EXPECT_TRUE(capture.Mentions("maxParticles"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "maxParticles"));
 }
 
 TEST_F(ParticleSystemTest, StopActionRunsOnceEverythingIsDead) {
@@ -375,7 +375,7 @@ TEST_F(ParticleSystemTest, SubmitsOneCameraFacingQuadPerVisibleParticle) {
 
 TEST_F(ParticleSystemTest, TemplateSetsEveryKindOfField) {
     test::RegisterRenderClassesOnce();
-    test::ErrorCapture capture;
+    support::LogLines capture;
     TemplateLibrary library("/nonexistent");
     library.Add("fx/Coins", nlohmann::json::parse(R"({
         "name": "Coins",
@@ -390,7 +390,7 @@ TEST_F(ParticleSystemTest, TemplateSetsEveryKindOfField) {
     ASSERT_NE(go, nullptr);
     auto* ps = go->GetComponent<ParticleSystem>();
     ASSERT_NE(ps, nullptr);
-    EXPECT_TRUE(capture.errors.empty()) << capture.errors.front();
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << capture.Text(LogLevel::Error);
     EXPECT_FALSE(ps->looping);
     ASSERT_EQ(ps->bursts.size(), 1u);
     EXPECT_EQ(ps->bursts[0].count, FloatRange(8.f, 12.f));
@@ -407,7 +407,7 @@ TEST_F(ParticleSystemTest, TemplateSetsEveryKindOfField) {
 
 TEST_F(ParticleSystemTest, BadTemplateValuesAreReportedAndKeepTheirDefaults) {
     test::RegisterRenderClassesOnce();
-    test::ErrorCapture capture;
+    support::LogLines capture;
     TemplateLibrary library("/nonexistent");
     library.Add("fx/Bad", nlohmann::json::parse(R"({
         "name": "Bad",
@@ -420,13 +420,13 @@ TEST_F(ParticleSystemTest, BadTemplateValuesAreReportedAndKeepTheirDefaults) {
     EXPECT_EQ(ps->startSpeed, FloatRange(5.f));
     EXPECT_EQ(ps->startSize, FloatRange(1.f));
     EXPECT_EQ(ps->colorOverLifetime.Evaluate(0.5f), Color::White());
-    EXPECT_TRUE(capture.Mentions("startSpeed"));
-    EXPECT_TRUE(capture.Mentions("startSize"));
-    EXPECT_TRUE(capture.Mentions("times must not decrease"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "startSpeed"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "startSize"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "times must not decrease"));
 }
 
 TEST_F(ParticleSystemTest, UnknownIconIsReportedOnceAndDrawsTheSoftDot) {
-    test::ErrorCapture capture;
+    support::LogLines capture;
     ParticleSystem* ps = Make();
     ps->icon = "unicorn";
     ps->Emit(1);
@@ -438,8 +438,8 @@ TEST_F(ParticleSystemTest, UnknownIconIsReportedOnceAndDrawsTheSoftDot) {
         const IconRegion dot = BasicIcons::Region(BasicIcons::SoftDot);
         EXPECT_EQ(queue.DynamicVertices()[0].uv, dot.uvMin);
     }
-    EXPECT_EQ(capture.errors.size(), 1u);
-    EXPECT_TRUE(capture.Mentions("unicorn"));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "unicorn"));
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/render/RenderQueue.h"
-#include "engine/time/Time.h"
+#include "support/LogLines.h"
 
 namespace engine::test {
 
@@ -20,33 +21,6 @@ inline void RunFrames(Scene& scene, float seconds, float step = 1.f / 60.f) {
         scene.Tick();
     }
 }
-
-// Error messages logged while it lives; stderr stays quiet.
-class ErrorCapture {
-public:
-    ErrorCapture() {
-        Log::SetQuiet(true);
-        token_ = Log::AddSink([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Error) errors.emplace_back(message);
-        });
-    }
-    ~ErrorCapture() {
-        Log::RemoveSink(token_);
-        Log::SetQuiet(false);
-    }
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-    bool Mentions(std::string_view text) const {
-        for (const std::string& e : errors)
-            if (e.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> errors;
-
-private:
-    uint64_t token_ = 0;
-};
 
 // A queue whose view is a camera at `eye` looking at `target` (left-handed, 60 degrees).
 inline RenderQueue QueueLookingAt(const Vec3& eye, const Vec3& target = Vec3(0.f)) {

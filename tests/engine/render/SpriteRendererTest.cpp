@@ -89,11 +89,11 @@ TEST_F(SpriteRendererTest, PictureComesFromTheIconTheTextureOrPlainColour) {
     EXPECT_EQ(q.DynamicVertices()[0].uv, BasicIcons::Region(BasicIcons::Ring).uvMin)
         << "SetIcon replaces the texture";
 
-    test::ErrorCapture capture;
+    support::LogLines capture;
     s->icon = "nope";
     q = Submit(*s, front);
     EXPECT_EQ(q.DynamicDraws()[0].texture, nullptr);
-    EXPECT_TRUE(capture.Mentions("nope"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "nope"));
 
     s->color.a = 0.f;
     EXPECT_TRUE(Submit(*s, front).DynamicDraws().empty());

@@ -176,7 +176,7 @@ TEST_F(WorldTextTest, SpriteTagsShowIconsInline) {
     const Vec3 iconCorner = queue.DynamicVertices()[icons.first].position;
     EXPECT_GT(iconCorner.x, money->WorldBounds().center.x) << "after the number";
 
-    test::ErrorCapture capture;
+    support::LogLines capture;
     for (const char* literal : {"<sprite=x>", "<sprite=3", "<sprite>"}) {
         WorldText* t = Make(literal);
         RenderQueue q = front;
@@ -184,11 +184,11 @@ TEST_F(WorldTextTest, SpriteTagsShowIconsInline) {
         ASSERT_EQ(q.DynamicDraws().size(), 1u) << literal << " is shown as it stands";
         EXPECT_GT(q.DynamicDraws()[0].count, 6u * 6u);
     }
-    EXPECT_TRUE(capture.errors.empty());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << capture.Text(LogLevel::Error);
     WorldText* missing = Make("5<sprite=99>");
     RenderQueue q = front;
     missing->Submit(q);
-    EXPECT_TRUE(capture.Mentions("no icon 99"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no icon 99"));
     EXPECT_EQ(q.DynamicVertices().size(), 6u) << "the digit alone";
 }
 

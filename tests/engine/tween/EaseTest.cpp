@@ -67,7 +67,7 @@ TEST_F(CustomEaseTest, FunctionEaseAndKeylessCurveFallsBack) {
     EXPECT_FLOAT_EQ(x, 0.625f);
 
     runner.KillAll();
-    testsupport::LogCapture log;
+    support::LogLines log;
     x = 0.f;
     TweenX(8.f, 1.f).SetEase(AnimationCurve{});  // ignored: stays linear
     Run(0.5f);

@@ -90,7 +90,7 @@ TEST_F(SequenceTest, NestedSequencePlaysInsideItsParent) {
     outer.AppendInterval(0.5f).Append(inner).Append(Of(b, 10.f, 0.5f)).OnComplete(Note("outer end"));
     EXPECT_FLOAT_EQ(outer.Duration(), 2.f);
     {
-        testsupport::LogCapture log;
+        support::LogLines log;
         EXPECT_FALSE(inner.Complete()) << "a nested sequence is run by its parent only";
         EXPECT_EQ(log.Count(LogLevel::Error, "inside a sequence"), 1u);
     }
@@ -229,7 +229,7 @@ TEST_F(SequenceTest, RepeatedFeedbackCompletedBeforeRebuildEndsAtTheFirstStart) 
 // --- Editing rules and errors
 
 TEST_F(SequenceTest, RefusesPiecesAfterStartAndTweensItCannotOwn) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     Sequence s = runner.NewSequence();
     Tween t = Of(a, 1.f, 1.f);
     s.Append(t);
@@ -247,7 +247,7 @@ TEST_F(SequenceTest, RefusesPiecesAfterStartAndTweensItCannotOwn) {
 }
 
 TEST_F(SequenceTest, EndlessTweenInsideASequencePlaysOnce) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     Sequence s = runner.NewSequence().Append(Of(a, 1.f, 0.5f).SetLoops(-1));
     EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
     EXPECT_EQ(log.Count(LogLevel::Warning, "endless"), 1u);

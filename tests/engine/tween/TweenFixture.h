@@ -3,11 +3,11 @@
 // expected values can be compared tightly.
 #include <gtest/gtest.h>
 
-#include "engine/audio/LogCapture.h"
 #include "engine/core/Scene.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
+#include "support/LogLines.h"
 
 namespace testsupport {
 

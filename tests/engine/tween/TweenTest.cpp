@@ -283,7 +283,7 @@ TEST_F(TweenTest, IdsFindTopLevelTweens) {
 // --- Bad input
 
 TEST_F(TweenTest, NonFiniteInputIsLoggedAndMadeHarmless) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     int completed = 0;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     TweenX(nan, 0.5f).OnComplete([&] { ++completed; });
@@ -347,7 +347,7 @@ TEST_F(TweenTest, CallbackReplacingItselfKeepsRunning) {
 }
 
 TEST_F(TweenTest, PoolGrowsPastItsCapacityWithOneWarning) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     runner.SetCapacity(2, 1);
     std::vector<float> values(6, 0.f);
     for (float& v : values) runner.To<float>([&v] { return v; }, [&v](float n) { v = n; }, 1.f, 0.25f);

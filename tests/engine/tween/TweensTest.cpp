@@ -269,7 +269,7 @@ TEST_F(TweensTest, DelayedCallDefaultsToRealTime) {
 
 TEST(TweensNoSceneTest, WithoutASceneTheFacadeLogsAndHandsBackAnEmptyTween) {
     ASSERT_EQ(Scene::Active(), nullptr);
-    testsupport::LogCapture log;
+    support::LogLines log;
     Tween t = Tweens::DelayedCall(1.f, [] {});
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(Tweens::NewSequence().IsActive());

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "UITestScene.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/render/BasicIcons.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextLayout.h"
 #include "engine/ui/SpriteSheet.h"
 #include "engine/ui/Text.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
@@ -238,7 +238,7 @@ TEST_F(TextLabel, AutoSizePicksTheLargestSizeThatFits) {
 }
 
 TEST_F(TextLabel, MissingSpriteIsReportedOncePerChange) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     Text* t = Label({300.f, 100.f}, "x <sprite=99>");
     std::vector<UIQuad> quads;
     t->Populate(t->rectTransform().GetRect(), quads);

@@ -1,7 +1,6 @@
 #include <nlohmann/json.hpp>
 
 #include "UITestScene.h"
-#include "engine/audio/LogCapture.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/input/ScriptedInput.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIClasses.h"
 #include "engine/ui/UIQuery.h"
+#include "support/LogLines.h"
 
 namespace engine {
 namespace {
@@ -135,7 +135,7 @@ TEST_F(HeadlessMenu, TemplateFieldsArriveAndReferencesResolve) {
 }
 
 TEST(UITemplates, UnknownSpriteNameIsReportedAndTheTemplateStillLoads) {
-    testsupport::LogCapture log;
+    support::LogLines log;
     RegisterRenderClasses(ClassRegistry::Instance());
     RegisterUIClasses(ClassRegistry::Instance());
     TemplateLibrary library("/nonexistent");

@@ -11,27 +11,12 @@
 #include "engine/platform/RemoteConfigService.h"
 #include "game/core/ConfigAsset.h"
 #include "game/core/GameConfigs.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using gametest::LogLines;
-
-// A scratch file that is removed again.
-class TempFile {
-public:
-    explicit TempFile(const std::string& text)
-        : path_(fs::temp_directory_path() /
-                ("gameconfigs-" + std::to_string(::getpid()) + "-" + std::to_string(++count_) + ".json")) {
-        std::ofstream(path_) << text;
-    }
-    ~TempFile() { fs::remove(path_); }
-    std::string Path() const { return path_.string(); }
-
-private:
-    fs::path path_;
-    static inline int count_ = 0;
-};
 
 std::set<std::string> FieldNames(GameConfigs& configs) {
     std::set<std::string> names;
@@ -74,17 +59,20 @@ TEST(GameConfigsAsset, AMissingFileIsAnErrorNamingItAndGivesTheDefaults) {
 
 TEST(GameConfigsAsset, DamagedJsonIsAnErrorNamingTheFile) {
     LogLines log;
-    TempFile file("{\"StartingMoney\": 5,");
-    const GameConfigs configs = ConfigAsset::Load<GameConfigs>(file.Path());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, file.Path()), 1u);
+    const support::TempDir dir("gameconfigs");
+    const std::string file = dir.Write("GameConfigs.json", "{\"StartingMoney\": 5,");
+    const GameConfigs configs = ConfigAsset::Load<GameConfigs>(file);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, file), 1u);
     EXPECT_EQ(configs.StartingMoney, 0);
 }
 
 TEST(GameConfigsAsset, UnknownAndMistypedFieldsAreReportedByNameAndTheRestLoads) {
     LogLines log;
-    TempFile file(R"({"StartingMoney": 75, "StartingMony": 80, "ObstacleHitCount": "three",
+    const support::TempDir dir("gameconfigs");
+    const std::string file = dir.Write(
+        "GameConfigs.json", R"({"StartingMoney": 75, "StartingMony": 80, "ObstacleHitCount": "three",
                      "PreEndingRoadDepth": [3, 6], "MathGateRateBodyMaterial": "#102030"})");
-    const GameConfigs configs = ConfigAsset::Load<GameConfigs>(file.Path());
+    const GameConfigs configs = ConfigAsset::Load<GameConfigs>(file);
     EXPECT_EQ(configs.StartingMoney, 75);
     EXPECT_EQ(configs.PreEndingRoadDepth, (std::vector<int32_t>{3, 6}));
     EXPECT_EQ(configs.MathGateRateBodyMaterial, engine::Color::FromRgb(0x102030));
@@ -93,23 +81,17 @@ TEST(GameConfigsAsset, UnknownAndMistypedFieldsAreReportedByNameAndTheRestLoads)
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "ObstacleHitCount"), 1u);
 }
 
-engine::RemoteConfigService Remote(const nlohmann::json& values) {
-    engine::RemoteConfigService service;
-    service.LoadFromJson(values, "test");
-    return service;
-}
-
 TEST(GameConfigsRemote, FieldsBindUnderTheirOwnNames) {
     LogLines log;
     GameConfigs configs;
-    configs.ApplyRemoteConfig(Remote({{"LevelSkipCountAtRepeat", 3},
-                                      {"PreEndingRoadDepth", "2_4_8"},
-                                      {"FinishBonusMoneyBarMultipliers", "4_2"},
-                                      {"EnableDebugConsole", true},
-                                      {"BackgroundDesaturation", 0.5},
-                                      {"MathGatePowerBodyMaterial", "#000000"},
-                                      {"EnableCursorImage", true},
-                                      {"AutoRemoteConfig", false}}));
+    configs.ApplyRemoteConfig(support::RemoteValues({{"LevelSkipCountAtRepeat", 3},
+                                                     {"PreEndingRoadDepth", "2_4_8"},
+                                                     {"FinishBonusMoneyBarMultipliers", "4_2"},
+                                                     {"EnableDebugConsole", true},
+                                                     {"BackgroundDesaturation", 0.5},
+                                                     {"MathGatePowerBodyMaterial", "#000000"},
+                                                     {"EnableCursorImage", true},
+                                                     {"AutoRemoteConfig", false}}));
     EXPECT_TRUE(configs.IsRemoteConfigApplied());
     EXPECT_EQ(configs.LevelSkipCountAtRepeat, 3);
     EXPECT_EQ(configs.PreEndingRoadDepth, (std::vector<int32_t>{2, 4, 8}));
@@ -124,7 +106,8 @@ TEST(GameConfigsRemote, FieldsBindUnderTheirOwnNames) {
 TEST(GameConfigsRemote, WithAutomaticBindingOffNothingChanges) {
     GameConfigs configs;
     configs.AutoRemoteConfig = false;
-    configs.ApplyRemoteConfig(Remote({{"LevelSkipCountAtRepeat", 3}, {"PreEndingRoadDepth", "9"}}));
+    configs.ApplyRemoteConfig(
+        support::RemoteValues({{"LevelSkipCountAtRepeat", 3}, {"PreEndingRoadDepth", "9"}}));
     EXPECT_EQ(configs.LevelSkipCountAtRepeat, 0);
     EXPECT_EQ(configs.PreEndingRoadDepth, (std::vector<int32_t>{2, 4}));
     EXPECT_TRUE(configs.IsRemoteConfigApplied());
@@ -133,7 +116,8 @@ TEST(GameConfigsRemote, WithAutomaticBindingOffNothingChanges) {
 TEST(GameConfigsRemote, AnEmptyArrayTextKeepsTheSeriesReadable) {
     LogLines log;
     GameConfigs configs;
-    configs.ApplyRemoteConfig(Remote({{"YearValuesToEvolve", ""}, {"MathGateLimits", "10__30"}}));
+    configs.ApplyRemoteConfig(
+        support::RemoteValues({{"YearValuesToEvolve", ""}, {"MathGateLimits", "10__30"}}));
     EXPECT_EQ(configs.YearValuesToEvolve, (std::vector<float>{50.f, 100.f}));
     EXPECT_EQ(configs.MathGateLimits, (std::vector<int32_t>{20, 30, 40}));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "YearValuesToEvolve"), 1u);

@@ -62,12 +62,6 @@ struct Tunables {
     }
 };
 
-engine::RemoteConfigService Remote(const nlohmann::json& values) {
-    engine::RemoteConfigService service;
-    service.LoadFromJson(values, "test");
-    return service;
-}
-
 class RemoteBinding : public ::testing::Test {
 protected:
     LogLines log;
@@ -75,16 +69,16 @@ protected:
 };
 
 TEST_F(RemoteBinding, EveryFieldOfASupportedTypeTakesTheValueUnderItsOwnName) {
-    const auto remote = Remote({{"flag", true},
-                                {"count", 11},
-                                {"big", 9000000000LL},
-                                {"speed", 3.5},
-                                {"precise", 0.125},
-                                {"title", "remote"},
-                                {"depths", "2_4_8"},
-                                {"multipliers", nlohmann::json::array({1, 2.5})},
-                                {"weights", "0.25_0.75"},
-                                {"marked", 50}});
+    const auto remote = support::RemoteValues({{"flag", true},
+                                               {"count", 11},
+                                               {"big", 9000000000LL},
+                                               {"speed", 3.5},
+                                               {"precise", 0.125},
+                                               {"title", "remote"},
+                                               {"depths", "2_4_8"},
+                                               {"multipliers", nlohmann::json::array({1, 2.5})},
+                                               {"weights", "0.25_0.75"},
+                                               {"marked", 50}});
     RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, remote);
     EXPECT_TRUE(t.flag);
     EXPECT_EQ(t.count, 11);
@@ -100,7 +94,8 @@ TEST_F(RemoteBinding, EveryFieldOfASupportedTypeTakesTheValueUnderItsOwnName) {
 }
 
 TEST_F(RemoteBinding, UnknownKeysKeepEveryValue) {
-    RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, Remote(nlohmann::json::object()));
+    RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true,
+                                                     support::RemoteValues(nlohmann::json::object()));
     const Tunables fresh;
     EXPECT_EQ(t.count, fresh.count);
     EXPECT_EQ(t.title, fresh.title);
@@ -109,7 +104,8 @@ TEST_F(RemoteBinding, UnknownKeysKeepEveryValue) {
 }
 
 TEST_F(RemoteBinding, UnsupportedTypesAreLeftAlone) {
-    const auto remote = Remote({{"tint", "#FF0000"}, {"range", "5_6"}, {"names", "x_y"}, {"mode", 1}});
+    const auto remote =
+        support::RemoteValues({{"tint", "#FF0000"}, {"range", "5_6"}, {"names", "x_y"}, {"mode", 1}});
     RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, remote);
     EXPECT_EQ(t.tint, engine::Color::FromRgb(0x336699)) << "a colour field is untouched";
     EXPECT_EQ(t.range, engine::Vec2(1.f, 2.f));
@@ -119,7 +115,7 @@ TEST_F(RemoteBinding, UnsupportedTypesAreLeftAlone) {
 
 TEST_F(RemoteBinding, MarksDecideWhichFieldsAreBound) {
     const auto remote =
-        Remote({{"count", 11}, {"marked", 50}, {"discarded", 60}, {"markedAndDiscarded", 70}});
+        support::RemoteValues({{"count", 11}, {"marked", 50}, {"discarded", 60}, {"markedAndDiscarded", 70}});
     Tunables automatic;
     RemoteConfigHelper::ApplyRemoteConfigForInstance(automatic, true, remote);
     EXPECT_EQ(automatic.count, 11);
@@ -134,8 +130,8 @@ TEST_F(RemoteBinding, MarksDecideWhichFieldsAreBound) {
 }
 
 TEST_F(RemoteBinding, APrefixMarkPutsThePrefixInFrontOfTheName) {
-    const auto remote =
-        Remote({{"prefixed", 1.f}, {"RateUpgradeItemprefixed", 2.f}, {"PowerUpgradeItemprefixed", 3.f}});
+    const auto remote = support::RemoteValues(
+        {{"prefixed", 1.f}, {"RateUpgradeItemprefixed", 2.f}, {"PowerUpgradeItemprefixed", 3.f}});
     RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, remote);
     EXPECT_FLOAT_EQ(t.prefixed, 1.f) << "an empty prefix leaves the name alone";
 
@@ -166,7 +162,7 @@ TEST_P(RemoteArrays, TextBecomesTheWholeArrayOrTheFieldKeepsItsValue) {
     const ArrayCase& c = GetParam();
     LogLines log;
     Tunables t;
-    RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, Remote({{"depths", c.remote}}));
+    RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, support::RemoteValues({{"depths", c.remote}}));
     EXPECT_EQ(t.depths, c.expected);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"depths\""), c.warns ? 1u : 0u);
     if (c.warns) {
@@ -211,7 +207,8 @@ TEST(RemoteArrayText, FloatPiecesRejectNonFiniteValues) {
 }
 
 TEST_F(RemoteBinding, AScalarThatDoesNotFitKeepsTheValueWithAWarning) {
-    const auto remote = Remote({{"count", "many"}, {"speed", "fast"}, {"flag", 3}, {"title", ""}});
+    const auto remote =
+        support::RemoteValues({{"count", "many"}, {"speed", "fast"}, {"flag", 3}, {"title", ""}});
     RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, remote);
     EXPECT_EQ(t.count, 1);
     EXPECT_FLOAT_EQ(t.speed, 3.f);

@@ -3,9 +3,9 @@
 #include "GameTestScene.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Scene.h"
-#include "engine/time/Time.h"
-#include "game/core/GameManager.h"
+#include "engine/core/Time.h"
 #include "game/core/Singleton.h"
+#include "game/flow/GameManager.h"
 #include "game/support/HapticManager.h"
 #include "support/ExpectCheckFails.h"
 

@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Camera.h"
 #include "game/economy/PlayerWallet.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -234,9 +235,8 @@ TEST_F(PlayerWalletTest, ChangeTheBalanceCannotHoldIsRefusedWithoutATransaction)
 }
 
 TEST_F(PlayerWalletTest, BalanceSurvivesReopeningTheStore) {
-    std::string pattern = (fs::temp_directory_path() / "wallet-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const support::TempDir dir("wallet-test");
+    ASSERT_FALSE(dir.Path().empty());
     const std::string path = (dir / "prefs.db").string();
 
     engine::Prefs::Install(engine::PreferencesStore::Open(path));
@@ -246,8 +246,6 @@ TEST_F(PlayerWalletTest, BalanceSurvivesReopeningTheStore) {
     engine::Prefs::Install(engine::PreferencesStore::Open(path));
     EXPECT_FLOAT_EQ(MakeWallet(10).CurrencyAmount(), 42.5f);
     engine::Prefs::Install(engine::PreferencesStore::InMemory());
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 TEST_F(PlayerWalletTest, TextWithIcon) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/ending/CenteredEndingArea.h"
 #include "support/GameWorld.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/GameTestScene.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/marketing/MarketingUtilities.h"
 #include "game/marketing/Parameters.h"
 #include "game/marketing/SDKLog.h"

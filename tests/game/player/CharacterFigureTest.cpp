@@ -241,7 +241,7 @@ TEST_F(CharacterFigureTest, OutfitColoursFollowTheFields) {
 
 TEST_F(CharacterFigureTest, TemplateUsesTheAnimatorItLists) {
     GameMain::RegisterClasses();
-    test::ErrorCapture capture;
+    support::LogLines capture;
     TemplateLibrary library("/nonexistent");
     library.Add("Player", nlohmann::json::parse(R"({
         "name": "Player",
@@ -252,7 +252,7 @@ TEST_F(CharacterFigureTest, TemplateUsesTheAnimatorItLists) {
     })"));
     GameObject* go = library.Instantiate("Player", scene);
     ASSERT_NE(go, nullptr);
-    EXPECT_TRUE(capture.errors.empty());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << capture.Text(LogLevel::Error);
     EXPECT_EQ(go->GetComponents<Animator>().size(), 1u);
     auto* f = go->GetComponent<CharacterFigure>();
     EXPECT_EQ(f->GetAnimator(), go->GetComponent<Animator>());

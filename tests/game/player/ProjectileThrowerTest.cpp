@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/player/PlayerTestWorld.h"
 #include "game/player/Projectile.h"
 #include "game/player/ProjectileThrower.h"

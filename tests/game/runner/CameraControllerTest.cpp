@@ -5,9 +5,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderSettings.h"
-#include "engine/time/Time.h"
 #include "game/core/GameConfigs.h"
 #include "game/runner/CameraController.h"
 #include "support/VectorExpect.h"

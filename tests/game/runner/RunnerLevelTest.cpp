@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ending/EndingAreaBase.h"
-#include "game/minigame/MiniGameBase.h"
+#include "game/runner/EndingAreaBase.h"
+#include "game/runner/MiniGameBase.h"
 #include "game/runner/RunnerLevelObjectTransform.h"
 #include "game/runner/RunnerTestLevel.h"
 

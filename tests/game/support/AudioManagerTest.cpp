@@ -12,14 +12,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/time/Time.h"
 #include "game/core/ConfigAsset.h"
 #include "game/support/AudioManager.h"
 #include "game/support/HapticManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -53,16 +54,15 @@ protected:
     void TearDown() override {
         scene.Clear();
         engine::Scene::SetActive(nullptr);
-        fs::remove(configFile_);
     }
 
     // An audio manager over a configuration written from these entries.
     AudioManager& MakeManager(const nlohmann::json& entries, float minSoundInterval = 0.1f) {
-        configFile_ = fs::temp_directory_path() / ("audioconfigs-" + std::to_string(::getpid()) + ".json");
-        std::ofstream(configFile_)
-            << nlohmann::json{{"AudioClipDatas", entries}, {"MinSoundInterval", minSoundInterval}}.dump();
+        const std::string configFile = dir_.Write(
+            "audioconfigs.json",
+            nlohmann::json{{"AudioClipDatas", entries}, {"MinSoundInterval", minSoundInterval}}.dump());
         audio = scene.CreateGameObject("Audio")->AddComponent<AudioManager>();
-        audio->audioConfigs = configFile_.string();
+        audio->audioConfigs = configFile;
         audio->Initialize();
         return *audio;
     }
@@ -87,7 +87,7 @@ protected:
     std::vector<engine::Subscription> subscriptions_;
 
 private:
-    fs::path configFile_;
+    support::TempDir dir_{"audioconfigs"};
 };
 
 const nlohmann::json ShootAndHit = nlohmann::json::array({

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTestScene.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/time/Time.h"
 #include "game/ui/BackButtonRouter.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitQuestionPanel.h"

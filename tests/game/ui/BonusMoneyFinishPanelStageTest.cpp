@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/marketing/AdsManager.h"
 #include "game/marketing/MarketingManager.h"

@@ -2,7 +2,7 @@
 
 #include "ScreensTestScene.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/ui/UpgradeFinishPanelStage.h"
 
 namespace screenstest {

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "ScreensTestScene.h"
-#include "engine/core/Text.h"
-#include "game/core/LevelManager.h"
+#include "engine/core/Format.h"
 #include "game/economy/PlayerWallet.h"
+#include "game/flow/LevelManager.h"
 #include "game/runner/CameraController.h"
 
 namespace screenstest {

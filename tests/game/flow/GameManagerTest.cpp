@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "GameTestScene.h"
+#include "../core/GameTestScene.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DebugConsole.h"
 #include "engine/render/GlobalShaderValues.h"
@@ -14,10 +14,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/ConfigAsset.h"
-#include "game/core/GameManager.h"
 #include "game/economy/IncomeData.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/ending/HighScoreTracker.h"
+#include "game/flow/GameManager.h"
 #include "game/marketing/GameStatus.h"
 
 namespace {
@@ -58,9 +58,12 @@ TEST(GameManagerStartUp, WithoutALiveConfigurationTheShippedAssetIsCopiedAndDrop
         EXPECT_EQ(GameConfigs::Instance->StartingMoney, shipped.StartingMoney);
         EXPECT_EQ(GameConfigs::Instance->GunMaxRangeDistance, shipped.GunMaxRangeDistance);
         EXPECT_FLOAT_EQ(game.game->MainWallet()->CurrencyAmount(), static_cast<float>(shipped.StartingMoney));
+        EXPECT_EQ(PlayerWallet::Main, game.game->MainWallet())
+            << "the wallet is published for the road's money";
         EXPECT_EQ(game.log.Count(engine::LogLevel::Error), 0u) << "the shipped asset loads cleanly";
     }
     EXPECT_EQ(GameConfigs::Instance, nullptr) << "no dangling live configuration after the manager is gone";
+    EXPECT_EQ(PlayerWallet::Main, nullptr) << "no dangling published wallet after the manager is gone";
 }
 
 // One step of the level cycle and what it must produce.

@@ -1,4 +1,4 @@
-#include "game/ending/EndingAreaBase.h"
+#include "game/runner/EndingAreaBase.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/ui/FadingNotificationCreator.h"
+#include "game/support/FadingNotificationCreator.h"
 
 #include "engine/render/Camera.h"
 

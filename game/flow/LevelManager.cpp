@@ -1,4 +1,4 @@
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 #include <algorithm>
 
@@ -9,6 +9,7 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "game/core/GameConfigs.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/flow/GameplayController.h"
 #include "game/runner/RunnerLevel.h"
 
 int LevelManager::LinearLevelIndex() const {
@@ -66,7 +67,8 @@ void LevelManager::CreateLevel(int linearLevelIndex) {
         scene().DestroyImmediate(instance);
         return;
     }
-    level->Initialize();
+    // The level's one gameplay controller (the game manager's) goes to its mini-games.
+    level->Initialize(scene().FindObjectOfType<GameplayController>());
     currentRunnerLevelInstance_ = level;
     OnRunnerLevelCreated.Raise(level);
 }

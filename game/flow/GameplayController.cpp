@@ -1,4 +1,4 @@
-#include "game/core/GameplayController.h"
+#include "game/flow/GameplayController.h"
 
 #include <cmath>
 #include <optional>
@@ -11,17 +11,17 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/time/TimerScheduler.h"
 #include "game/core/GameConfigs.h"
-#include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/IncomeUpgradeItem.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/YearUpgradeItem.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/ending/PreEndingSplineRoad.h"
-#include "game/minigame/MiniGameBase.h"
+#include "game/flow/LevelManager.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
+#include "game/runner/MiniGameBase.h"
 #include "game/runner/RoadBase.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
@@ -146,7 +146,7 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
         camera->PivotTransform = follower ? follower->RoadPivotTransform() : nullptr;
     }
 
-    if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->TryCreateHighScoreSign();
+    if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->TryCreateHighScoreSign(level);
     IncreaseCollectedYears(0, false);
     ChangeGameplayStage(GameplayStage::None, true, false);
 }

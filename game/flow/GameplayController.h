@@ -7,9 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/TemplateRef.h"
 #include "game/core/GameplayStage.h"
-#include "game/core/LevelManager.h"
+#include "game/core/IRunYearProgress.h"
 #include "game/economy/UpgradesController.h"
 #include "game/ending/HighScoreTracker.h"
+#include "game/flow/LevelManager.h"
 #include "game/player/GunDataCollectionManager.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
@@ -26,7 +27,7 @@ struct TransactionData;
 // Runs one level from preparation to its end: builds the level and the player, follows the run's
 // stage from road to road, keeps the year progress, the math-gate limit and the money earned in the
 // level, and reports the end of the run to the game manager.
-class GameplayController final : public engine::Component {
+class GameplayController final : public engine::Component, public IRunYearProgress {
 public:
     engine::Handle<LevelManager> levelManager;
     engine::Handle<EnvironmentManager> environmentManager;
@@ -86,10 +87,8 @@ public:
 
     // Stored year points (year upgrades, preparation): at most one evolution per call, excess dropped.
     void IncreaseCollectedYears(int value, bool inRunner);
-    // Points of this run only; they evolve the gun for this level and are never stored.
-    void IncreaseCollectedYearsInLevel(int value);
-    // An exploded dice line flies to the year panel.
-    void SpreadedObjectsToYearPanel(engine::Transform& lineToSpread) {
+    void IncreaseCollectedYearsInLevel(int value) override;
+    void SpreadedObjectsToYearPanel(engine::Transform& lineToSpread) override {
         OnSpreadedDicesToYearPanel.Raise(lineToSpread);
     }
     void IncreaseMathGateLimitIndex();

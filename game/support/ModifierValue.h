@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "game/player/ModifierBase.h"
-#include "game/player/Operation.h"
-#include "game/player/StandardModifier.h"
-#include "game/player/TimedModifier.h"
+#include "game/support/ModifierBase.h"
+#include "game/support/Operation.h"
+#include "game/support/StandardModifier.h"
+#include "game/support/TimedModifier.h"
 
 namespace TavikGames::Utilities::ModifierValue {
 

@@ -64,5 +64,9 @@ std::string FormatIndexed(std::string_view pattern, std::initializer_list<std::s
 bool ParseInt(std::string_view text, long long& out);
 bool ParseDouble(std::string_view text, double& out);
 std::string_view Trim(std::string_view text);
+// Space, tab, newline, vertical tab, form feed, carriage return.
+bool IsWhiteSpace(char c);
+// The text without any white-space character, wherever it stands.
+std::string RemoveWhiteSpace(std::string_view text);
 
 }  // namespace engine

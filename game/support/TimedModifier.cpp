@@ -1,9 +1,9 @@
-#include "game/player/TimedModifier.h"
+#include "game/support/TimedModifier.h"
 
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace TavikGames::Utilities::ModifierValue {
 

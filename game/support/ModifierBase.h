@@ -2,7 +2,7 @@
 #include <cmath>
 #include <optional>
 
-#include "game/player/Operation.h"
+#include "game/support/Operation.h"
 
 namespace TavikGames::Utilities::ModifierValue {
 

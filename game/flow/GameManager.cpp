@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include <cmath>
 #include <functional>
@@ -8,28 +8,28 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DebugConsole.h"
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/GlobalShaderValues.h"
-#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/core/ConfigAsset.h"
-#include "game/core/GameplayController.h"
-#include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/UpgradesController.h"
 #include "game/ending/HighScoreTracker.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelManager.h"
 #include "game/marketing/AnalyticsManager.h"
 #include "game/marketing/GameStatus.h"
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/Parameters.h"
 #include "game/support/AudioManager.h"
+#include "game/support/FadingNotificationCreator.h"
 #include "game/support/HapticManager.h"
-#include "game/ui/FadingNotificationCreator.h"
 
 namespace {
 
@@ -108,6 +108,7 @@ void GameManager::Start() {
 
     mainWallet_ = std::make_unique<PlayerWallet>(std::string(PlayerPrefKeys::MainWallet),
                                                  GameConfigs::Instance->StartingMoney, 0, true);
+    PlayerWallet::Main = mainWallet_.get();
     mainWallet_->OnCurrencyChanged.Subscribe(this, &GameManager::MainWallet_OnCurrencyChanged);
 
     engine::Display::SetTargetFrameRate(TargetFrameRate);
@@ -127,6 +128,7 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
     if (runtimeConfigs_ && GameConfigs::Instance == runtimeConfigs_.get()) GameConfigs::Instance = nullptr;
+    if (mainWallet_ && PlayerWallet::Main == mainWallet_.get()) PlayerWallet::Main = nullptr;
 }
 
 void GameManager::ChangeCurrentGameState(GameState newGameState) {

@@ -1,4 +1,4 @@
-#include "game/player/ModifierBase.h"
+#include "game/support/ModifierBase.h"
 
 #include "engine/core/Log.h"
 

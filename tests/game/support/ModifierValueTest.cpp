@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
-#include "game/player/ModifierValue.h"
+#include "engine/core/Time.h"
+#include "game/support/ModifierValue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/core/Text.h"
+#include "engine/core/Format.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,6 +68,18 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
+}
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string RemoveWhiteSpace(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (!IsWhiteSpace(c)) out += c;
+    return out;
 }
 
 }  // namespace engine

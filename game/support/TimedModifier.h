@@ -1,5 +1,5 @@
 #pragma once
-#include "game/player/ModifierBase.h"
+#include "game/support/ModifierBase.h"
 
 namespace TavikGames::Utilities::ModifierValue {
 

@@ -10,32 +10,14 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "game/app/GameMain.h"
 #include "game/core/GameConfigs.h"
-#include "game/core/LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/flow/LevelManager.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerLevel.h"
 #include "support/LevelJson.h"
+#include "support/LogLines.h"
 
 namespace {
-
-// Collects warnings and errors and keeps standard error quiet.
-class QuietLog {
-public:
-    QuietLog() {
-        engine::Log::SetQuiet(true);
-        token_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::Warning) lines.emplace_back(line);
-        });
-    }
-    ~QuietLog() {
-        engine::Log::RemoveSink(token_);
-        engine::Log::SetQuiet(false);
-    }
-    std::vector<std::string> lines;
-
-private:
-    uint64_t token_ = 0;
-};
 
 // A level manager with `count` levels (IDs 100, 101, ...) whose templates are small in-memory levels.
 struct LevelList {
@@ -81,7 +63,7 @@ TEST(LevelManager, RepetitionPastTheLastLevel) {
         {"a very negative skip acts as 0", 10, -1000, {{10, 0}}},
         {"one level repeats forever", 1, 0, {{0, 0}, {1, 0}, {7, 0}}},
     };
-    QuietLog log;
+    support::LogLines log;
     for (const Case& c : cases) {
         LevelList list(c.levels);
         list.configs.LevelSkipCountAtRepeat = c.skip;
@@ -170,7 +152,7 @@ TEST(LevelManager, UnloadingClearsTheCurrentLevel) {
 }
 
 TEST(LevelManager, BadListsAndTemplatesAreReportedNotFatal) {
-    QuietLog log;
+    support::LogLines log;
     {
         LevelList list(0);
         list.manager->CreateLevel(0);
@@ -191,7 +173,7 @@ TEST(LevelManager, BadListsAndTemplatesAreReportedNotFatal) {
         list.manager->CreateLevel(1);
         EXPECT_EQ(list.manager->CurrentRunnerLevelInstance(), nullptr);
     }
-    EXPECT_GE(log.lines.size(), 5u);
+    EXPECT_GE(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 5u);
 }
 
 TEST(LevelManager, IsASingleton) {

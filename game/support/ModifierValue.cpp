@@ -1,4 +1,4 @@
-#include "game/player/ModifierValue.h"
+#include "game/support/ModifierValue.h"
 
 #include <cmath>
 
