@@ -69,7 +69,8 @@ TEST(ApplicationTest, WindowedRunPausesWhileTheWindowHasNoFocus) {
     AppOptions options;
     options.width = 64;
     options.height = 64;
-    options.dataDir = FreshDataDir("focus");
+    const support::TempDir dataDir("runner-app-focus");
+    options.dataDir = dataDir.String();
     support::LogLines log;
     Application app(options);
     ASSERT_TRUE(app.Initialize()) << app.Error();
@@ -91,7 +92,8 @@ TEST(ApplicationTest, WindowedRunPausesWhileTheWindowHasNoFocus) {
 }
 
 TEST(ApplicationTest, UnusableDataDirOnTheCommandLineStopsTheStart) {
-    const std::string base = FreshDataDir("unusable");
+    const support::TempDir temp("runner-app-unusable");
+    const std::string base = temp.String();
     std::filesystem::create_directories(base);
     const std::string aFile = base + "/save-file";
     std::ofstream(aFile) << "not a folder";
