@@ -4,7 +4,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/core/Time.h"
 #include "game/marketing/DummyAdPlatform.h"
 #include "game/marketing/GameStatus.h"
 #include "game/marketing/MarketingConfigs.h"

@@ -52,9 +52,7 @@ protected:
     support::TempDir dataDir_{"runner-play-visual"};
     void SetUp() override {
         // The level-end interstitial from the first level on, so that it can be seen too.
-        engine::AppOptions options = playtest::Options(
-            dataDir_.String(),
-            false);
+        engine::AppOptions options = playtest::Options(dataDir_.String(), false);
         std::filesystem::create_directories(options.dataDir);
         options.remoteConfig = options.dataDir + "/remote.json";
         std::ofstream(options.remoteConfig) << R"({ "InterstitialAutoShowAtLevelFinish": true,
