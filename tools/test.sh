@@ -25,7 +25,5 @@ echo "clang-tidy: no findings ($((SECONDS - start)) s)"
 if [ "${1:-}" = "--asan" ]; then
   cmake --preset asan
   cmake --build --preset asan
-  # Known to fail under the sanitizers (use after free in tests and a scene template the debug checks
-  # refuse); excluded until mended so that the rest stays guarded.
-  ctest --preset asan -E "^(AssertTest\.TheReportNamesTheFileAndLine|ConsolePanel\.DrawsThePanelAndBadgeInARealWindow|ApplicationTest\.WindowedRunPausesWhileTheWindowHasNoFocus|GameManager[A-Za-z]*\..*|Cases/GameManager[A-Za-z]*\..*|PersistedKeys\..*|PreEndingRoadBreakable\.ShotsDealTheirRoundedNumber|PreEndingRoadCollectable\..*|ObstacleDiceTest\.ShotsFeedDiceObstaclesAndBounceOffOthers)$"
+  ctest --preset asan
 fi

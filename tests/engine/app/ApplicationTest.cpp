@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Window.h"
+#include "support/LeakChecker.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 
@@ -66,6 +67,7 @@ TEST(ApplicationTest, QuitRequestEndsTheLoopWithItsCode) {
 
 // The window's own event queue reaches the pause: scripted focus events through a real frame.
 TEST(ApplicationTest, WindowedRunPausesWhileTheWindowHasNoFocus) {
+    if (support::LeakCheckerRuns) GTEST_SKIP() << support::GlDriverLeaks;
     AppOptions options;
     options.width = 64;
     options.height = 64;

@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DebugConsole.h"
 #include "engine/render/Window.h"
+#include "support/LeakChecker.h"
 #include "support/LogLines.h"
 
 namespace engine {
@@ -234,18 +235,8 @@ TEST_F(ConsolePanel, HeadlessDrawAndEventsDoNothing) {
     EXPECT_FALSE(console.AttachWindow(nullptr, nullptr));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RUNNER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RUNNER_ASAN 1
-#endif
-#endif
-
 TEST_F(ConsolePanel, DrawsThePanelAndBadgeInARealWindow) {
-#ifdef RUNNER_ASAN
-    GTEST_SKIP() << "the GL driver's own allocations trip the leak checker";
-#endif
+    if (support::LeakCheckerRuns) GTEST_SKIP() << support::GlDriverLeaks;
     WindowSettings settings;
     settings.hidden = true;
     settings.msaaSamples = 0;

@@ -4,6 +4,7 @@
 // save, fresh platform services and plain one-road levels. Steps frames with input edges.
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,8 +38,9 @@ inline nlohmann::json MainSceneTemplate(int levelCount) {
     nlohmann::json levels = nlohmann::json::array();
     for (int i = 0; i < levelCount; ++i)
         levels.push_back({{"ID", 101 + i}, {"LevelTemplate", "test/Level" + std::to_string(i)}});
-    auto node = [](const char* name, nlohmann::json components,
-                   nlohmann::json children = nlohmann::json::array()) {
+    // Children as a vector: a braced single child would otherwise be taken for the child itself by
+    // some compilers, not for a one-element array.
+    auto node = [](const char* name, nlohmann::json components, std::vector<nlohmann::json> children = {}) {
         return nlohmann::json{
             {"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
     };
@@ -119,6 +121,7 @@ public:
     // Instantiates the main scene; its start-up runs on the first frame.
     void Build() {
         root = engine::TemplateLibrary::Default().Instantiate("test/Main", scene);
+        if (!root) throw std::runtime_error("test/Main did not build:\n" + log.Text(engine::LogLevel::Error));
         game = root->transform().Find("GameManager")->gameObject().GetComponent<GameManager>();
         gameplay = root->transform().Find("Gameplay")->gameObject().GetComponent<GameplayController>();
         levels = root->transform().Find("LevelManager")->gameObject().GetComponent<LevelManager>();

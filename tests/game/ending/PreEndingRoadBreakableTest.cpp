@@ -82,8 +82,9 @@ TEST(PreEndingRoadBreakable, ShotsDealTheirRoundedNumber) {
         projectile->Initialize();
         projectile->SetProjectileValue(value);
         projectile->Prepare(25.f, {0.f, 0.f, 1.f}, 20.f);
+        const engine::Handle<Projectile> kept(projectile);
         world.Step(30);
-        EXPECT_TRUE(projectile->HasHit()) << "a shot of " << value;
+        EXPECT_FALSE(kept.Alive()) << "a shot of " << value << " hit and, with no pool, was destroyed";
         EXPECT_EQ(world.block->CurrentHealth(), health) << "a shot of " << value;
     }
 }

@@ -94,8 +94,9 @@ TEST_F(ObstacleDiceTest, ShotsFeedDiceObstaclesAndBounceOffOthers) {
         shot->transform().SetPosition({c.x, 0.9f, 30.f});
         shot->Prepare(40.f, {0.f, 0.f, 1.f}, 30.f);
         shot->SetProjectileValue(2.9f);
+        const engine::Handle<Projectile> kept(shot);
         world->Step(30);
-        EXPECT_TRUE(shot->HasHit());
+        EXPECT_FALSE(kept.Alive()) << "the shot stopped and, with no pool, was destroyed";
     }
     EXPECT_EQ(dice.ProgressValue(), 2.f);
     EXPECT_EQ(wall.healthSystem->CurrentHealth(), 3.f);
