@@ -1,7 +1,9 @@
 // The physics work of a frame in a level: projectile hit rays, a fixed step with bodies moving among
-// the level's colliders, and the player's controller move.
+// the level's colliders, and the player's controller move, over boxes and over a road's triangles.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -9,8 +11,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/spline/RoadMeshGenerator.h"
+#include "engine/spline/Spline.h"
 #include "tests/support/PhysicsBox.h"
 
 namespace {
@@ -112,6 +117,43 @@ void BM_CharacterMove(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
+
+// The player's frame on a road piece as the game builds it (a gently winding 8-wide road with side
+// walls, a row of triangles every unit): turn toward the road, check the ground, move.
+void BM_CharacterOnRoadMesh(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    Spline spline;
+    for (int i = 0; i <= 10; ++i) {
+        const float z = LevelLength * static_cast<float>(i) / 10.f;
+        spline.AddPoint({{2.f * std::sin(0.01f * z), 0.f, z}, 8.f, {0.f, 1.f, 0.f}});
+    }
+    spline.Rebuild();
+    RoadMeshGenerator road;
+    road.crossSubdivisions = 2;
+    road.thickness = 0.3f;
+    road.Rebuild(spline);
+    scene.CreateGameObject("Road")->AddComponent<MeshCollider>()->SetMesh(
+        std::make_shared<const MeshData>(road.Mesh()));
+    GameObject* player = scene.CreateGameObject("Player");
+    player->transform().SetPosition({0.f, 0.02f, 1.f});
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->SetRadius(0.4f);
+    cc->SetCenter({0.f, 1.f, 0.f});
+    scene.System<PhysicsWorld>().Step(Time::FixedDeltaTime);
+    float fall = 0.f;
+    float yaw = 0.f;
+    for (auto _ : state) {
+        yaw += 0.01f;
+        player->transform().SetRotation(glm::angleAxis(0.1f * std::sin(yaw), math::Up));
+        fall = cc->IsGrounded() ? 0.f : fall - 9.81f / 60.f;
+        cc->Move(Vec3(0.f, fall, 8.f) / 60.f);
+        if (player->transform().Position().z > LevelLength - 2.f)
+            player->transform().SetPosition({0.f, 0.02f, 1.f});
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharacterOnRoadMesh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -41,7 +41,7 @@ void CharacterController::SetSlopeLimit(float degrees) {
 
 void CharacterController::OnEnable() {
     warnedDisabled_ = false;
-    groundedVersion_ = 0;
+    groundProbed_ = false;
     Collider::OnEnable();
 }
 
@@ -121,15 +121,18 @@ uint8_t CharacterController::Move(const Vec3& motion) {
     velocity_ = dt > 0.f ? (p - start) / dt : Vec3(0.f);
     collisionFlags_ = flags;
     grounded_ = (flags & CollisionBelow) != 0 || ProbeGround(p);
-    groundedVersion_ = transform().Version();
+    groundProbed_ = true;
+    groundProbedAt_ = transform().Position() + center_;
     return flags;
 }
 
 bool CharacterController::IsGrounded() const {
     if (!InWorld()) return false;
-    if (groundedVersion_ != transform().Version()) {
-        grounded_ = ProbeGround(transform().Position() + center_);
-        groundedVersion_ = transform().Version();
+    const Vec3 capsuleCenter = transform().Position() + center_;
+    if (!groundProbed_ || groundProbedAt_ != capsuleCenter) {
+        grounded_ = ProbeGround(capsuleCenter);
+        groundProbed_ = true;
+        groundProbedAt_ = capsuleCenter;
     }
     return grounded_;
 }

@@ -32,7 +32,8 @@ public:
 
     // Moves by `motion` (world units), sliding along solid colliders; returns where it was blocked.
     uint8_t Move(const Vec3& motion);
-    // Ground within the skin below the capsule (probed again after the transform moved).
+    // Ground within the skin below the capsule (probed again once the capsule has moved; turning
+    // in place keeps the answer).
     bool IsGrounded() const;
     // Actual speed of the last Move, units per second.
     Vec3 Velocity() const { return velocity_; }
@@ -67,7 +68,8 @@ private:
     Vec3 velocity_{0.f};
     uint8_t collisionFlags_ = CollisionNone;
     mutable bool grounded_ = false;
-    mutable uint64_t groundedVersion_ = 0;
+    mutable bool groundProbed_ = false;
+    mutable Vec3 groundProbedAt_{0.f};  // the capsule centre of the last probe
     bool warnedDisabled_ = false;
 };
 

@@ -27,8 +27,10 @@ constexpr float ContactMargin = 0.02f;
 // Casts need an end point; an unbounded cast stops well past any level.
 constexpr float CastLimit = 1e5f;
 
-// Pairs reach the narrow phase only when their layers meet and at least one side moves (a body or a
-// character): colliders without a body never touch each other.
+// Pairs reach the narrow phase only when their layers meet, at least one side moves (a body or a
+// character) and the contact can matter: a trigger is in it or a dynamic body is. Two solids that
+// are static or kinematic neither push each other nor raise events, and a character on the road
+// mesh would otherwise pay for a full triangle test every step.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
@@ -36,7 +38,9 @@ struct PairFilter final : btOverlapFilterCallback {
             return false;
         const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
         const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-        return ((oa->getUserIndex() | ob->getUserIndex()) & Mover) != 0;
+        if (((oa->getUserIndex() | ob->getUserIndex()) & Mover) == 0) return false;
+        return !oa->hasContactResponse() || !ob->hasContactResponse() || !oa->isStaticOrKinematicObject() ||
+               !ob->isStaticOrKinematicObject();
     }
 };
 

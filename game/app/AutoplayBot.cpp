@@ -65,6 +65,12 @@ const char* StateName(GameState state) {
     return "?";
 }
 
+// What a search of the scene's active objects would find, without the search.
+template <class T>
+T* IfActive(T* object) {
+    return object && object->gameObject().ActiveInHierarchy() ? object : nullptr;
+}
+
 engine::Vec2 ScreenSize() {
     return engine::Vec2(static_cast<float>(engine::Input::ScreenWidth()),
                         static_cast<float>(engine::Input::ScreenHeight()));
@@ -127,8 +133,15 @@ float AutoplayBot::PickLane(const RoadView& view) const {
     return best;
 }
 
+template <class T>
+T* AutoplayBot::FindActive(engine::Handle<T>& known) const {
+    if (T* object = IfActive(known.Get())) return object;
+    known = scene().FindObjectOfType<T>();
+    return known.Get();
+}
+
 engine::Button* AutoplayBot::FinishScreenButton() const {
-    const auto* panel = scene().FindObjectOfType<FinishSuccessPanel>();
+    const auto* panel = FindActive(finishSuccessPanel_);
     if (!panel || !panel->IsShown() || !panel->CurrentStage() || !panel->CurrentStage()->IsActive())
         return nullptr;
     engine::Button* button = nullptr;
@@ -171,7 +184,7 @@ void AutoplayBot::Step() {
             StepFinishSuccess(manager, elapsed);
             break;
         case GameState::FinishFail: {
-            const auto* panel = scene().FindObjectOfType<FinishFailPanel>();
+            const auto* panel = FindActive(finishFailPanel_);
             engine::Button* retry = panel && panel->IsShown() ? panel->retryButton.Get() : nullptr;
             StepButtonScreen(
                 retry && retry->IsInteractable() ? retry : nullptr, elapsed,
@@ -188,7 +201,7 @@ void AutoplayBot::StepFinishSuccess(::GameManager& manager, double elapsed) {
     if (!StepButtonScreen(
             button, elapsed, [](::GameManager& m) { m.FullyFinishGameplay(); }, manager))
         return;
-    const auto* panel = scene().FindObjectOfType<FinishSuccessPanel>();
+    const auto* panel = FindActive(finishSuccessPanel_);
     const auto* bonus =
         panel ? dynamic_cast<const BonusMoneyFinishPanelStage*>(panel->CurrentStage()) : nullptr;
     if (!bonus) return;
@@ -200,8 +213,9 @@ void AutoplayBot::StepFinishSuccess(::GameManager& manager, double elapsed) {
 }
 
 bool AutoplayBot::StepAdPanel() {
-    const auto* interstitial = scene().FindObjectOfType<mk::InterstitialDummyPanel>();
-    const auto* rewarded = scene().FindObjectOfType<mk::RewardedDummyPanel>();
+    const mk::AdsManager* ads = mk::MarketingManager::Ads();
+    const auto* interstitial = ads ? IfActive(ads->interstitialDummyPanel.Get()) : nullptr;
+    const auto* rewarded = ads ? IfActive(ads->rewardedDummyPanel.Get()) : nullptr;
     engine::Button* button = nullptr;
     if (interstitial && interstitial->IsShown()) {
         button = interstitial->closeButton.Get();
@@ -276,7 +290,7 @@ bool AutoplayBot::ReadyToAct(double elapsed) const {
 }
 
 void AutoplayBot::StepMenu(::GameManager& manager, double elapsed) {
-    const auto* menu = scene().FindObjectOfType<MenuPanel>();
+    const auto* menu = FindActive(menuPanel_);
     engine::Button* start = menu ? menu->startButton.Get() : nullptr;
     if (elapsed >= 2.0 * stateTimeout && fallbackStage_ < 2) {
         fallbackStage_ = 2;

@@ -14,8 +14,10 @@ namespace engine {
 class Button;
 }
 class BonusMoneyFinishPanelStage;
+class FinishFailPanel;
 class FinishSuccessPanel;
 class GameManager;
+class MenuPanel;
 class UpgradesController;
 
 // Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
@@ -120,6 +122,9 @@ private:
     void Tap(const engine::Vec2& screenPoint);
     void ReleaseFinger();
     bool ReadyToAct(double elapsed) const;
+    // The active T, remembered: a search of the whole scene every frame cost more than the game's frame.
+    template <class T>
+    T* FindActive(engine::Handle<T>& known) const;
 
     GameState state_ = GameState::None;
     double stateEnteredTime_ = 0.0;
@@ -138,6 +143,9 @@ private:
     bool bonusAttempted_ = false;
     const char* bonusOutcome_ = "none";
     int adsShown_ = 0;
+    mutable engine::Handle<FinishSuccessPanel> finishSuccessPanel_;
+    mutable engine::Handle<FinishFailPanel> finishFailPanel_;
+    mutable engine::Handle<MenuPanel> menuPanel_;
     double adPanelShownSince_ = -1.0;
     double adPanelLastTap_ = -1.0;
 };

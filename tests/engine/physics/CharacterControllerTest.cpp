@@ -92,6 +92,22 @@ TEST_F(CharacterControllerTest, Disabled_MoveDoesNothing_TeleportSkipsTheSweep) 
     EXPECT_TRUE(cc->IsGrounded());
 }
 
+TEST_F(CharacterControllerTest, GroundAnswer_FollowsTheCapsuleWhereverItIsPut) {
+    Ground();
+    Box("Ledge", {0.f, 1.5f, 10.f}, {4.f, 1.f, 4.f});
+    CharacterController* cc = MakePlayer({0.f, 0.01f, 0.f});
+    Walk(cc, Vec3(0.f), 2);
+    ASSERT_TRUE(cc->IsGrounded());
+    cc->transform().SetRotation(glm::angleAxis(1.f, math::Up));
+    EXPECT_TRUE(cc->IsGrounded()) << "turning in place";
+    cc->transform().SetPosition({0.f, 3.f, 0.f});
+    EXPECT_FALSE(cc->IsGrounded()) << "lifted into the air";
+    cc->transform().SetPosition({0.f, 2.01f, 10.f});
+    EXPECT_TRUE(cc->IsGrounded()) << "put on the ledge";
+    cc->SetCenter({0.f, 2.f, 0.f});
+    EXPECT_FALSE(cc->IsGrounded()) << "the capsule raised off it";
+}
+
 TEST_F(CharacterControllerTest, StartingInsideABox_MovesOut) {
     Ground();
     Box("Block", {0.f, 1.f, 0.3f}, {4.f, 2.f, 1.f});

@@ -59,6 +59,20 @@ TEST_F(PhysicsTest, KinematicBody_IgnoresGravityAndForces_SwitchesAtRunTime) {
     EXPECT_FLOAT_EQ(box->transform().Position().y, y);
 }
 
+// Pairs of two kinematic or static solids skip the narrow phase; the switch must bring the pair back.
+TEST_F(PhysicsTest, KinematicBodyOnTheGround_MadeDynamic_RestsOnItAndTouchesIt) {
+    Ground();
+    GameObject* box = Box("Box", {0.f, 0.5f, 0.f}, {1.f, 1.f, 1.f});
+    Rigidbody* rb = Body(box, true, true);
+    auto* log = box->AddComponent<ContactLog>();
+    Step(20);
+    EXPECT_EQ(log->Count("CollisionEnter"), 0) << "kinematic on static raises nothing";
+    rb->SetIsKinematic(false);
+    Step(50);
+    EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.03f) << "held up by the ground";
+    EXPECT_EQ(log->Count("CollisionEnter"), 1);
+}
+
 TEST_F(PhysicsTest, KinematicBodyMovedByTransform_PushesADynamicBody) {
     GameObject* pusher = Box("Pusher", {-2.f, 0.5f, 0.f}, {1.f, 1.f, 1.f});
     Body(pusher, false, true);
