@@ -4,6 +4,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "game/app/ContentCheck.h"
 #include "game/app/GameMain.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(engine::AppOptions::Usage(), stdout);
         return 0;
     }
+    if (options.checkContent) return RunContentCheck();
     options.appName = "Runner";
     engine::Application app(options);
     if (!app.Initialize()) {

@@ -15,6 +15,8 @@ git ls-files -z '*.h' '*.cpp' | xargs -0 -n 50 -P "$jobs" clang-format --dry-run
 cmake --preset release -DRUNNER_BUILD_TESTS=ON -DRUNNER_BUILD_BENCH=ON
 cmake --build --preset release
 ctest --preset release
+# The shipped levels, templates and configuration assets, checked for hazards without playing.
+build/release/game --check-content
 
 # Static checks (.clang-tidy) over the engine, the game and the executable, at zero findings.
 start=$SECONDS

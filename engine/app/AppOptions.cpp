@@ -29,6 +29,7 @@ const char* AppOptions::Usage() {
            "  --remote-config FILE  remote configuration values (JSON object)\n"
            "  --screenshot FILE     write a PNG after --frames N frames (windowed)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
+           "  --check-content       check every level, template and configuration asset, then quit\n"
            "  --help                this text\n";
 }
 
@@ -56,6 +57,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--frames") {

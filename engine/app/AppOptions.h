@@ -22,6 +22,7 @@ struct AppOptions {
     int height = 960;
     float fixedStep = 1.f / 60.f;  // headless time step
     bool showHelp = false;
+    bool checkContent = false;  // report content hazards instead of playing
 
     // Parses argv; on a bad argument returns false with `error` saying which and why.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
