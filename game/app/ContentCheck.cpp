@@ -10,6 +10,7 @@
 #include "engine/core/TemplateLibrary.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/tween/Tweens.h"
 #include "game/app/ConfigTableChecker.h"
 #include "game/app/FieldRangeChecker.h"
 #include "game/app/GameMain.h"
@@ -20,6 +21,7 @@
 #include "game/core/ConfigAsset.h"
 #include "game/core/GameConfigs.h"
 #include "game/economy/UpgradesController.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/marketing/MarketingConfigs.h"
 #include "game/runner/RunnerLevel.h"
@@ -80,6 +82,17 @@ void ContentCheck::ReportLogged(std::string_view file, Load&& load) {
     }
 }
 
+engine::GameObject* ContentCheck::Build(const std::string& name, std::string_view file) {
+    // A scene of its own for each template: nothing runs between the creation hooks here, so what one
+    // template leaves behind (tweens the game would have finished) must not count against the next.
+    scene_ = std::make_unique<engine::Scene>();
+    engine::Tweens::SetCapacity(GameManager::TweenCapacity, GameManager::SequenceCapacity, scene_.get());
+    engine::Scene::SetActive(scene_.get());
+    engine::GameObject* root = nullptr;
+    ReportLogged(file, [&] { root = engine::TemplateLibrary::Default().Instantiate(name, *scene_); });
+    return root;
+}
+
 std::string ContentCheck::FileOf(const std::string& templateName) const {
     return templateName + ".json";
 }
@@ -89,9 +102,7 @@ ContentReport ContentCheck::Run() {
     GameMain::RegisterClasses();
     UISprites::RegisterAll();
     engine::TemplateLibrary::SetDefault(std::make_unique<engine::TemplateLibrary>(root_.string()));
-    scene_ = std::make_unique<engine::Scene>();
     engine::Scene* previousScene = engine::Scene::Active();
-    engine::Scene::SetActive(scene_.get());
     GameConfigs* previousConfigs = GameConfigs::Instance;
 
     GameConfigs configs;
@@ -139,34 +150,28 @@ void ContentCheck::CheckDataAssets(GameConfigs& configs) {
 
 void ContentCheck::CheckTemplate(const std::string& name) {
     const std::string file = FileOf(name);
-    engine::GameObject* root = nullptr;
-    ReportLogged(file, [&] { root = engine::TemplateLibrary::Default().Instantiate(name, *scene_); });
+    engine::GameObject* root = Build(name, file);
     if (!root) return;
     FieldRangeChecker().Check(file, *root, report_);
     for (const UpgradesController* upgrades : root->GetComponentsInChildren<UpgradesController>(true))
         ConfigTableChecker().CheckUpgradeItems(file, ContentReport::PathFrom(*root, upgrades->gameObject()),
                                                *upgrades, report_);
-    scene_->DestroyImmediate(root);
 }
 
 void ContentCheck::CheckLevelList(const GameConfigs& configs) {
     const std::string file = FileOf(std::string(LevelListTemplate));
-    engine::GameObject* root = nullptr;
-    ReportLogged(file,
-                 [&] { root = engine::TemplateLibrary::Default().Instantiate(LevelListTemplate, *scene_); });
+    engine::GameObject* root = Build(std::string(LevelListTemplate), file);
     if (!root) return;
     if (const LevelManager* list = root->GetComponent<LevelManager>()) {
         LevelListChecker().Check(file, *list, GameConfigs::DefaultAssetPath, configs, report_);
     } else {
         report_.Add(file, "", "", "the level list's root carries no LevelManager");
     }
-    scene_->DestroyImmediate(root);
 }
 
 void ContentCheck::CheckLevel(const std::string& name) {
     const std::string file = FileOf(name);
-    engine::GameObject* root = nullptr;
-    ReportLogged(file, [&] { root = engine::TemplateLibrary::Default().Instantiate(name, *scene_); });
+    engine::GameObject* root = Build(name, file);
     if (!root) return;
     RunnerLevel* level = root->GetComponent<RunnerLevel>();
     if (!level) {
@@ -177,7 +182,6 @@ void ContentCheck::CheckLevel(const std::string& name) {
         ReportLogged(file, [&] { level->Initialize(); });
         for (const auto& checker : levelCheckers_) checker->CheckBuilt(file, *level, report_);
     }
-    scene_->DestroyImmediate(root);
 }
 
 int RunContentCheck() {

@@ -9,8 +9,9 @@
 #include "game/app/LevelChecker.h"
 
 namespace engine {
+class GameObject;
 class Scene;
-}
+}  // namespace engine
 class GameConfigs;
 
 // `game --check-content`: loads every configuration asset, template and level under a content
@@ -34,6 +35,8 @@ private:
     // Runs `load`, and reports every warning and error it logged against `file`.
     template <class Load>
     void ReportLogged(std::string_view file, Load&& load);
+    // The template in a fresh scene, with what its loading logged reported against `file`.
+    engine::GameObject* Build(const std::string& name, std::string_view file);
     std::string FileOf(const std::string& templateName) const;
 
     std::filesystem::path root_;

@@ -37,8 +37,6 @@ using TavikGames::Marketing::MarketingManager;
 using TavikGames::Marketing::Parameters;
 
 constexpr int TargetFrameRate = 60;
-constexpr int TweenCapacity = 500;
-constexpr int SequenceCapacity = 500;
 
 const engine::PropertyId& BackgroundDesaturationId() {
     static const engine::PropertyId id("_BackgroundDesaturation");

@@ -19,6 +19,10 @@ struct TransactionData;
 // wallet, and drives each level through prepare, start, finish, advance or retry.
 class GameManager final : public Singleton<GameManager> {
 public:
+    // The tween pools the game's scene starts with; a level's gates and blocks fit in them.
+    static constexpr int TweenCapacity = 500;
+    static constexpr int SequenceCapacity = 500;
+
     engine::Handle<GameplayController> gameplayController;
     engine::Handle<AudioManager> audioManager;
     engine::Handle<FadingNotificationCreator> fadingNotificationCreator;

@@ -48,6 +48,15 @@ inline engine::AppOptions AutoplayOptions(const std::string& dataDir, int levels
 
 using StateChange = std::pair<GameState, GameState>;
 
+// The warnings worth failing on: the synthesiser's silent fallback is expected in tests.
+inline std::vector<std::string> Unexpected(const std::vector<std::string>& problems) {
+    std::vector<std::string> out;
+    for (const auto& line : problems)
+        if (line.find("silence") == std::string::npos && line.find("Haptics") == std::string::npos)
+            out.push_back(line);
+    return out;
+}
+
 class GameRun {
 public:
     explicit GameRun(engine::AppOptions options) : app(std::move(options)), game(app) {

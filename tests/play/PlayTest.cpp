@@ -32,15 +32,6 @@ std::string LevelLabel(GameRun& run) {
     return label ? label->text : std::string("<no label>");
 }
 
-// The warnings worth failing on: the synthesiser's silent fallback is expected in tests.
-std::vector<std::string> Unexpected(const std::vector<std::string>& problems) {
-    std::vector<std::string> out;
-    for (const auto& line : problems)
-        if (line.find("silence") == std::string::npos && line.find("Haptics") == std::string::npos)
-            out.push_back(line);
-    return out;
-}
-
 TEST(PlayTest, ThreeLevelsFromStartUpThroughTheScreens) {
     const support::TempDir dataDir("runner-play-three-levels");
     GameRun run(Options(dataDir.String()));

@@ -57,7 +57,8 @@ json SoundList() {
              {{{"type", "LevelManager"},
                {"levelDatas",
                 {{{"ID", 1}, {"LevelTemplate", "levels/Fixture"}},
-                 {{"ID", 2}, {"LevelTemplate", "levels/Fixture"}}}},
+                 {{"ID", 2}, {"LevelTemplate", "levels/Fixture"}},
+                 {{"ID", 3}, {"LevelTemplate", "levels/Fixture"}}}},
                {"enableTestLevel", false},
                {"testLevel", {{"ID", 0}, {"LevelTemplate", "levels/Fixture"}}}}}}};
 }
@@ -179,13 +180,13 @@ const HazardCase Hazards[] = {
          f.configs = ShippedConfigs();
          f.configs["LevelSkipCountAtRepeat"] = 3;
      },
-     "configs/GameConfigs.json: GameConfigs.LevelSkipCountAtRepeat: 3 is outside 0 .. 1 for a list of 2 "
+     "configs/GameConfigs.json: GameConfigs.LevelSkipCountAtRepeat: 3 is outside 0 .. 2 for a list of 3 "
      "levels"},
     {"LevelIDUsedTwice",
      [](Fixture& f) {
          f.list["components"][0]["levelDatas"].push_back({{"ID", 1}, {"LevelTemplate", "levels/Fixture"}});
      },
-     "levels/levels.json: LevelManager.levelDatas[2].ID: ID 1 is used by an earlier level"},
+     "levels/levels.json: LevelManager.levelDatas[3].ID: ID 1 is used by an earlier level"},
     {"ListedLevelThatIsNoTemplate",
      [](Fixture& f) { f.list["components"][0]["levelDatas"][0]["LevelTemplate"] = "levels/Fixtur"; },
      "LevelManager.levelDatas[0].LevelTemplate: \"levels/Fixtur\" names no template"},

@@ -95,9 +95,11 @@ TEST(LevelContent, EveryListedLevelBuildsWithAChainedRoadAndScenery) {
         EXPECT_EQ(segments.back().Get(), roads->EndingRoad()) << name << " ends with an ending area";
         EXPECT_TRUE(decorated) << name << " turns on some roadside scenery";
         EXPECT_TRUE(shapes.insert(shape).second) << name << " has the same road shape as an earlier level";
+        // A frame between levels, as the game has: the level unloaded goes with its tweens.
+        shipped.Step(1.f / 60.f);
     }
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Text(engine::LogLevel::Error);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << log.Text(engine::LogLevel::Warning);
 }
 
 TEST(LevelContent, TestLevelIsAStraightACurveAndAStraightFinishThenTheFinale) {

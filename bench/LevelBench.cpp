@@ -1,0 +1,113 @@
+// The densest shipped level (the most gates and obstacles per metre of running road) played headless
+// by the bot, as deep into the game as its place in the list: every frame of the run timed, from the
+// start to the finish screen. Goals: mean frame <= 100 us, worst frame <= 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "game/app/GameMain.h"
+#include "game/core/GameConfigs.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/runner/RoadManager.h"
+#include "game/runner/RunnerLevel.h"
+#include "game/runner/RunnerLevelObjectTransform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Densest {
+    int listIndex = -1;
+    LevelData level;
+    float elementsPerMetre = 0.f;
+};
+
+// Builds every listed level in a scene of its own and measures it.
+Densest FindDensestLevel(LevelManager& list) {
+    Densest densest;
+    GameConfigs configs;
+    GameConfigs* previous = GameConfigs::Instance;
+    GameConfigs::Instance = &configs;
+    for (size_t i = 0; i < list.levelDatas.size(); ++i) {
+        engine::Scene scratch;
+        engine::GameObject* root =
+            engine::TemplateLibrary::Default().Instantiate(list.levelDatas[i].LevelTemplate, scratch);
+        RunnerLevel* level = root ? root->GetComponent<RunnerLevel>() : nullptr;
+        if (!level) continue;
+        level->Initialize();
+        const float length = level->roadManager ? level->roadManager->TotalRoadLength() : 0.f;
+        const auto elements = root->GetComponentsInChildren<RunnerLevelObjectTransform>(true).size();
+        const float density = length > 0.f ? static_cast<float>(elements) / length : 0.f;
+        if (density > densest.elementsPerMetre) densest = {static_cast<int>(i), list.levelDatas[i], density};
+    }
+    GameConfigs::Instance = previous;
+    return densest;
+}
+
+void BM_DensestLevelFrame(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    double totalMicros = 0.0;
+    double worstMicros = 0.0;
+    size_t frames = 0;
+    Densest densest;
+    for (auto _ : state) {
+        const fs::path dataDir = fs::temp_directory_path() / "runner-level-bench";
+        fs::remove_all(dataDir);
+        engine::AppOptions options;
+        options.appName = "Runner";
+        options.headless = true;
+        options.autoplay = true;
+        options.levels = 1;
+        options.seed = 1;
+        options.dataDir = dataDir.string();
+        engine::Application app(options);
+        GameMain game(app);
+        if (!app.Initialize() || !game.Start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        LevelManager* list = app.scene().FindObjectOfType<LevelManager>(true);
+        GameManager* manager = app.scene().FindObjectOfType<GameManager>(true);
+        if (!list || !manager) {
+            state.SkipWithError("no level list or game manager");
+            return;
+        }
+        densest = FindDensestLevel(*list);
+        // The level as it is met in the list: its pre-ending rows as deep as the levels before it make them.
+        list->enableTestLevel = true;
+        list->testLevel = densest.level;
+        engine::Prefs::SetInt(PlayerPrefKeys::FullyCompletedLevelCount, densest.listIndex);
+        while (!app.QuitRequested()) {
+            const bool running = manager->CurrentGameState() == GameState::Gameplay;
+            const Clock::time_point start = Clock::now();
+            app.RunFrame();
+            if (!running) continue;
+            const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            totalMicros += micros;
+            worstMicros = std::max(worstMicros, micros);
+            ++frames;
+        }
+        fs::remove_all(dataDir);
+    }
+    state.SetLabel(densest.level.LevelTemplate.name);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["mean_us"] = frames ? totalMicros / static_cast<double>(frames) : 0.0;
+    state.counters["worst_us"] = worstMicros;
+}
+
+}  // namespace
+
+BENCHMARK(BM_DensestLevelFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
