@@ -51,6 +51,16 @@ json& Gate(json& level) {
     return level["children"][1]["children"][0]["overrides"][""];
 }
 
+// A year item at the start of the level's road, with `fields` of its own.
+void AddYearItem(json& level, json fields) {
+    level["children"][2]["children"].push_back({{"template", "obstacles/YearItem"},
+                                                {"name", "YearItem1"},
+                                                {"overrides",
+                                                 {{"",
+                                                   {{"RunnerLevelObjectTransform", {{"roadDistance", 10.f}}},
+                                                    {"ObstacleYearUpgradeGunItem", std::move(fields)}}}}}});
+}
+
 json SoundList() {
     return {{"name", "LevelManager"},
             {"components",
@@ -146,6 +156,16 @@ const HazardCase Hazards[] = {
          f.level["children"][2]["children"][0]["overrides"][""]["ObstacleDice"]["diceStartValue"] = 25;
      },
      "Obstacles/Dice1: ObstacleDice.diceStartValue: 25 is outside its range 0 .. 20"},
+    {"YearItemMoneyPastItsLines",
+     [](Fixture& f) {
+         AddYearItem(f.level, {{"moneyDropLine", 12}});
+     },
+     "Obstacles/YearItem1: ObstacleYearUpgradeGunItem.moneyDropLine: 12 is outside its dice lines 1 .. 10"},
+    {"YearItemWithoutHealth",
+     [](Fixture& f) {
+         AddYearItem(f.level, {{"totalHealth", 0}});
+     },
+     "Obstacles/YearItem1: ObstacleYearUpgradeGunItem.totalHealth: 0 leaves nothing to break"},
     {"PreEndingRoadWithABend",
      [](Fixture& f) {
          Roads(f.level)[1]["overrides"][""]["PreEndingSplineRoad"]["splinePoints"] = {
