@@ -34,6 +34,8 @@ public:
     explicit JsonReadContext(std::string source) : source_(std::move(source)) {}
 
     const std::string& Source() const { return source_; }
+    // The file the errors from now on are in (a nested template's, while it is read).
+    void SetSource(std::string source) { source_ = std::move(source); }
     std::string objectPath;
     std::string component;
     GameObject* referenceRoot = nullptr;

@@ -22,7 +22,7 @@ std::string Unreadable(const std::string& path, std::ifstream& file) {
 }
 
 // The parser's message without its "[json.exception.parse_error.101] " prefix.
-std::string_view Reason(const nlohmann::json::parse_error& e) {
+std::string_view Reason(const nlohmann::json::exception& e) {
     std::string_view what = e.what();
     if (what.starts_with('[')) {
         if (const size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
@@ -44,7 +44,8 @@ std::optional<nlohmann::json> JsonFile::Load(const std::string& path, std::strin
     text << file.rdbuf();
     try {
         return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double ("1e999"), which the parser throws apart.
         LogError(what, ": '", path, "' is not valid JSON (", Reason(e), "); ", fallback);
         return std::nullopt;
     }

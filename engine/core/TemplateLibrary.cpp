@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr int MaxNesting = 32;  // guards against templates that include themselves
+// Far deeper than any real object tree; keeps a hostile file from exhausting the stack.
+constexpr int MaxChildDepth = 64;
 
 std::unique_ptr<TemplateLibrary>& DefaultSlot() {
     static std::unique_ptr<TemplateLibrary> library;
@@ -79,7 +81,7 @@ GameObject* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, Tr
     if (!document) return nullptr;
     JsonReadContext ctx(Concat(root_, "/", name, ".json"));
     scene.BeginCreationBatch();
-    GameObject* root = Build(*document, true, scene, parent, ctx, 0);
+    GameObject* root = Build(*document, true, scene, parent, ctx, 0, 0);
     if (root) ctx.ResolveReferences();
     if (ctx.HasErrors() && root) {
         // A half-built tree would play wrongly; leave nothing behind.
@@ -140,7 +142,7 @@ bool TemplateLibrary::ApplyObjectProperties(GameObject& go, const nlohmann::json
 }
 
 GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot, Scene& scene,
-                                   Transform* parent, JsonReadContext& ctx, int depth) {
+                                   Transform* parent, JsonReadContext& ctx, int depth, int childDepth) {
     ContextScope scope(ctx);
     if (!node.is_object()) {
         ctx.Error("", "an object node must be a JSON object");
@@ -148,6 +150,10 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
     }
     if (depth > MaxNesting) {
         ctx.Error("template", "templates nest too deeply (does one include itself?)");
+        return nullptr;
+    }
+    if (childDepth > MaxChildDepth) {
+        ctx.Error("children", Concat("objects nest more than ", MaxChildDepth, " levels deep"));
         return nullptr;
     }
 
@@ -165,7 +171,11 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         for (const auto& [key, value] : node.items())
             if (key != "template" && key != "overrides" && !IsObjectProperty(key))
                 ctx.Error(key, "unknown key on a nested template");
-        GameObject* go = Build(*nested, true, scene, parent, ctx, depth + 1);
+        // Faults inside the nested template are in its own file; its placement and overrides are here.
+        const std::string outerSource = ctx.Source();
+        ctx.SetSource(Concat(root_, "/", nestedName, ".json (used in ", outerSource, ")"));
+        GameObject* go = Build(*nested, true, scene, parent, ctx, depth + 1, childDepth);
+        ctx.SetSource(outerSource);
         if (!go) return nullptr;
         ctx.objectPath = go->Path();
         ApplyObjectProperties(*go, node, ctx);
@@ -209,7 +219,8 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         if (!kids->is_array()) {
             ctx.Error("children", "expected an array");
         } else {
-            for (const auto& child : *kids) Build(child, false, scene, &go->transform(), ctx, depth);
+            for (const auto& child : *kids)
+                Build(child, false, scene, &go->transform(), ctx, depth, childDepth + 1);
         }
     }
     return go;

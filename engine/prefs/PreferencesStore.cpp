@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -13,6 +16,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/StoreLock.h"
 #include "engine/prefs/WalCheckpointer.h"
 
 namespace engine {
@@ -43,6 +47,27 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 constexpr const char* MemoryPath = ":memory:";
 constexpr const char* SelectAll = "SELECT key, type, value FROM prefs";
+// Another process finishing a write holds the file for moments; wait that long before calling it busy.
+constexpr int OpenBusyTimeoutMs = 500;
+
+// One step for every change of the file's layout, so that a store of any earlier format is brought
+// up to date step by step. The format is kept in the file header's user_version.
+struct Migration {
+    int toFormat;
+    const char* sql;
+};
+constexpr Migration Migrations[] = {
+    // A value overwritten by one of another type is copied here first.
+    {1,
+     "CREATE TABLE IF NOT EXISTS prefs_replaced(key TEXT NOT NULL, type INTEGER NOT NULL, value,"
+     " replacedAt TEXT NOT NULL)"},
+};
+static_assert(std::size(Migrations) == PreferencesStore::FormatVersion);
+// Copies the row of a key aside unless it already holds a faithful value of the type about to be written.
+constexpr const char* CopyAside =
+    "INSERT INTO prefs_replaced(key, type, value, replacedAt)"
+    " SELECT key, type, value, datetime('now') FROM prefs WHERE key = ?1 AND NOT (type = ?2 AND "
+    "typeof(value) = ?3)";
 // The log grows by a page per commit. Past this many pages (about 1 MB) a checkpoint starts in the
 // background; the first commit after one that caught up starts the log again, cut back to this size.
 constexpr int LogPagesBeforeBackgroundCheckpoint = 1000;
@@ -142,6 +167,70 @@ std::string ErrorText(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
+// SQLite's own word that the file is damaged; anything else (full disk, I/O or permission errors, a
+// busy file) may pass, and the file must be kept as it is.
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Why a store could not be used, which decides what may be done with its file.
+struct OpenFailure {
+    enum Kind {
+        Unavailable,  // cannot be used now; left untouched
+        Damaged,      // moved aside
+        Newer,        // written by a newer game; shown, never written
+    };
+    Kind kind = Unavailable;
+    std::string reason;
+};
+
+enum class Access { ReadWrite, ReadOnly };
+
+// Runs the steps from `format` on, each in a transaction with its format number; an error code or SQLITE_OK.
+int Migrate(sqlite3* db, int format) {
+    for (const Migration& step : Migrations) {
+        if (step.toFormat <= format) continue;
+        const std::string stamp = Concat("PRAGMA user_version = ", step.toFormat);
+        if (Exec(db, "BEGIN IMMEDIATE") && Exec(db, step.sql) && Exec(db, stamp.c_str()) &&
+            Exec(db, "COMMIT"))
+            continue;
+        const int code = sqlite3_extended_errcode(db);
+        Exec(db, "ROLLBACK");
+        return code;
+    }
+    return SQLITE_OK;
+}
+
+// SQLite's name of the storage class a value is kept in, as typeof() gives it.
+const char* StorageName(const Value& value) {
+    static const char* const names[] = {"integer", "real", "text"};
+    return names[value.index()];
+}
+
+// The store as a URI that SQLite reads without locks or a log, for a file nobody may change.
+std::string ImmutableUri(const std::string& path) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::string_view("/._-~").find(c) != std::string_view::npos) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += Hex[byte >> 4];
+            uri += Hex[byte & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+void ReportEmptyFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+        LogError("prefs: ", path, " is empty (0 bytes); no progress could be read from it");
+}
+
 // Reads whatever rows still decode from a store that failed its checks. A damaged page stops a
 // scan, so the table is walked from both ends to reach the rows on either side of it.
 Mirror Salvage(const std::string& path) {
@@ -203,11 +292,13 @@ std::string MoveAside(const std::string& path) {
 }
 
 }  // namespace
-
 struct PreferencesStore::Impl {
+    // Released last, once the connection below has closed.
+    StoreLock lock;
     // The connection outlives the statements declared after it.
     Connection db;
     Statement upsert;
+    Statement copyAside;
     Statement remove;
     Statement removeAll;
     std::string path;
@@ -215,6 +306,9 @@ struct PreferencesStore::Impl {
     // Every value, as committed. Reads come from here: a lookup is a hash probe instead of a
     // statement step, and the game reads its keys on every use.
     Mirror values;
+    // Rows that did not decode when the store was read: still in the file, copied aside before
+    // anything replaces them.
+    KeySet mismatchedKeys;
     // Set when a write could not be committed: the mirror then runs ahead of the file, and the
     // next write or checkpoint rewrites the whole table from it.
     bool unsaved = false;
@@ -223,8 +317,14 @@ struct PreferencesStore::Impl {
     // Declared after the connection, so that it stops before the connection closes.
     std::unique_ptr<WalCheckpointer> checkpointer;
 
-    // Opens and checks a store; null with `reason` set when it is unusable.
-    static std::unique_ptr<Impl> Connect(const std::string& path, std::string& reason, int& code);
+    // Opens and checks a store; null with `failure` set when it is unusable. A read-only store only
+    // serves its values to be copied.
+    static std::unique_ptr<Impl> Connect(const std::string& path, Access access, OpenFailure& failure);
+    // A store in memory holding `rows`.
+    static std::unique_ptr<Impl> Memory(Mirror rows);
+    // The values of `path` in a store in memory: the file is read, never written. `why` says in the
+    // one line logged why the file cannot be written.
+    static std::unique_ptr<Impl> ReadOnlyView(const std::string& path, std::string_view why);
 
     template <class T>
     T Get(std::string_view key, T defaultValue) const;
@@ -235,29 +335,43 @@ struct PreferencesStore::Impl {
     void Checkpoint();
 
 private:
-    // `action` and `key` only name the change in the log.
+    // `action` and `key` only name the change in the log. True when the change was committed.
     template <class WriteFile, class UpdateMirror>
-    void Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
+    bool Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
                 UpdateMirror&& updateMirror);
+    bool CopyAsideAndStore(std::string_view key, const Value& value);
+    bool Upsert(std::string_view key, const Value& value);
     void AfterCommit();
     void ReportCheckpointerError();
+    bool LoadValues();
 };
 
 std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const std::string& path,
-                                                                        std::string& reason, int& code) {
+                                                                        Access access, OpenFailure& failure) {
+    const bool readOnly = access == Access::ReadOnly;
     sqlite3* raw = nullptr;
-    code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openCode = sqlite3_open_v2(
+        path.c_str(), &raw,
+        readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        nullptr);
     auto impl = std::make_unique<Impl>();
     impl->db.reset(raw);
     impl->path = path;
     impl->persistent = path != MemoryPath;
     sqlite3* db = raw;
-    auto fail = [&](std::string what) -> std::unique_ptr<Impl> {
-        code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-        reason = std::move(what) + ": " + ErrorText(db);
+    auto fail = [&](std::string_view what, int code = SQLITE_OK) -> std::unique_ptr<Impl> {
+        if (code == SQLITE_OK) code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        failure.kind = IsDamage(code) ? OpenFailure::Damaged : OpenFailure::Unavailable;
+        failure.reason = Concat(what, ": ", db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
         return nullptr;
     };
-    if (code != SQLITE_OK) return fail("cannot open");
+    auto refuse = [&](OpenFailure::Kind kind, std::string reason) -> std::unique_ptr<Impl> {
+        failure.kind = kind;
+        failure.reason = std::move(reason);
+        return nullptr;
+    };
+    if (openCode != SQLITE_OK) return fail("cannot open");
+    sqlite3_busy_timeout(db, OpenBusyTimeoutMs);
     // Until the checks pass, closing must not fold a log into a file that may be damaged.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -265,15 +379,36 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     std::string check;
     if (!QueryText(db, "PRAGMA integrity_check", check)) return fail("cannot read");
     if (check != "ok") {
-        code = SQLITE_CORRUPT;
         std::replace(check.begin(), check.end(), '\n', ' ');
-        reason = "integrity check failed: " + check;
-        return nullptr;
+        return refuse(OpenFailure::Damaged, "integrity check failed: " + check);
     }
-    std::string tables;
-    if (!QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables))
+    std::string kind;
+    std::string others;
+    std::string version;
+    if (!QueryText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", kind) ||
+        !QueryText(db, "SELECT group_concat(name, ', ') FROM sqlite_schema WHERE name NOT LIKE 'sqlite%'",
+                   others) ||
+        !QueryText(db, "PRAGMA user_version", version)) {
         return fail("cannot read");
-    if (tables != "0" && !Prepare(db, SelectAll)) return fail("unreadable table");
+    }
+    if (kind.empty() && !others.empty())
+        return refuse(OpenFailure::Damaged, Concat("it holds no prefs table, only ", others));
+    if (!kind.empty() && kind != "table")
+        return refuse(OpenFailure::Damaged, Concat("prefs is a ", kind, ", not a table"));
+    if (!kind.empty() && !Prepare(db, SelectAll))
+        return refuse(OpenFailure::Damaged,
+                      Concat("the prefs table is laid out for another program (", ErrorText(db), ")"));
+    const int format = std::atoi(version.c_str());
+    if (readOnly) {
+        if (!kind.empty() && !impl->LoadValues()) return fail("unreadable table");
+        return impl;
+    }
+    if (format > FormatVersion) {
+        return refuse(
+            OpenFailure::Newer,
+            Concat("it is in save format ", format,
+                   ", written by a newer version of the game; this one knows up to ", FormatVersion));
+    }
 
     // Small pages for a small store: each commit appends one page to the log, so a commit writes a
     // quarter of what the default size costs, and checkpoints shrink alike. Only new files take it.
@@ -292,29 +427,77 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
               " WITHOUT ROWID")) {
         return fail("cannot create the table");
     }
+    if (const int code = Migrate(db, format); code != SQLITE_OK)
+        return fail("cannot bring the save format up to date", code);
+    if (!kind.empty() && format < FormatVersion)
+        LogInfo("prefs: ", path, " brought from save format ", format, " to ", FormatVersion);
     impl->upsert = Prepare(db,
                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
                            " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                            SQLITE_PREPARE_PERSISTENT);
+    impl->copyAside = Prepare(db, CopyAside, SQLITE_PREPARE_PERSISTENT);
     impl->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1", SQLITE_PREPARE_PERSISTENT);
     impl->removeAll = Prepare(db, "DELETE FROM prefs", SQLITE_PREPARE_PERSISTENT);
-    Statement select = Prepare(db, SelectAll);
-    if (!impl->upsert || !impl->remove || !impl->removeAll || !select) return fail("unreadable table");
+    if (!impl->upsert || !impl->copyAside || !impl->remove || !impl->removeAll || !impl->LoadValues())
+        return fail("unreadable table");
 
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (impl->persistent && mode == "wal") impl->checkpointer = WalCheckpointer::Open(path);
+    return impl;
+}
+
+bool PreferencesStore::Impl::LoadValues() {
+    Statement select = Prepare(db.get(), SelectAll);
+    if (!select) return false;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::string key = ColumnText(select.get(), 0);
         if (std::optional<Value> value = DecodeRow(select.get())) {
-            impl->values.emplace(std::move(key), std::move(*value));
+            values.emplace(std::move(key), std::move(*value));
         } else {
             LogError("prefs: ", path, ": the value under \"", key, "\" does not match its type; ignored");
+            mismatchedKeys.emplace(std::move(key));
         }
     }
-    if (rc != SQLITE_DONE) return fail("unreadable table");
+    return rc == SQLITE_DONE;
+}
 
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (impl->persistent && mode == "wal") impl->checkpointer = WalCheckpointer::Open(path);
+std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Memory(Mirror rows) {
+    OpenFailure failure;
+    std::unique_ptr<Impl> impl = Connect(MemoryPath, Access::ReadWrite, failure);
+    if (!impl) {
+        // Only when SQLite cannot allocate: the mirror alone still serves, flagged as unsaved.
+        LogError("prefs: cannot create an in-memory store (", failure.reason, ")");
+        impl = std::make_unique<Impl>();
+        impl->path = MemoryPath;
+        impl->unsaved = true;
+    }
+    impl->values = std::move(rows);
+    if (!impl->values.empty()) impl->SaveAll();
     return impl;
+}
+
+std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::ReadOnlyView(const std::string& path,
+                                                                             std::string_view why) {
+    OpenFailure failure;
+    std::unique_ptr<Impl> file = Connect(path, Access::ReadOnly, failure);
+    // Reading a log needs its shared-memory index, which a full disk or a read-only folder may not
+    // allow; with no log to read, the file alone holds every value and is read as it lies.
+    const std::string log = path + "-wal";
+    std::error_code ec;
+    if (!file && (!Exists(log) || fs::file_size(log, ec) == 0)) {
+        OpenFailure asFile;
+        file = Connect(ImmutableUri(path), Access::ReadOnly, asFile);
+    }
+    if (!file) {
+        LogError("prefs: cannot use ", path, " (", why, "; ", failure.reason,
+                 "); preferences are kept in memory for this run and will not be saved");
+        return Memory({});
+    }
+    LogError("prefs: ", path, " cannot be written (", why, "); its ", file->values.size(),
+             " value(s) are shown, changes are kept in memory for this run and the file is left as it is");
+    return Memory(std::move(file->values));
 }
 
 template <class T>
@@ -348,7 +531,7 @@ void PreferencesStore::Impl::AfterCommit() {
 }
 
 template <class WriteFile, class UpdateMirror>
-void PreferencesStore::Impl::Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
+bool PreferencesStore::Impl::Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
                                     UpdateMirror&& updateMirror) {
     if (unsaved && SaveAll())
         LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
@@ -362,23 +545,50 @@ void PreferencesStore::Impl::Change(std::string_view action, std::string_view ke
         LogError("prefs: could not ", action, quoted, " in ", path, " (", ErrorText(db.get()),
                  "); the value is kept for this run and saved again with the next write");
     }
+    return saved;
+}
+
+bool PreferencesStore::Impl::Upsert(std::string_view key, const Value& value) {
+    BindKey(upsert.get(), key);
+    BindValue(upsert.get(), value);
+    return Run(upsert.get());
+}
+
+bool PreferencesStore::Impl::CopyAsideAndStore(std::string_view key, const Value& value) {
+    sqlite3* raw = db.get();
+    if (!Exec(raw, "BEGIN IMMEDIATE")) return false;
+    BindKey(copyAside.get(), key);
+    sqlite3_bind_int(copyAside.get(), 2, static_cast<int>(value.index()));
+    sqlite3_bind_text(copyAside.get(), 3, StorageName(value), -1, SQLITE_STATIC);
+    if (Run(copyAside.get()) && Upsert(key, value) && Exec(raw, "COMMIT")) return true;
+    Exec(raw, "ROLLBACK");
+    return false;
 }
 
 void PreferencesStore::Impl::Put(std::string_view key, Value value) {
-    Change(
-        "store", key,
+    const auto it = values.find(key);
+    std::string replaced;
+    if (it != values.end() && it->second.index() != value.index()) {
+        replaced = TypeName(it->second);
+    } else if (mismatchedKeys.contains(key)) {
+        replaced = "a value that did not match its type";
+    }
+    const std::string newType = TypeName(value);
+    const bool saved = Change(
+        "store", key, [&] { return replaced.empty() ? Upsert(key, value) : CopyAsideAndStore(key, value); },
         [&] {
-            BindKey(upsert.get(), key);
-            BindValue(upsert.get(), value);
-            return Run(upsert.get());
-        },
-        [&] {
-            if (const auto it = values.find(key); it != values.end()) {
+            if (it != values.end()) {
                 it->second = std::move(value);
             } else {
                 values.emplace(std::string(key), std::move(value));
             }
         });
+    if (saved && !replaced.empty()) {
+        if (const auto mismatched = mismatchedKeys.find(key); mismatched != mismatchedKeys.end())
+            mismatchedKeys.erase(mismatched);
+        LogWarning("prefs: \"", key, "\" held ", replaced, " and now holds ", newType,
+                   "; the old value is kept in the table prefs_replaced of ", path);
+    }
 }
 
 void PreferencesStore::Impl::Erase(std::string_view key) {
@@ -399,17 +609,27 @@ void PreferencesStore::Impl::EraseAll() {
 }
 
 // Rewrites the table from the mirror in one transaction.
+// Rewrites the table from the mirror in one transaction, first copying aside every row it replaces
+// with a value of another type, or drops without having read it.
 bool PreferencesStore::Impl::SaveAll() {
     sqlite3* raw = db.get();
     if (!raw || !Exec(raw, "BEGIN IMMEDIATE")) return false;
-    bool ok = Run(removeAll.get());
-    for (auto it = values.begin(); ok && it != values.end(); ++it) {
-        BindKey(upsert.get(), it->first);
-        BindValue(upsert.get(), it->second);
-        ok = Run(upsert.get());
-    }
+    auto copyAsideUnless = [&](std::string_view key, int type, const char* storage) {
+        BindKey(copyAside.get(), key);
+        sqlite3_bind_int(copyAside.get(), 2, type);
+        sqlite3_bind_text(copyAside.get(), 3, storage, -1, SQLITE_STATIC);
+        return Run(copyAside.get());
+    };
+    bool ok = true;
+    for (auto it = values.begin(); ok && it != values.end(); ++it)
+        ok = copyAsideUnless(it->first, static_cast<int>(it->second.index()), StorageName(it->second));
+    for (auto it = mismatchedKeys.begin(); ok && it != mismatchedKeys.end(); ++it)
+        if (!values.contains(*it)) ok = copyAsideUnless(*it, -1, "");
+    ok = ok && Run(removeAll.get());
+    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = Upsert(it->first, it->second);
     if (ok && Exec(raw, "COMMIT")) {
         unsaved = false;
+        mismatchedKeys.clear();
         return true;
     }
     Exec(raw, "ROLLBACK");
@@ -442,64 +662,49 @@ PreferencesStore::~PreferencesStore() {
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::InMemory() {
-    std::string reason;
-    int code = 0;
-    std::unique_ptr<Impl> impl = Impl::Connect(MemoryPath, reason, code);
-    if (!impl) {
-        // Only when SQLite cannot allocate: the mirror alone still serves, flagged as unsaved.
-        LogError("prefs: cannot create an in-memory store (", reason, ")");
-        impl = std::make_unique<Impl>();
-        impl->path = MemoryPath;
-        impl->unsaved = true;
-    }
-    return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore(Impl::Memory({})));
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path) {
-    std::string reason;
-    int code = 0;
-    if (std::unique_ptr<Impl> impl = Impl::Connect(path, reason, code)) {
+    auto wrap = [](std::unique_ptr<Impl> impl) {
         return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
-    }
-
-    auto inMemory = [&](Mirror rows) {
-        std::unique_ptr<PreferencesStore> store = InMemory();
-        store->impl_->values = std::move(rows);
-        store->impl_->SaveAll();
-        return store;
     };
-    const int primary = code & 0xff;
-    if (!Exists(path) || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        // Nothing to repair: no file (the folder is unusable), or another process holds it.
-        LogError("prefs: cannot use ", path, " (", reason,
-                 "); preferences are kept in memory for this run and will not be saved");
-        return inMemory({});
+    ReportEmptyFile(path);
+    StoreLock lock = StoreLock::Acquire(path);
+    if (lock.GetState() == StoreLock::State::InUse)
+        return wrap(Impl::ReadOnlyView(path, "another running copy of the game uses it"));
+    OpenFailure failure;
+    if (std::unique_ptr<Impl> impl = Impl::Connect(path, Access::ReadWrite, failure)) {
+        impl->lock = std::move(lock);
+        return wrap(std::move(impl));
     }
+    if (failure.kind != OpenFailure::Damaged) return wrap(Impl::ReadOnlyView(path, failure.reason));
 
     Mirror rows = Salvage(path);
     const size_t salvaged = rows.size();
     const std::string aside = MoveAside(path);
     if (aside.empty()) {
-        LogError("prefs: ", path, " is unusable (", reason, ") and stays where it is; ", salvaged,
+        LogError("prefs: ", path, " is unusable (", failure.reason, ") and stays where it is; ", salvaged,
                  " value(s) read from it are kept in memory for this run and will not be saved");
-        return inMemory(std::move(rows));
+        return wrap(Impl::Memory(std::move(rows)));
     }
-    LogError("prefs: ", path, " is damaged (", reason, "); moved it to ", aside,
+    LogError("prefs: ", path, " is damaged (", failure.reason, "); moved it to ", aside,
              " and started a fresh store with ", salvaged, " value(s) read from it");
 
-    std::unique_ptr<Impl> fresh = Impl::Connect(path, reason, code);
+    std::unique_ptr<Impl> fresh = Impl::Connect(path, Access::ReadWrite, failure);
     if (!fresh) {
-        LogError("prefs: cannot create a fresh store at ", path, " (", reason,
+        LogError("prefs: cannot create a fresh store at ", path, " (", failure.reason,
                  "); preferences are kept in memory for this run and will not be saved");
-        return inMemory(std::move(rows));
+        return wrap(Impl::Memory(std::move(rows)));
     }
+    fresh->lock = std::move(lock);
     fresh->values = std::move(rows);
     if (!fresh->SaveAll()) {
         fresh->unsaved = true;
         LogError("prefs: could not store the salvaged values in ", path, " (", ErrorText(fresh->db.get()),
                  "); they are kept for this run and saved again with the next write");
     }
-    return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(fresh)));
+    return wrap(std::move(fresh));
 }
 
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {

@@ -3,7 +3,8 @@
 //
 // Reads are served from a copy of the table kept in step with the commits (a hash lookup, not a
 // query). A typed read of a key that holds another type gives the default and warns once; a
-// write of another type replaces the value and its type. Non-finite floats are refused. A write
+// write of another type replaces the value and its type, after copying the old one to the table
+// prefs_replaced. Non-finite floats are refused. A write
 // that cannot be committed (disk full, file locked) is logged once and kept for the run; the
 // next write or checkpoint stores everything again. Main thread only.
 #include <memory>
@@ -14,10 +15,16 @@ namespace engine {
 
 class PreferencesStore {
 public:
-    // Opens (or creates) the store at `path`. A file that cannot be opened or fails its
-    // integrity check is renamed aside to "<path>.damaged-<timestamp>" with a logged error and a
-    // fresh store is used, holding every value that could still be read from the old one. Never
-    // null: if even that fails, the store lives in memory for this run and says so in the log.
+    // The layout of the file, kept in its header; every change adds a step that brings older files up.
+    static constexpr int FormatVersion = 1;
+
+    // Opens (or creates) the store at `path`. A file that SQLite finds damaged, that fails its
+    // integrity check or holds no usable prefs table is renamed aside to "<path>.damaged-<timestamp>"
+    // with a logged error and a fresh store is used, holding every value that could still be read
+    // from the old one. A file that merely cannot be written now (full disk, I/O or permission
+    // errors, a read-only folder, another running game using it, a newer save format) is left as it
+    // is: its values are read and the store lives in memory for this run, said in one logged line.
+    // Never null.
     static std::unique_ptr<PreferencesStore> Open(const std::string& path);
     // A store that lives in memory only (tests, a data directory that cannot be written).
     static std::unique_ptr<PreferencesStore> InMemory();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,11 +14,20 @@
 #include "game/runner/RunnerLevel.h"
 
 int LevelManager::LinearLevelIndex() const {
-    return engine::Prefs::GetInt(PlayerPrefKeys::LinearLevelIndex, 0);
+    const int stored = engine::Prefs::GetInt(PlayerPrefKeys::LinearLevelIndex, 0);
+    if (stored < 0) {
+        // Left negative, it would climb back one level per win while the first level plays.
+        engine::LogError("LevelManager: the saved linear level index ", stored,
+                         " is negative; it is reset to 0");
+        engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, 0);
+        return 0;
+    }
+    return std::min(stored, MaxLinearLevelIndex);
 }
 
 void LevelManager::SetLinearLevelIndex(int linearLevelIndex) {
-    engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, linearLevelIndex);
+    engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex,
+                          std::clamp(linearLevelIndex, 0, MaxLinearLevelIndex));
 }
 
 void LevelManager::Initialize() {
@@ -48,29 +58,49 @@ const LevelData* LevelManager::GetCurrentLevelData(int linearLevelIndex) const {
 
 void LevelManager::CreateLevel(int linearLevelIndex) {
     UnloadLevel();
-    const LevelData* data = GetCurrentLevelData(linearLevelIndex);
-    if (!data) return;
-    currentLevelData_ = *data;
-
-    engine::GameObject* instance = engine::TemplateLibrary::Default().Instantiate(
-        data->LevelTemplate, scene(), &transform(), engine::TemplateLibrary::Pose{});
-    if (!instance) {
-        engine::LogError("LevelManager: level ", data->ID, " (template \"", data->LevelTemplate.name,
-                         "\") could not be built");
+    // Every level of the list comes up within this many indices from any start.
+    const int candidates = enableTestLevel ? 1 : std::max(static_cast<int>(levelDatas.size()), 1);
+    for (int skipped = 0; skipped < candidates; ++skipped) {
+        const int index = linearLevelIndex + std::min(skipped, MaxLinearLevelIndex - linearLevelIndex);
+        const LevelData* data = GetCurrentLevelData(index);
+        if (!data) return;
+        if (!TryCreateLevel(*data)) continue;
+        if (index != linearLevelIndex) {
+            engine::LogError("LevelManager: skipped ", skipped, " level(s) that cannot be built; level ",
+                             data->ID, " is played at linear index ", index);
+            if (linearLevelIndex == LinearLevelIndex()) SetLinearLevelIndex(index);
+        }
         return;
+    }
+    engine::LogError("LevelManager: none of the ", candidates,
+                     " level(s) can be built; there is nothing to play");
+    if (engine::Application* app = engine::Application::Current()) app->RequestQuit(1);
+}
+
+bool LevelManager::TryCreateLevel(const LevelData& data) {
+    currentLevelData_ = data;
+    engine::GameObject* instance = engine::TemplateLibrary::Default().Instantiate(
+        data.LevelTemplate, scene(), &transform(), engine::TemplateLibrary::Pose{});
+    if (!instance) {
+        engine::LogError("LevelManager: level ", data.ID, " (template \"", data.LevelTemplate.name,
+                         "\") could not be built");
+        currentLevelData_.reset();
+        return false;
     }
     instance->transform().SetLocalScale(engine::Vec3(1.f));
     auto* level = instance->GetComponent<RunnerLevel>();
     if (!level) {
-        engine::LogError("LevelManager: the root of level template \"", data->LevelTemplate.name,
+        engine::LogError("LevelManager: the root of level template \"", data.LevelTemplate.name,
                          "\" carries no RunnerLevel");
         scene().DestroyImmediate(instance);
-        return;
+        currentLevelData_.reset();
+        return false;
     }
     // The level's one gameplay controller (the game manager's) goes to its mini-games.
     level->Initialize(scene().FindObjectOfType<GameplayController>());
     currentRunnerLevelInstance_ = level;
     OnRunnerLevelCreated.Raise(level);
+    return true;
 }
 
 void LevelManager::UnloadLevel() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,11 @@ public:
     const LevelData* CurrentLevelData() const { return currentLevelData_ ? &*currentLevelData_ : nullptr; }
     RunnerLevel* CurrentRunnerLevelInstance() const { return currentRunnerLevelInstance_.Get(); }
 
-    // Read from and written to the preferences on every access.
+    // One below the largest int, so that moving on to the next level saturates instead of overflowing.
+    static constexpr int MaxLinearLevelIndex = std::numeric_limits<int>::max() - 1;
+
+    // Read from and written to the preferences on every access. A saved index below 0 is reset to 0
+    // at once; one past MaxLinearLevelIndex reads as it.
     int LinearLevelIndex() const;
     void SetLinearLevelIndex(int linearLevelIndex);
     int ReadableLinearLevelIndex() const { return LinearLevelIndex() + 1; }
@@ -43,7 +48,9 @@ public:
 
     // Remembers the index the session started at.
     void Initialize();
-    // Replaces the current level with the level for that index.
+    // Replaces the current level with the level for that index. A level that cannot be built is
+    // skipped for the next one that can, and the saved index moves on to it; when none of the list
+    // can be built the game says so and quits with an error.
     void CreateLevel(int linearLevelIndex);
     void UnloadLevel();
     // The level to play for a linear index; null (logged) when the list is empty.
@@ -55,6 +62,9 @@ public:
     engine::Event<RunnerLevel*> OnBeforeRunnerLevelDestroyed;
 
 private:
+    // Builds the level of `data` as the current level; false (logged) when it cannot be built.
+    bool TryCreateLevel(const LevelData& data);
+
     std::optional<LevelData> currentLevelData_;
     engine::Handle<RunnerLevel> currentRunnerLevelInstance_;
     int _sessionInitialLinearLevelIndex = 0;

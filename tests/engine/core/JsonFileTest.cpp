@@ -41,6 +41,7 @@ TEST_F(JsonFileTest, AFileThatCannotBeReadIsReportedOnceWithPathReasonAndFallbac
         {"empty", Write("empty.json", ""), "not valid JSON (parse error at line 1, column 1"},
         {"broken", Write("broken.json", "{\n  \"a\": 1,\n  oops\n}"),
          "not valid JSON (parse error at line 3"},
+        {"number too large", Write("huge.json", "{\"speed\": 1e999}"), "not valid JSON (number overflow"},
     };
     for (const Case& c : cases) {
         support::LogLines log;

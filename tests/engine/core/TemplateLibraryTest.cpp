@@ -51,6 +51,9 @@ protected:
             "components": [{"type": "test.Spring", "stiffness": 2.5, "anchor": "Tip"}],
             "children": [{"name": "Tip", "position": [0, 1, 0]}]
         })"));
+        library.Add(
+            "pieces/BadCoil",
+            json::parse(R"({"name": "Coil", "components": [{"type": "test.Spring", "coils": "many"}]})"));
     }
     void TearDown() override {
         Log::RemoveSink(errorSink);
@@ -133,8 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "reference \"Missing\" names no object"},
         BadCase{"MissingNestedTemplate", R"({"name":"R","children":[{"template":"pieces/Nothing"}]})",
                 "nested template \"pieces/Nothing\""},
-        BadCase{"SelfInclusion", R"({"name":"R","children":[{"template":"bad"}]})", "nest too deeply"}),
+        BadCase{"SelfInclusion", R"({"name":"R","children":[{"template":"bad"}]})", "nest too deeply"},
+        BadCase{"FaultInsideANestedTemplate", R"({"name":"R","children":[{"template":"pieces/BadCoil"}]})",
+                "/nonexistent/pieces/BadCoil.json (used in /nonexistent/bad.json): object \"R/Coil\""},
+        BadCase{"FaultInTheOverridesOfANestedTemplate",
+                R"({"name":"R","children":[{"template":"pieces/Coil","overrides":{"Nope":{}}}]})",
+                "/nonexistent/bad.json: object \"R/Coil\": field \"overrides\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplateLibraryTest, DeepChildrenAreRefusedWithoutExhaustingTheStack) {
+    json node = {{"name", "Leaf"}};
+    for (int i = 0; i < 100000; ++i) node = {{"name", "N"}, {"children", json::array({std::move(node)})}};
+    library.Add("deep", std::move(node));
+    EXPECT_EQ(library.Instantiate("deep", scene), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().find("levels deep"), std::string::npos) << errors.front();
+}
 
 TEST_F(TemplateLibraryTest, MissingFileIsReportedWithItsPath) {
     EXPECT_EQ(library.Instantiate("levels/Absent", scene), nullptr);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +265,8 @@ TEST_F(PreferencesStoreTest, TypeMismatchReadWarnsOncePerKey) {
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
+    const char* reason;  // part of the logged line
+    int salvagedLevel;   // the level index read back from the damaged file, 0 when lost
 };
 
 class PreferencesStoreDamageTest : public PreferencesStoreTest,
@@ -281,7 +285,8 @@ TEST_P(PreferencesStoreDamageTest, IsMovedAsideReportedAndReplaced) {
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_GE(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged"));
-    EXPECT_FALSE(store->HasKey("LinearLevelIndex"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().reason)) << log.Text(LogLevel::Error);
+    EXPECT_EQ(store->GetInt("LinearLevelIndex"), GetParam().salvagedLevel);
 
     const std::vector<fs::path> copies = DamagedCopies(dir_.Path());
     ASSERT_EQ(copies.size(), 1u);
@@ -302,13 +307,25 @@ const DamageCase damageCases[] = {
          std::string garbage(8192, '\0');
          for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
          WriteFile(path, garbage);
-     }},
-    {"TextFile", [](const fs::path& path) { WriteFile(path, "{\"LinearLevelIndex\": 4}\n"); }},
+     },
+     "not a database", 0},
+    {"TextFile", [](const fs::path& path) { WriteFile(path, "{\"LinearLevelIndex\": 4}\n"); },
+     "not a database", 0},
     {"ForeignTableLayout",
      [](const fs::path& path) {
          fs::remove(path);
          RawQuery(path, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 'y')");
-     }},
+     },
+     "another program", 0},
+    {"RenamedTable", [](const fs::path& path) { RawQuery(path, "ALTER TABLE prefs RENAME TO old_prefs"); },
+     "no prefs table, only old_prefs", 0},
+    {"ViewInPlaceOfTheTable",
+     [](const fs::path& path) {
+         RawQuery(path,
+                  "ALTER TABLE prefs RENAME TO data;"
+                  "CREATE VIEW prefs AS SELECT key, type, value FROM data");
+     },
+     "prefs is a view", 4},
     {"ScrambledSchemaPage",
      [](const fs::path& path) {
          // Keep the 100-byte file header, so SQLite takes it for a database, and wreck the rest of page 1.
@@ -316,7 +333,8 @@ const DamageCase damageCases[] = {
          for (size_t i = 100; i < std::min<size_t>(bytes.size(), 4096); ++i)
              bytes[i] = static_cast<char>(0xA5);
          WriteFile(path, bytes);
-     }},
+     },
+     "malformed", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, PreferencesStoreDamageTest, ::testing::ValuesIn(damageCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -371,6 +389,191 @@ TEST_F(PreferencesStoreTest, RowWhoseValueDoesNotMatchItsTypeIsSkipped) {
     EXPECT_FALSE(store->HasKey("bad"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"bad\""));
     EXPECT_TRUE(DamagedCopies(dir_.Path()).empty()) << "one odd row does not make the file damaged";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stores that merely cannot be written now: left exactly as they are, their progress shown, the
+// run played in memory with one logged line.
+
+// Undoes a fault when called.
+using Undo = std::function<void()>;
+
+struct UnwritableCase {
+    const char* name;
+    std::function<Undo(const fs::path& store)> apply;
+    bool showsProgress;
+};
+
+class PreferencesStoreUnwritableTest : public PreferencesStoreTest,
+                                       public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(PreferencesStoreUnwritableTest, IsLeftAsItIsAndItsProgressShown) {
+    {
+        auto store = OpenStore();
+        store->SetInt("LinearLevelIndex", 4);
+    }
+    const Undo undo = GetParam().apply(StorePath());
+    const std::string bytes = ReadFile(StorePath());
+    {
+        support::LogLines log;
+        auto store = OpenStore();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.Text(LogLevel::Error);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "in memory"));
+        if (GetParam().showsProgress) {
+            EXPECT_EQ(store->GetInt("LinearLevelIndex"), 4) << log.Text(LogLevel::Error);
+        }
+        store->SetInt("LinearLevelIndex", 9);
+        EXPECT_EQ(store->GetInt("LinearLevelIndex"), 9) << "the run plays on with what it sets";
+        store->Checkpoint();
+    }
+    EXPECT_EQ(ReadFile(StorePath()), bytes) << "nothing is written over the store";
+    undo();
+    EXPECT_TRUE(DamagedCopies(dir_.Path()).empty());
+    support::LogLines log;
+    EXPECT_EQ(OpenStore()->GetInt("LinearLevelIndex"), 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Text(LogLevel::Error);
+}
+
+// Root may write anywhere: a read-only folder only binds once the test runs as somebody else.
+Undo AsNobodyIn(const fs::path& folder, mode_t mode) {
+    const fs::perms old = fs::status(folder).permissions();
+    chmod(folder.c_str(), mode);
+    const bool wasRoot = geteuid() == 0;
+    if (wasRoot) {
+        EXPECT_EQ(seteuid(65534), 0);
+    }
+    return [=] {
+        if (wasRoot) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+        fs::permissions(folder, old);
+    };
+}
+
+const UnwritableCase unwritableCases[] = {
+    {"ReadOnlyFolder", [](const fs::path& store) { return AsNobodyIn(store.parent_path(), 0555); }, true},
+    {"FullDisk",
+     [](const fs::path&) -> Undo {
+         // Not a byte more may be written: the shared-memory index cannot be made.
+         rlimit old{};
+         getrlimit(RLIMIT_FSIZE, &old);
+         rlimit none = old;
+         none.rlim_cur = 0;
+         setrlimit(RLIMIT_FSIZE, &none);
+         auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+         return [=] {
+             setrlimit(RLIMIT_FSIZE, &old);
+             signal(SIGXFSZ, oldHandler);
+         };
+     },
+     true},
+    {"FileOfAnotherUser",
+     [](const fs::path& store) -> Undo {
+         chmod(store.c_str(), 0600);
+         const Undo asNobody = AsNobodyIn(store.parent_path(), 0777);
+         return [=] {
+             asNobody();
+             chmod(store.c_str(), 0644);
+         };
+     },
+     false},
+    {"AnotherRunningGameUsesIt",
+     [](const fs::path& store) -> Undo {
+         auto first =
+             std::make_shared<std::unique_ptr<PreferencesStore>>(PreferencesStore::Open(store.string()));
+         return [first] { first->reset(); };
+     },
+     true},
+    {"NewerSaveFormat",
+     [](const fs::path& store) -> Undo {
+         RawQuery(store, Concat("PRAGMA user_version = ", PreferencesStore::FormatVersion + 1).c_str());
+         return [=] {
+             RawQuery(store, Concat("PRAGMA user_version = ", PreferencesStore::FormatVersion).c_str());
+         };
+     },
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, PreferencesStoreUnwritableTest, ::testing::ValuesIn(unwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesStoreTest, EmptyFileIsReportedAndAFreshStoreMadeInIt) {
+    WriteFile(StorePath(), "");
+    support::LogLines log;
+    auto store = OpenStore();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "empty (0 bytes)"));
+    EXPECT_TRUE(store->IsPersistent());
+    store->SetInt("LinearLevelIndex", 2);
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("LinearLevelIndex"), 2);
+}
+
+TEST_F(PreferencesStoreTest, ValueReplacedByAnotherTypeIsCopiedAsideFirst) {
+    {
+        auto store = OpenStore();
+        store->SetString("LinearLevelIndex", "4");
+        store->SetInt("Odd", 1);
+        store->SetInt("Same", 1);
+    }
+    RawQuery(StorePath(), "UPDATE prefs SET value = 'seven' WHERE key = 'Odd'");
+    {
+        support::LogLines log;
+        auto store = OpenStore();
+        store->SetInt("LinearLevelIndex", 5);
+        store->SetInt("Odd", 2);
+        store->SetInt("Same", 2);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "prefs_replaced"), 2u) << log.Text(LogLevel::Warning);
+    }
+    EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs_replaced WHERE key = 'LinearLevelIndex'"), "4");
+    EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs_replaced WHERE key = 'Odd'"), "seven");
+    EXPECT_EQ(RawQuery(StorePath(), "SELECT count(*) FROM prefs_replaced"), "2")
+        << "a value of the same type is not copied";
+    EXPECT_EQ(OpenStore()->GetInt("LinearLevelIndex"), 5);
+}
+
+TEST_F(PreferencesStoreTest, RewriteAfterAFailedWriteKeepsWhatItReplaces) {
+    {
+        auto store = OpenStore();
+        store->SetString("Wallet", "120");
+        store->SetInt("Odd", 1);
+    }
+    RawQuery(StorePath(), "UPDATE prefs SET value = 'seven' WHERE key = 'Odd'");
+    auto store = OpenStore();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetFloat("Wallet", 120.f);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->Checkpoint();  // rewrites the whole table
+    EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs_replaced WHERE key = 'Wallet'"), "120");
+    EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs_replaced WHERE key = 'Odd'"), "seven");
+}
+
+// Every earlier format of the file, as the game wrote it, opens with its values and is brought up to date.
+TEST_F(PreferencesStoreTest, OpensAStoreOfEveryEarlierFormat) {
+    for (int format = 0; format < PreferencesStore::FormatVersion; ++format) {
+        SCOPED_TRACE(Concat("format ", format));
+        const std::string fixture = Concat(RUNNER_TEST_DATA_DIR, "/prefs/format-", format, ".sql");
+        ASSERT_TRUE(fs::exists(fixture)) << "each format keeps a fixture";
+        fs::remove(StorePath());
+        RawQuery(StorePath(), ReadFile(fixture).c_str());
+        ASSERT_EQ(RawQuery(StorePath(), "PRAGMA user_version"), ToString(format));
+
+        support::LogLines log;
+        auto store = OpenStore();
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Text(LogLevel::Error);
+        EXPECT_EQ(store->GetInt("LinearLevelIndex"), 12);
+        EXPECT_EQ(store->GetFloat("MainWallet"), 1520.5f);
+        EXPECT_EQ(store->GetString("LastOfferShown"), "DoubleIncome");
+        store->SetString("LinearLevelIndex", "replaced");
+        store.reset();
+        EXPECT_EQ(RawQuery(StorePath(), "PRAGMA user_version"), ToString(PreferencesStore::FormatVersion));
+        EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs_replaced WHERE key = 'LinearLevelIndex'"),
+                  "12");
+        EXPECT_EQ(OpenStore()->GetInt("FullyCompletedLevelCount"), 11);
+    }
 }
 
 TEST_F(PreferencesStoreTest, UnusableFolderFallsBackToMemory) {

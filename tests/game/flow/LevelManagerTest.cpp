@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
@@ -16,6 +18,7 @@
 #include "game/runner/RunnerLevel.h"
 #include "support/LevelJson.h"
 #include "support/LogLines.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ struct LevelList {
         plain["name"] = "Plain";
         library.Add("test/levels/Plain", std::move(plain));
         library.Add("test/levels/NoLevelRoot", {{"name", "Stray"}});
+        nlohmann::json brokenPiece = support::PlainLevel(20.f);
+        brokenPiece["children"].push_back({{"template", "test/pieces/Missing"}});
+        library.Add("test/levels/BrokenPiece", std::move(brokenPiece));
         manager = scene.CreateGameObject("LevelManager")->AddComponent<LevelManager>();
         for (int i = 0; i < count; ++i) manager->levelDatas.push_back({100 + i, {"test/levels/Plain"}});
         manager->testLevel = {999, {"test/levels/Plain"}};
@@ -174,6 +180,83 @@ TEST(LevelManager, BadListsAndTemplatesAreReportedNotFatal) {
         EXPECT_EQ(list.manager->CurrentRunnerLevelInstance(), nullptr);
     }
     EXPECT_GE(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 5u);
+}
+
+TEST(LevelManager, ALevelThatCannotBeBuiltIsSkippedAndTheIndexMovesOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> brokenLevels;  // list position, its template
+        int storedIndex;
+        int playedLevel;  // list position
+        int indexAfter;
+    };
+    const Case cases[] = {
+        {"a missing template", {{0, "test/levels/Missing"}}, 0, 1, 1},
+        {"a root without a level", {{1, "test/levels/NoLevelRoot"}}, 1, 2, 2},
+        {"a broken piece inside", {{1, "test/levels/BrokenPiece"}}, 1, 2, 2},
+        {"two in a row", {{1, "test/levels/Missing"}, {2, "test/levels/BrokenPiece"}}, 1, 3, 3},
+        {"the last one, into the repeats", {{3, "test/levels/Missing"}}, 3, 0, 4},
+    };
+    for (const Case& c : cases) {
+        support::LogLines log;
+        LevelList list(4);
+        for (const auto& [position, levelTemplate] : c.brokenLevels)
+            list.manager->levelDatas[static_cast<size_t>(position)].LevelTemplate = {levelTemplate};
+        list.manager->SetLinearLevelIndex(c.storedIndex);
+        list.manager->CreateLevel(list.manager->LinearLevelIndex());
+        ASSERT_NE(list.manager->CurrentRunnerLevelInstance(), nullptr) << c.name;
+        EXPECT_EQ(list.manager->CurrentLevelUniqueID(), 100 + c.playedLevel) << c.name;
+        EXPECT_EQ(list.manager->LinearLevelIndex(), c.indexAfter) << c.name;
+        EXPECT_EQ(list.manager->transform().ChildCount(), 1u)
+            << c.name << ": nothing of the broken levels is left";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "skipped")) << c.name;
+    }
+}
+
+TEST(LevelManager, WhenNoLevelCanBeBuiltTheGameSaysSoAndQuitsWithAnError) {
+    support::LogLines log;
+    const support::TempDir dataDir("runner-no-level");
+    engine::AppOptions options;
+    options.headless = true;
+    options.dataDir = dataDir.String();
+    engine::Application app(options);
+    ASSERT_TRUE(app.Initialize()) << app.Error();
+    LevelList list(3);
+    for (LevelData& data : list.manager->levelDatas) data.LevelTemplate = {"test/levels/BrokenPiece"};
+    list.manager->CreateLevel(0);
+    EXPECT_EQ(list.manager->CurrentRunnerLevelInstance(), nullptr);
+    EXPECT_EQ(list.manager->LinearLevelIndex(), 0) << "the index stays where the player was";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "none of the 3 level(s) can be built"));
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_EQ(app.Run(), 1);
+}
+
+TEST(LevelManager, SavedIndexOutOfRangeIsMendedAtOnce) {
+    constexpr int intMax = std::numeric_limits<int>::max();
+    struct Case {
+        int stored;
+        int read;
+        int afterWin;  // read after moving on by one level
+    };
+    const Case cases[] = {
+        {-5, 0, 1},
+        {std::numeric_limits<int>::min(), 0, 1},
+        {intMax, LevelManager::MaxLinearLevelIndex, LevelManager::MaxLinearLevelIndex},
+        {LevelManager::MaxLinearLevelIndex, LevelManager::MaxLinearLevelIndex,
+         LevelManager::MaxLinearLevelIndex},
+    };
+    support::LogLines log;
+    for (const Case& c : cases) {
+        LevelList list(3);
+        engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, c.stored);
+        EXPECT_EQ(list.manager->LinearLevelIndex(), c.read) << c.stored;
+        EXPECT_EQ(engine::Prefs::GetInt(PlayerPrefKeys::LinearLevelIndex), std::max(c.stored, 0))
+            << c.stored << ": a negative index is written back as 0 at once";
+        list.manager->SetLinearLevelIndex(list.manager->LinearLevelIndex() + 1);
+        EXPECT_EQ(list.manager->LinearLevelIndex(), c.afterWin) << c.stored << ": saturates, never overflows";
+        EXPECT_NE(list.manager->GetCurrentLevelData(list.manager->LinearLevelIndex()), nullptr) << c.stored;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "is negative"), 2u);
 }
 
 TEST(LevelManager, IsASingleton) {
