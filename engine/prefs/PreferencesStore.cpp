@@ -225,10 +225,14 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// A warning, not an error: SQLite makes the file before its first commit, so a game killed while it
+// first starts leaves one too.
 void ReportEmptyFile(const std::string& path) {
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
-        LogError("prefs: ", path, " is empty (0 bytes); no progress could be read from it");
+        LogWarning("prefs: ", path,
+                   " is empty (0 bytes): a first start was cut short, or the file was emptied;"
+                   " no progress could be read from it");
 }
 
 // Reads whatever rows still decode from a store that failed its checks. A damaged page stops a

@@ -236,16 +236,21 @@ TEST_F(PreferencesStoreTest, CheckpointEmptiesTheWriteAheadLog) {
 }
 
 TEST_F(PreferencesStoreTest, LogIsCheckpointedWhenNobodyDoesItForTooLong) {
+    // 25,000 commits of a page each would leave a log of about 26 MB. Whether the background passes
+    // catch up now and then (a busy machine slows the writes) or never do, the log stays near the
+    // 20,000 pages at which the store checkpoints it itself.
+    constexpr uintmax_t forcedCheckpointLogBytes = 20000u * (1024u + 24u) + 32u;
     const fs::path wal = StorePath() + "-wal";
     auto store = OpenStore();
     support::LogLines log;
     uintmax_t largest = 0;
     for (int i = 0; i < 25000; ++i) {
         store->SetInt("counter", i);
-        if (i % 1000 == 0) largest = std::max(largest, fs::file_size(wal));
+        if (i % 250 == 0) largest = std::max(largest, fs::file_size(wal));
     }
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_LT(fs::file_size(wal), largest) << "the log was emptied once on the way";
+    largest = std::max(largest, fs::file_size(wal));
+    EXPECT_LE(largest, forcedCheckpointLogBytes + 250u * (1024u + 24u));
+    EXPECT_LE(log.Count(LogLevel::Warning), 1u) << log.Text(LogLevel::Warning);
     EXPECT_EQ(store->GetInt("counter"), 24999);
 }
 
@@ -501,7 +506,7 @@ TEST_F(PreferencesStoreTest, EmptyFileIsReportedAndAFreshStoreMadeInIt) {
     WriteFile(StorePath(), "");
     support::LogLines log;
     auto store = OpenStore();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "empty (0 bytes)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "empty (0 bytes)"));
     EXPECT_TRUE(store->IsPersistent());
     store->SetInt("LinearLevelIndex", 2);
     store.reset();
