@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@
 #include "game/marketing/InterstitialDummyPanel.h"
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/RewardedDummyPanel.h"
+#include "game/offers/PopupOfferController.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
@@ -33,6 +35,7 @@
 #include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/MenuPanel.h"
+#include "game/ui/PopupOfferControllerPanel.h"
 #include "game/ui/UpgradeFinishPanelStage.h"
 
 namespace mk = TavikGames::Marketing;
@@ -92,6 +95,10 @@ void AutoplayBot::Start() {
                                              [this](const std::string&) { AdsManager_OnAdShowStarted(); });
         ads->OnRewardedShowCompleted.Subscribe(this, &AutoplayBot::AdsManager_OnRewardedShowCompleted);
     }
+    const GameplayController* gameplay =
+        GameManager::HasInstance() ? GameManager::Instance()->gameplayController.Get() : nullptr;
+    if (PopupOfferController* offers = gameplay ? gameplay->popupOffersController.Get() : nullptr)
+        offers->OnPopupClosed.Subscribe(this, &AutoplayBot::PopupOfferController_OnPopupClosed);
 }
 
 void AutoplayBot::AdsManager_OnAdShowStarted() {
@@ -258,6 +265,8 @@ void AutoplayBot::OnStateEntered(GameState state) {
         runTimedOut_ = false;
         bonusOutcome_ = "none";
         adsShown_ = 0;
+        offersClaimed_ = std::exchange(pendingOffersClaimed_, 0);
+        offersShown_ = std::exchange(pendingOffersShown_, 0);
     }
     if (state == GameState::FinishSuccess) {
         takeBonus_ = random_.Chance(rewardedBonusChance);
@@ -289,7 +298,53 @@ bool AutoplayBot::ReadyToAct(double elapsed) const {
     return lastActionTime_ < 0.0 || engine::Time::RealTime() - lastActionTime_ >= retryInterval;
 }
 
+PopupOfferPanelBase* AutoplayBot::ShownPopupOfferPanel() const {
+    const auto* offers = FindActive(popupOfferControllerPanel_);
+    if (!offers) return nullptr;
+    for (const auto& panel : offers->popupOfferPanels)
+        if (panel && panel->IsShown()) return panel.Get();
+    return nullptr;
+}
+
+bool AutoplayBot::StepPopupOffers() {
+    PopupOfferPanelBase* panel = ShownPopupOfferPanel();
+    if (!panel) {
+        offerPanel_ = nullptr;
+        return false;
+    }
+    const double now = engine::Time::RealTime();
+    if (panel != offerPanel_) {
+        offerPanel_ = panel;
+        claimOffer_ = random_.Chance(offerClaimChance);
+        offerShownSince_ = now;
+        lastActionTime_ = -1.0;
+    }
+    if (now - offerShownSince_ >= stateTimeout) {
+        ++fallbackCount_;
+        engine::LogWarning("AutoplayBot: the offer \"", panel->gameObject().Name(), "\" took no tap for ",
+                           now - offerShownSince_, " s; declining it from code");
+        panel->NoThanksButtonClicked();
+        return true;
+    }
+    if (!ReadyToAct(now - offerShownSince_)) return true;
+    engine::Button* claim = panel->rewardedClaimButton ? panel->rewardedClaimButton->Button() : nullptr;
+    engine::Button* decline = panel->noThanksButton ? panel->noThanksButton->Button() : nullptr;
+    engine::Button* pick = claimOffer_ && claim && claim->IsInteractable() ? claim : decline;
+    if (!pick || !pick->IsInteractable()) return true;
+    lastActionTime_ = now;
+    TapButton(*pick);
+    return true;
+}
+
+void AutoplayBot::PopupOfferController_OnPopupClosed(PopupOfferBase*, bool isClaimed) {
+    ++pendingOffersShown_;
+    if (isClaimed) ++pendingOffersClaimed_;
+    // The menu's own patience starts again once the offers are answered.
+    stateEnteredTime_ = engine::Time::RealTime();
+}
+
 void AutoplayBot::StepMenu(::GameManager& manager, double elapsed) {
+    if (StepPopupOffers()) return;
     const auto* menu = FindActive(menuPanel_);
     engine::Button* start = menu ? menu->startButton.Get() : nullptr;
     if (elapsed >= 2.0 * stateTimeout && fallbackStage_ < 2) {

@@ -15,6 +15,9 @@ class Button;
 }
 class BonusMoneyFinishPanelStage;
 class FinishFailPanel;
+class PopupOfferBase;
+class PopupOfferControllerPanel;
+class PopupOfferPanelBase;
 class FinishSuccessPanel;
 class GameManager;
 class MenuPanel;
@@ -49,6 +52,8 @@ public:
     float steeringResponse = 0.12f;
     // Share of levels on which the bot watches the ad for the finish bonus.
     float rewardedBonusChance = 0.5f;
+    // Share of popup offers the bot claims by watching the ad; it declines the others.
+    float offerClaimChance = 0.5f;
 
     template <class V>
     void Reflect(V& v) {
@@ -63,6 +68,7 @@ public:
         v("weavePeriod", weavePeriod);
         v("steeringResponse", steeringResponse);
         v("rewardedBonusChance", rewardedBonusChance);
+        v("offerClaimChance", offerClaimChance);
     }
 
     // What the bot knows of the road when it picks a lane.
@@ -98,6 +104,9 @@ public:
     const char* BonusOutcome() const { return bonusOutcome_; }
     // Interstitial and rewarded ads shown in the level under way.
     int AdsShown() const { return adsShown_; }
+    // Popup offers claimed and answered in the menu before the level under way.
+    int OffersClaimed() const { return offersClaimed_; }
+    int OffersShown() const { return offersShown_; }
 
 protected:
     void Start() override;
@@ -112,6 +121,10 @@ private:
     void AdsManager_OnAdShowStarted();
     void AdsManager_OnRewardedShowCompleted(bool success, bool rewardEarned, const std::string& origin);
     void StepMenu(::GameManager& manager, double elapsed);
+    // Answers the first offer on screen; false when none is shown.
+    bool StepPopupOffers();
+    PopupOfferPanelBase* ShownPopupOfferPanel() const;
+    void PopupOfferController_OnPopupClosed(PopupOfferBase* popupOffer, bool isClaimed);
     void StepGameplay(::GameManager& manager);
     // True when it tapped the button this frame.
     bool StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
@@ -146,6 +159,15 @@ private:
     mutable engine::Handle<FinishSuccessPanel> finishSuccessPanel_;
     mutable engine::Handle<FinishFailPanel> finishFailPanel_;
     mutable engine::Handle<MenuPanel> menuPanel_;
+    mutable engine::Handle<PopupOfferControllerPanel> popupOfferControllerPanel_;
+    int offersClaimed_ = 0;
+    int offersShown_ = 0;
+    // Answered in the menu, for the level that starts next.
+    int pendingOffersClaimed_ = 0;
+    int pendingOffersShown_ = 0;
+    const PopupOfferPanelBase* offerPanel_ = nullptr;
+    bool claimOffer_ = false;
+    double offerShownSince_ = -1.0;
     double adPanelShownSince_ = -1.0;
     double adPanelLastTap_ = -1.0;
 };

@@ -29,6 +29,12 @@
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
 #include "game/marketing/RewardedDummyPanel.h"
+#include "game/offers/ExamplePopupOffer.h"
+#include "game/offers/IPopupOfferGameplay.h"
+#include "game/offers/MathGateLimitPopupOffer.h"
+#include "game/offers/PopupOfferBase.h"
+#include "game/offers/PopupOfferController.h"
+#include "game/offers/StatPopupOfferBase.h"
 #include "game/player/CharacterFigure.h"
 #include "game/player/GunDataCollectionManager.h"
 #include "game/player/GunDataVisual.h"
@@ -81,14 +87,20 @@
 #include "game/ui/BackButtonRouter.h"
 #include "game/ui/BonusMoneyFinishPanelStage.h"
 #include "game/ui/CurrencyHudWidget.h"
+#include "game/ui/ExamplePopupOfferPanel.h"
 #include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishPanelStageBase.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/GameplayPanel.h"
 #include "game/ui/LoadingPanel.h"
+#include "game/ui/MathGateLimitPopupOfferPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/NoThanksButton.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/PopupOfferControllerPanel.h"
+#include "game/ui/PopupOfferPanelBase.h"
+#include "game/ui/PopupStatInfoLine.h"
+#include "game/ui/PopupStatsInfoPanel.h"
 #include "game/ui/QuitQuestionPanel.h"
 #include "game/ui/RewardedButton.h"
 #include "game/ui/RewardedMoneyMultiplierWidget.h"
@@ -106,6 +118,16 @@ template <class T, class Base>
 void RegisterPlainClass(engine::ClassRegistry& registry, const char* name) {
     registry.RegisterClass<T, Base>(
         name, std::function<std::unique_ptr<Base>()>([] { return std::make_unique<T>(); }));
+}
+
+// An offer, created by name with the gameplay controller and the offer controller.
+template <class T>
+void RegisterPopupOffer(engine::ClassRegistry& registry, const char* name) {
+    registry.RegisterClass<T, PopupOfferBase>(
+        name, std::function<std::unique_ptr<PopupOfferBase>(IPopupOfferGameplay*, PopupOfferController*)>(
+                  [](IPopupOfferGameplay* gameplay, PopupOfferController* offers) {
+                      return std::make_unique<T>(gameplay, offers);
+                  }));
 }
 
 }  // namespace
@@ -206,6 +228,13 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
                                TavikGames::Marketing::DummyAdPanelBase>(
         "TavikGames.Marketing.RewardedDummyPanel");
 
+    // offers, in the order they are created and shown
+    registry.RegisterComponent<PopupOfferController>("PopupOfferController");
+    registry.RegisterAbstract<PopupOfferBase>("PopupOfferBase");
+    registry.RegisterAbstract<StatPopupOfferBase, PopupOfferBase>("StatPopupOfferBase");
+    RegisterPopupOffer<ExamplePopupOffer>(registry, "ExamplePopupOffer");
+    RegisterPopupOffer<MathGateLimitPopupOffer>(registry, "MathGateLimitPopupOffer");
+
     // flow
     registry.RegisterComponent<LevelManager>("LevelManager");
     registry.RegisterComponent<GameplayController>("GameplayController");
@@ -232,6 +261,13 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<RewardedButton>("RewardedButton");
     registry.RegisterComponent<NoThanksButton>("NoThanksButton");
     registry.RegisterComponent<CurrencyHudWidget>("CurrencyHudWidget");
+    registry.RegisterComponent<PopupOfferControllerPanel>("PopupOfferControllerPanel");
+    registry.RegisterAbstract<PopupOfferPanelBase>("PopupOfferPanelBase");
+    registry.RegisterComponent<ExamplePopupOfferPanel, PopupOfferPanelBase>("ExamplePopupOfferPanel");
+    registry.RegisterComponent<MathGateLimitPopupOfferPanel, PopupOfferPanelBase>(
+        "MathGateLimitPopupOfferPanel");
+    registry.RegisterComponent<PopupStatsInfoPanel>("PopupStatsInfoPanel");
+    registry.RegisterComponent<PopupStatInfoLine>("PopupStatInfoLine");
     registry.RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
     registry.RegisterComponent<ScreenCanvasFitter>("ScreenCanvasFitter");
 

@@ -99,6 +99,8 @@ void GameMain::RecordFinishedLevel() {
     if (bot_) {
         current_.bonus = bot_->BonusOutcome();
         current_.ads = bot_->AdsShown();
+        current_.offersClaimed = bot_->OffersClaimed();
+        current_.offersShown = bot_->OffersShown();
     }
     finishedLevels_.push_back(current_);
     if (printLines_) {
@@ -150,7 +152,8 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " shots=", record.shots, " hits=", record.hits, " gates=", record.gates,
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
-        " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads);
+        " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads, " offers=", record.offersClaimed,
+        "/", record.offersShown);
 }
 
 int RunGame(engine::Application& app) {

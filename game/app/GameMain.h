@@ -43,6 +43,8 @@ public:
         int dice = 0;                // dice on the gun at the end of the run
         std::string bonus = "none";  // the finish bonus: taken, declined or none (autoplay only)
         int ads = 0;                 // interstitial and rewarded ads shown (autoplay only)
+        int offersClaimed = 0;       // popup offers claimed and shown before the run (autoplay only)
+        int offersShown = 0;
     };
 
     explicit GameMain(engine::Application& app);

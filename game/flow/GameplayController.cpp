@@ -91,6 +91,10 @@ void GameplayController::Initialize(PlayerWallet& mainWallet) {
     } else {
         engine::LogError("GameplayController: no gun collections; the gun keeps its first model");
     }
+    if (PopupOfferController* offers = popupOffersController.Get())
+        offers->Initialize(*this);
+    else
+        engine::LogError("GameplayController: no popup offer controller; no offer is ever shown");
     if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->Initialize();
     // The wallet may outlive this controller: the handler ends with it.
     mainWallet.OnCurrencyChanged.Subscribe(this, &GameplayController::MainWallet_OnCurrencyChanged);
@@ -145,6 +149,9 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
         RunnerFollowerBase* follower = player->runnerFollower.Get();
         camera->PivotTransform = follower ? follower->RoadPivotTransform() : nullptr;
     }
+    if (PopupOfferController* offers = popupOffersController.Get(); offers && levels)
+        offers->LevelPrepared(levels->ReadableLinearLevelIndexForSession(),
+                              levels->ReadableLinearLevelIndex());
 
     if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->TryCreateHighScoreSign(level);
     IncreaseCollectedYears(0, false);

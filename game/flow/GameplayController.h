@@ -11,6 +11,8 @@
 #include "game/economy/UpgradesController.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/flow/LevelManager.h"
+#include "game/offers/IPopupOfferGameplay.h"
+#include "game/offers/PopupOfferController.h"
 #include "game/player/GunDataCollectionManager.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
@@ -27,11 +29,14 @@ struct TransactionData;
 // Runs one level from preparation to its end: builds the level and the player, follows the run's
 // stage from road to road, keeps the year progress, the math-gate limit and the money earned in the
 // level, and reports the end of the run to the game manager.
-class GameplayController final : public engine::Component, public IRunYearProgress {
+class GameplayController final : public engine::Component,
+                                 public IRunYearProgress,
+                                 public IPopupOfferGameplay {
 public:
     engine::Handle<LevelManager> levelManager;
     engine::Handle<EnvironmentManager> environmentManager;
     engine::Handle<CameraController> cameraController;
+    engine::Handle<PopupOfferController> popupOffersController;
     engine::Handle<HighScoreTracker> highScoreTracker;
     engine::Handle<UpgradesController> upgradesController;
     engine::Handle<GunDataCollectionManager> gunDataCollectionManager;
@@ -44,6 +49,7 @@ public:
         v("levelManager", levelManager);
         v("environmentManager", environmentManager);
         v("cameraController", cameraController);
+        v("popupOffersController", popupOffersController);
         v("highScoreTracker", highScoreTracker);
         v("upgradesController", upgradesController);
         v("gunDataCollectionManager", gunDataCollectionManager);
@@ -91,7 +97,8 @@ public:
     void SpreadedObjectsToYearPanel(engine::Transform& lineToSpread) override {
         OnSpreadedDicesToYearPanel.Raise(lineToSpread);
     }
-    void IncreaseMathGateLimitIndex();
+    void IncreaseMathGateLimitIndex() override;
+    GunDataCollectionManager* GunCollectionManager() const override { return gunDataCollectionManager.Get(); }
     void SetMinigameTutorialPassed() { SetMinigameTutorial(true); }
 
     // Income sets the wallet's multiplier, years grant points; the gun's stats listen to their items.

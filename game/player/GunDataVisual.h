@@ -6,14 +6,17 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Transform.h"
 #include "engine/render/WorldText.h"
 
 // A gun model: where it fires from, where its dice sit and the text showing the next dice's value.
 class GunDataVisual final : public engine::Component {
 public:
-    std::string visualIcon = "icons/pistol";  // the gun's picture on screens
-    engine::Vec3 firePoint{0.f};              // muzzle, local
+    static constexpr const char* DefaultVisualIcon = "icons/pistol";
+
+    std::string visualIcon = DefaultVisualIcon;  // the gun's picture on screens
+    engine::Vec3 firePoint{0.f};                 // muzzle, local
     std::vector<engine::Handle<engine::Transform>> slotTransforms;
     engine::Handle<engine::WorldText> diceIndicatorText;
 
@@ -24,6 +27,10 @@ public:
         v("slotTransforms", slotTransforms);
         v("diceIndicatorText", diceIndicatorText);
     }
+
+    // The `visualIcon` a model template sets, read without building the model; the default icon
+    // for a template that is missing or sets none.
+    static std::string IconOf(const engine::TemplateRef& gunDataVisualTemplate);
 
     bool IsInitialized() const { return isInitialized_; }
     int SlotCount() const { return static_cast<int>(slotTransforms.size()); }

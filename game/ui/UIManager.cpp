@@ -131,11 +131,25 @@ void UIManager::LoadingPanel_OnLoadingFinished() {
     manager->InitializeAfterLoading();
     for (const auto& panel : allPanels_)
         if (panel) panel->Initialize(*manager);
+    InitializePopupOfferPanel(*manager);
     manager->PrepareGameplay();
     if (PlayerWallet* wallet = manager->MainWallet()) {
         walletSubscription_ = wallet->OnCurrencyChanged.Subscribe(
             [this](PlayerWallet& w, const TransactionData& data) { MainWallet_OnCurrencyChanged(w, data); });
     }
+}
+
+void UIManager::InitializePopupOfferPanel(::GameManager& manager) {
+    PopupOfferControllerPanel* panel = popupOfferControllerPanel.Get();
+    GameplayController* gameplay = manager.gameplayController.Get();
+    PopupOfferController* offers = gameplay ? gameplay->popupOffersController.Get() : nullptr;
+    if (!panel || !offers) {
+        engine::LogError("\"", gameObject().Path(),
+                         "\": no popup offer panel or controller; offers are never shown");
+        return;
+    }
+    panel->Initialize(*offers);
+    panel->gameObject().SetActive(true);
 }
 
 void UIManager::MainWallet_OnCurrencyChanged(PlayerWallet&, const TransactionData& data) {

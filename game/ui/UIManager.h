@@ -15,6 +15,7 @@
 #include "game/ui/GameplayPanel.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
+#include "game/ui/PopupOfferControllerPanel.h"
 #include "game/ui/UpgradeYearPanelController.h"
 
 class CameraController;
@@ -31,6 +32,7 @@ public:
     engine::Handle<GameplayPanel> gameplayPanel;
     engine::Handle<FinishSuccessPanel> finishSuccessPanel;
     engine::Handle<FinishFailPanel> finishFailPanel;
+    engine::Handle<PopupOfferControllerPanel> popupOfferControllerPanel;
     engine::Handle<UpgradeYearPanelController> upgradeYearPanelController;
     engine::Handle<engine::RectTransform> levelHUD;
     engine::Handle<engine::Text> levelText;
@@ -44,6 +46,7 @@ public:
         v("gameplayPanel", gameplayPanel);
         v("finishSuccessPanel", finishSuccessPanel);
         v("finishFailPanel", finishFailPanel);
+        v("popupOfferControllerPanel", popupOfferControllerPanel);
         v("upgradeYearPanelController", upgradeYearPanelController);
         v("levelHUD", levelHUD);
         v("levelText", levelText);
@@ -73,6 +76,8 @@ protected:
 
 private:
     bool YearPanelFollowsRun() const;
+    // Before the first preparation, so the offers of the first level find their panels.
+    void InitializePopupOfferPanel(::GameManager& manager);
 
     engine::Handle<CameraController> cameraController_;
     std::vector<engine::Handle<UIPanel>> allPanels_;

@@ -47,6 +47,14 @@ TEST(PlayTest, ThreeLevelsFromStartUpThroughTheScreens) {
 
         run.Frames(30);
         EXPECT_EQ(run.State(), GameState::Menu) << "the menu waits for the player";
+        // Level 2 offers both popups, one above the other; they keep the run from starting.
+        if (level == 1) {
+            run.Tap(EmptySpot());
+            EXPECT_EQ(run.State(), GameState::Menu) << "a tap beside the offers does not start the run";
+            ASSERT_TRUE(run.TapWhenReady("PowerIncreaseOffer/Card/NoThanksButton"));
+            ASSERT_TRUE(run.TapWhenReady("MathGateLimitOffer/Card/NoThanksButton"));
+            run.Frames(2);
+        }
         run.Tap(EmptySpot());
         ASSERT_EQ(run.State(), GameState::Gameplay) << "a tap on the world starts the run";
 
@@ -194,7 +202,7 @@ TEST(PlayTest, AutoplayTakesAndDeclinesTheBonusAndWatchesTheAds) {
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(run.game.FinishedLevels().size(), 5u) << printed;
 
-    int taken = 0, declined = 0, ads = 0;
+    int taken = 0, declined = 0, ads = 0, offersClaimed = 0, offersShown = 0;
     for (const GameMain::LevelRecord& record : run.game.FinishedLevels()) {
         SCOPED_TRACE(GameMain::FormatLevelLine(record));
         const bool wasTaken = record.bonus == "taken";
@@ -204,12 +212,18 @@ TEST(PlayTest, AutoplayTakesAndDeclinesTheBonusAndWatchesTheAds) {
         // The rewarded ad when taken, and the interstitial at every level end from the second on.
         EXPECT_EQ(shown, (wasTaken ? 1 : 0) + (record.linearLevelIndex >= 1 ? 1 : 0));
         ads += shown;
+        offersClaimed += record.offersClaimed;
+        offersShown += record.offersShown;
         EXPECT_NE(printed.find(GameMain::FormatLevelLine(record)), std::string::npos);
     }
     EXPECT_GT(taken, 0) << printed;
     EXPECT_GT(declined, 0) << printed;
     EXPECT_EQ(taken + declined, 5) << "every level earned money and met the offer";
-    EXPECT_EQ(engine::Prefs::GetInt("TotalWatchedRewardedCount", 0), taken);
+    // Levels 2 and 4 show both offers; some are claimed through an ad, the others declined.
+    EXPECT_EQ(offersShown, 4) << printed;
+    EXPECT_GT(offersClaimed, 0) << printed;
+    EXPECT_LT(offersClaimed, offersShown) << printed;
+    EXPECT_EQ(engine::Prefs::GetInt("TotalWatchedRewardedCount", 0), taken + offersClaimed);
     EXPECT_EQ(engine::Prefs::GetInt("TotalWatchedInterstitialCount", 0), ads - taken - 1)
         << "all but the last level's, still on screen when the run quits";
     EXPECT_EQ(Unexpected(run.problems), std::vector<std::string>{});

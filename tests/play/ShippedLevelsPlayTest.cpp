@@ -41,7 +41,8 @@ TEST_P(ShippedLevelsRun, TheBotFinishesEachLevel) {
     if (count <= 0) GTEST_SKIP() << "the list is shorter than this run";
     const support::TempDir dataDir("runner-play-shipped-levels");
     engine::AppOptions options = AutoplayOptions(dataDir.String(), count);
-    options.frames = 60 * 60 * count;  // a minute of game time a level at most
+    // A minute of game time a level at most, and the popup offers answered in the menu before some.
+    options.frames = 60 * 75 * count;
     GameRun run(options);
     ASSERT_TRUE(run.ok);
     // As far into the game as the first level of the run: its pre-ending rows as deep as they come.

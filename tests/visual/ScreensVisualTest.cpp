@@ -55,8 +55,7 @@ protected:
         engine::AppOptions options = playtest::Options(dataDir_.String(), false);
         std::filesystem::create_directories(options.dataDir);
         options.remoteConfig = options.dataDir + "/remote.json";
-        std::ofstream(options.remoteConfig) << R"({ "InterstitialAutoShowAtLevelFinish": true,
-            "InterstitialFirstLevelToDisplay": 1, "InterstitialSafeDuration": 1 })";
+        std::ofstream(options.remoteConfig) << RemoteValues();
         run_ = std::make_unique<playtest::GameRun>(options);
         ASSERT_TRUE(run_->ok);
         renderer_ = dynamic_cast<engine::GlRenderer*>(&run_->app.renderer());
@@ -65,6 +64,10 @@ protected:
     void TearDown() override {
         engine::Time::SetTimeScale(1.f);
         run_.reset();
+    }
+    virtual std::string RemoteValues() const {
+        return R"({ "InterstitialAutoShowAtLevelFinish": true, "InterstitialFirstLevelToDisplay": 1,
+                    "InterstitialSafeDuration": 1 })";
     }
 
     // Draws the current state again, keeps it and writes it as `name`.png.
@@ -236,6 +239,42 @@ TEST_F(ScreensVisualTest, BackShowsTheQuitQuestionInTheMenuAndThePausePanelInARu
     EXPECT_TRUE(IsButtonGreen(pause.At(CentreOf("ResumeButton") + Vec2(-150.f, 0.f)))) << "RESUME";
     EXPECT_GT(pause.Share(centre + Vec2(-200.f, 90.f), centre + Vec2(200.f, 110.f), IsWhite), 0.3f)
         << "the white pause card";
+}
+
+// Both popup offers due on the very first level, so that they show over the first menu.
+class OfferScreensVisualTest : public ScreensVisualTest {
+protected:
+    std::string RemoteValues() const override {
+        return R"({ "ExamplePopupCanShownAtSessionStart": true, "ExamplePopupShownReadableLevelIndexes": [1, 3],
+                    "MathGateLimitPopupCanShownAtSessionStart": true,
+                    "MathGateLimitPopupShownReadableLevelIndexes": [1, 3] })";
+    }
+};
+
+TEST_F(OfferScreensVisualTest, BothOffersPopOverTheDimmedMenu) {
+    const Vec2 screen = Screen();
+    ASSERT_TRUE(run_->Until(GameState::Menu, 2000));
+    auto* claim = engine::FindButton(run_->scene(), "MathGateLimitOffer/Card/ClaimButton");
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(run_->FramesUntil([&] { return claim->IsInteractable(); }, 2000)) << "no ad became ready";
+    run_->Frames(40);
+    const Picture offers = Shoot("offers");
+    for (const char* card : {"PowerIncreaseOffer/Card/ClaimButton", "MathGateLimitOffer/Card/ClaimButton"})
+        EXPECT_TRUE(IsAdPurple(
+            offers.At(CentreOf(card) + Vec2(-180.f * screen.x / 1080.f, 40.f * screen.y / 1920.f))))
+            << card;
+    const Vec2 stats = Vec2(screen.x * 0.5f, screen.y * (0.5f - 430.f / 1920.f));  // between the lines
+    EXPECT_GT(offers.Share(stats - Vec2(150.f, 60.f), stats + Vec2(150.f, 60.f), IsWhite), 0.3f)
+        << "the white card behind the stat comparison";
+    const Rgb edge = offers.At(Vec2(4.f, screen.y * 0.5f));
+    EXPECT_LT(edge.r + edge.g + edge.b, 300) << "the menu is dimmed behind the offers";
+
+    ASSERT_TRUE(run_->TapWhenReady("PowerIncreaseOffer/Card/NoThanksButton"));
+    ASSERT_TRUE(run_->TapWhenReady("MathGateLimitOffer/Card/NoThanksButton"));
+    run_->Frames(5);
+    const Picture menu = Shoot("menu-after-offers");
+    EXPECT_TRUE(IsButtonGreen(menu.At(CentreOf("StartButton") + Vec2(-150.f, 0.f))))
+        << "the PLAY button again";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     EXPECT_EQ(GameMain::FormatLevelLine(record),
               "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 "
               "hits=12 "
-              "gates=3 power=1.6 rate=2.25 range=16 obstacles=3 year=2 dice=3 bonus=none ads=0");
+              "gates=3 power=1.6 rate=2.25 range=16 obstacles=3 year=2 dice=3 bonus=none ads=0 offers=0/0");
     record.success = false;
     record.money = 2.5f;
     record.depth = 0;
@@ -41,10 +41,13 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     EXPECT_EQ(GameMain::FormatLevelLine(record),
               "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s shots=0 "
               "hits=0 "
-              "gates=0 power=0 rate=0 range=0 obstacles=0 year=1 dice=0 bonus=none ads=0");
+              "gates=0 power=0 rate=0 range=0 obstacles=0 year=1 dice=0 bonus=none ads=0 offers=0/0");
     record.bonus = "taken";
     record.ads = 2;
-    EXPECT_NE(GameMain::FormatLevelLine(record).find(" dice=0 bonus=taken ads=2"), std::string::npos);
+    record.offersClaimed = 1;
+    record.offersShown = 2;
+    EXPECT_NE(GameMain::FormatLevelLine(record).find(" dice=0 bonus=taken ads=2 offers=1/2"),
+              std::string::npos);
     record.timedOut = true;
     EXPECT_NE(GameMain::FormatLevelLine(record).find(" result=timeout "), std::string::npos)
         << "a timed-out run never reads as a success or a plain stop";
