@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -25,8 +26,11 @@
 #include "game/marketing/InterstitialDummyPanel.h"
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/RewardedDummyPanel.h"
+#include "game/minigame/DiceMiniGameItem.h"
+#include "game/minigame/DiceThrowMiniGame.h"
 #include "game/offers/PopupOfferController.h"
 #include "game/player/MainPlayerController.h"
+#include "game/runner/RoadBase.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerFollowerInput.h"
@@ -417,6 +421,17 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
         return;
     }
 
+    RoadBase* road = follower->ActiveRoad();
+    if (auto* miniGame = road ? road->GetComponent<DiceThrowMiniGame>() : nullptr;
+        miniGame && miniGame->IsActive()) {
+        // The steering finger is lifted a frame before the first throw presses.
+        if (fingerDown_)
+            ReleaseFinger();
+        else
+            StepMiniGame(*miniGame);
+        return;
+    }
+
     const engine::Vec2 screen = ScreenSize();
     if (!fingerDown_) {
         // The press itself moves nothing; steering starts with the next frame's drag.
@@ -454,6 +469,54 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
         return;
     }
     engine::ScriptedInput::Move(engine::Vec2(fingerX_, screen.y * FingerHeight));
+}
+
+void AutoplayBot::StepMiniGame(DiceThrowMiniGame& miniGame) {
+    const engine::Camera* camera = engine::Camera::MainOf(scene());
+    if (!camera) return;
+    auto toScreen = [camera](const engine::Vec3& world) {
+        const engine::Vec3 point = camera->WorldToScreenPoint(world);
+        return engine::Vec2(point.x, point.y);
+    };
+    if (DiceMiniGameItem* dice = throwingDice_.Get()) {
+        // The drag goes from the die to the area over a few frames, so the arc follows it.
+        ++throwFrame_;
+        const float t = std::min(static_cast<float>(throwFrame_) / static_cast<float>(throwDragFrames), 1.f);
+        if (throwFrame_ <= throwDragFrames) {
+            // The camera may still be easing into its view: the area is looked up again each frame.
+            if (const MinigameBoostArea* area = throwTarget_.Get())
+                throwTo_ = toScreen(area->transform().Position());
+            engine::ScriptedInput::Move(throwFrom_ + (throwTo_ - throwFrom_) * t);
+            return;
+        }
+        // The release reaches the die with the next frame's input; the throw is checked after it.
+        if (throwFrame_ == throwDragFrames + 1) {
+            engine::ScriptedInput::Release();
+            return;
+        }
+        throwingDice_.Reset();
+        lastThrowTime_ = engine::Time::GameTime();
+        if (dice->CanThrow())
+            engine::LogWarning("AutoplayBot: the drag did not throw \"", dice->gameObject().Path(), "\"");
+        return;
+    }
+    if (lastThrowTime_ >= 0.0 && engine::Time::GameTime() - lastThrowTime_ < throwInterval) return;
+    const auto& areas = miniGame.boostAreas;
+    if (areas.empty()) return;
+    for (const auto& handle : miniGame.DiceMinigGameItemList()) {
+        DiceMiniGameItem* dice = handle.Get();
+        if (!dice || !dice->CanThrow()) continue;
+        MinigameBoostArea* area =
+            areas[static_cast<size_t>(random_.Range(0, static_cast<int>(areas.size())))].Get();
+        if (!area) return;
+        throwingDice_ = dice;
+        throwTarget_ = area;
+        throwFrom_ = toScreen(dice->DicePosition());
+        throwTo_ = toScreen(area->transform().Position());
+        throwFrame_ = 0;
+        engine::ScriptedInput::Press(throwFrom_);
+        return;
+    }
 }
 
 bool AutoplayBot::TapEmptySpot() {

@@ -14,6 +14,9 @@ namespace engine {
 class Button;
 }
 class BonusMoneyFinishPanelStage;
+class DiceMiniGameItem;
+class DiceThrowMiniGame;
+class MinigameBoostArea;
 class FinishFailPanel;
 class PopupOfferBase;
 class PopupOfferControllerPanel;
@@ -54,6 +57,9 @@ public:
     float rewardedBonusChance = 0.5f;
     // Share of popup offers the bot claims by watching the ad; it declines the others.
     float offerClaimChance = 0.5f;
+    // Frames a throw's drag lasts, and game seconds between throws.
+    int throwDragFrames = 12;
+    float throwInterval = 0.4f;
 
     template <class V>
     void Reflect(V& v) {
@@ -69,6 +75,8 @@ public:
         v("steeringResponse", steeringResponse);
         v("rewardedBonusChance", rewardedBonusChance);
         v("offerClaimChance", offerClaimChance);
+        v("throwDragFrames", throwDragFrames);
+        v("throwInterval", throwInterval);
     }
 
     // What the bot knows of the road when it picks a lane.
@@ -126,6 +134,8 @@ private:
     PopupOfferPanelBase* ShownPopupOfferPanel() const;
     void PopupOfferController_OnPopupClosed(PopupOfferBase* popupOffer, bool isClaimed);
     void StepGameplay(::GameManager& manager);
+    // In the dice mini-game: presses a throwable die, drags to a boost area and lets go.
+    void StepMiniGame(DiceThrowMiniGame& miniGame);
     // True when it tapped the button this frame.
     bool StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
                           ::GameManager& manager);
@@ -170,4 +180,10 @@ private:
     double offerShownSince_ = -1.0;
     double adPanelShownSince_ = -1.0;
     double adPanelLastTap_ = -1.0;
+    engine::Handle<DiceMiniGameItem> throwingDice_;
+    engine::Handle<MinigameBoostArea> throwTarget_;
+    engine::Vec2 throwFrom_{0.f};
+    engine::Vec2 throwTo_{0.f};
+    int throwFrame_ = 0;
+    double lastThrowTime_ = -1.0;
 };

@@ -29,6 +29,13 @@
 #include "game/marketing/MarketingManager.h"
 #include "game/marketing/NativeManager.h"
 #include "game/marketing/RewardedDummyPanel.h"
+#include "game/minigame/DiceBodyRelay.h"
+#include "game/minigame/DiceMiniGameItem.h"
+#include "game/minigame/DiceThrowMiniGame.h"
+#include "game/minigame/MiniGameItemManager.h"
+#include "game/minigame/MinigameBoostArea.h"
+#include "game/minigame/MultiplierMiniGameItem.h"
+#include "game/minigame/Trajectory.h"
 #include "game/offers/ExamplePopupOffer.h"
 #include "game/offers/IPopupOfferGameplay.h"
 #include "game/offers/MathGateLimitPopupOffer.h"
@@ -46,9 +53,14 @@
 #include "game/player/Projectile.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/ConveyorBelt.h"
 #include "game/runner/EndingAreaBase.h"
 #include "game/runner/EnvironmentManager.h"
 #include "game/runner/GenericSplineRoad.h"
+#include "game/runner/ItemConsumeStation.h"
+#include "game/runner/MiniGameBase.h"
+#include "game/runner/MiniGameEntryGate.h"
+#include "game/runner/MiniGameItemBase.h"
 #include "game/runner/RoadBase.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
@@ -67,6 +79,7 @@
 #include "game/track/GenericMathGateType.h"
 #include "game/track/HealthSystem.h"
 #include "game/track/MathGate.h"
+#include "game/track/MathGateDice.h"
 #include "game/track/MathGateManager.h"
 #include "game/track/MathGateSub.h"
 #include "game/track/MathGateSubLayoutController.h"
@@ -163,6 +176,11 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<CameraController>("CameraController");
     registry.RegisterComponent<EnvironmentManager>("EnvironmentManager");
     registry.RegisterAbstract<EndingAreaBase, RoadBase>("EndingAreaBase");
+    registry.RegisterAbstract<MiniGameBase>("MiniGameBase");
+    registry.RegisterAbstract<MiniGameItemBase>("MiniGameItemBase");
+    registry.RegisterComponent<MiniGameEntryGate>("MiniGameEntryGate");
+    registry.RegisterComponent<ItemConsumeStation>("ItemConsumeStation");
+    registry.RegisterComponent<ConveyorBelt>("ConveyorBelt");
 
     // ending
     registry.RegisterComponent<HighScoreTracker>("HighScoreTracker");
@@ -174,6 +192,7 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     // track
     registry.RegisterComponent<MathGateManager, RunnerLevelManagerBase>("MathGateManager");
     registry.RegisterComponent<MathGate>("MathGate");
+    registry.RegisterComponent<MathGateDice, MathGate>("MathGateDice");
     registry.RegisterComponent<MathGateSub>("MathGateSub");
     registry.RegisterComponent<MathGateSubLayoutController>("MathGateSubLayoutController");
     registry.RegisterAbstract<MathGateTypeBase>("MathGateTypeBase");
@@ -206,6 +225,15 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<CharacterFigure>("CharacterFigure");
     registry.RegisterComponent<ProjectileThrower>("ProjectileThrower");
     registry.RegisterComponent<Projectile>("Projectile");
+
+    // minigame
+    registry.RegisterComponent<MiniGameItemManager, RunnerLevelManagerBase>("MiniGameItemManager");
+    registry.RegisterComponent<DiceThrowMiniGame, MiniGameBase>("DiceThrowMiniGame");
+    registry.RegisterComponent<DiceMiniGameItem, MiniGameItemBase>("DiceMiniGameItem");
+    registry.RegisterComponent<DiceBodyRelay>("DiceBodyRelay");
+    registry.RegisterComponent<MultiplierMiniGameItem, MiniGameItemBase>("MultiplierMiniGameItem");
+    registry.RegisterComponent<MinigameBoostArea>("MinigameBoostArea");
+    registry.RegisterComponent<Trajectory>("Trajectory");
 
     // marketing
     registry.RegisterComponent<TavikGames::Marketing::MarketingManager>(

@@ -19,9 +19,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelManager.h"
+#include "game/minigame/DiceThrowMiniGame.h"
 #include "game/player/MainPlayerController.h"
 #include "game/player/PlayerDiceManager.h"
 #include "game/player/ProjectileThrower.h"
+#include "game/runner/RunnerLevel.h"
 #include "game/support/GameIcons.h"
 #include "game/ui/UISprites.h"
 
@@ -123,6 +125,7 @@ void GameMain::ReadRunResult(bool success) {
     current_.timedOut = bot_ && bot_->RunTimedOut();
     current_.money = gameplayController_ ? gameplayController_->EarnedSoftCurrencyInLevel() : 0.f;
     current_.depth = gameplayController_ ? gameplayController_->PreEndingDepthInLevel() : 0;
+    current_.minigame = ThrownMiniGameDice();
     current_.gameTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
     const MainPlayerController* player =
         gameplayController_ ? gameplayController_->MainPlayerController() : nullptr;
@@ -141,6 +144,17 @@ void GameMain::ReadRunResult(bool success) {
     current_.range = gun->Stats().Range().FinalValue();
 }
 
+int GameMain::ThrownMiniGameDice() const {
+    const LevelManager* levels = LevelManager::Instance();
+    const RunnerLevel* level = levels ? levels->CurrentRunnerLevelInstance() : nullptr;
+    if (!level) return 0;
+    int thrown = 0;
+    for (const auto& handle : level->AllMiniGames())
+        if (const auto* diceGame = dynamic_cast<const DiceThrowMiniGame*>(handle.Get()))
+            thrown += diceGame->ThrownDiceCount();
+    return thrown;
+}
+
 std::string GameMain::FormatLevelLine(const LevelRecord& record) {
     return engine::Concat(
         "level index=", record.linearLevelIndex, " id=", record.levelID, " result=",
@@ -153,7 +167,7 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
         " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads, " offers=", record.offersClaimed,
-        "/", record.offersShown);
+        "/", record.offersShown, " minigame=", record.minigame);
 }
 
 int RunGame(engine::Application& app) {

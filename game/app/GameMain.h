@@ -45,6 +45,7 @@ public:
         int ads = 0;                 // interstitial and rewarded ads shown (autoplay only)
         int offersClaimed = 0;       // popup offers claimed and shown before the run (autoplay only)
         int offersShown = 0;
+        int minigame = 0;  // dice thrown in the level's mini-games
     };
 
     explicit GameMain(engine::Application& app);
@@ -66,6 +67,8 @@ private:
     void GameManager_OnGameStateChanged(GameState oldState, GameState newState);
     void GameplayController_OnGameplayFinished(bool success);
     void ReadRunResult(bool success);
+    // Dice thrown in the current level's mini-games.
+    int ThrownMiniGameDice() const;
     void RecordFinishedLevel();
 
     engine::Application& app_;

@@ -22,11 +22,14 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
 #include "game/runner/MiniGameBase.h"
+#include "game/runner/MiniGameItemBase.h"
 #include "game/runner/RoadBase.h"
 #include "game/runner/RoadManager.h"
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerLevel.h"
 #include "game/support/GenericUtilities.h"
+#include "game/minigame/DiceThrowMiniGame.h"
+#include "game/minigame/MiniGameItemManager.h"
 #include "game/track/MathGateManager.h"
 
 namespace {
@@ -138,6 +141,9 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
         return;
     }
 
+    if (MiniGameItemManager* items = level->GetManager<MiniGameItemManager>())
+        items->OnMiniGameItemCollected.Subscribe(this, &GameplayController::MiniGameItemManager_OnItemCollected);
+
     const float startDistance = GameConfigs::Instance ? GameConfigs::Instance->MainPlayerStartDistance : 0.f;
     ::MainPlayerController* player = CreateMainPlayerController(*level, startDistance);
 
@@ -178,6 +184,7 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
     if (RunnerFollowerBase* follower = player->runnerFollower.Get()) {
         follower->OnActiveRoadChanged.Subscribe(
             this, &GameplayController::MainPlayerControllerRunnerFollower_OnActiveRoadChanged);
+        follower->OnMoving.Subscribe(this, &GameplayController::MainPlayerControllerRunnerFollower_OnMoving);
         follower->TeleportToPosition(startDistance, 0.f);
     }
     return player;
@@ -249,8 +256,32 @@ void GameplayController::MainPlayerControllerRunnerFollower_OnActiveRoadChanged(
     ChangeGameplayStage(stage, false, false);
 }
 
-// The mini-game classes hide their entry gate and take the player in here when they exist.
-void GameplayController::EnterMiniGameRoad(MiniGameBase&) {}
+void GameplayController::EnterMiniGameRoad(MiniGameBase& miniGame) {
+    miniGame.HideEntryGate();
+    auto* diceGame = dynamic_cast<DiceThrowMiniGame*>(&miniGame);
+    ::MainPlayerController* player = mainPlayerController_.Get();
+    if (!diceGame || !player) return;
+    diceGame->OnMinigameActive(*player);
+    if (RunnerFollowerBase* follower = player->runnerFollower.Get())
+        follower->TeleportToPosition(diceGame->PlayerWaitDistance(), 0.f);
+}
+
+void GameplayController::MainPlayerControllerRunnerFollower_OnMoving() {
+    RunnerLevel* level = CurrentLevel();
+    MiniGameItemManager* items = level ? level->GetManager<MiniGameItemManager>() : nullptr;
+    const ::MainPlayerController* player = MainPlayerController();
+    const RunnerFollowerBase* follower = player ? player->runnerFollower.Get() : nullptr;
+    if (items && follower) items->MainPlayerDistanceUpdated(follower->ActiveRoadDistance());
+}
+
+// The item goes to the mini-game of the distance it was collected at: a die's collect animation
+// may end after the player has already entered the mini-game's road.
+void GameplayController::MiniGameItemManager_OnItemCollected(MiniGameItemBase& miniGameItem) {
+    RunnerLevel* level = CurrentLevel();
+    MiniGameBase* miniGame = level ? level->GetMiniGameFromDistance(miniGameItem.CollectedRoadDistance()) : nullptr;
+    ItemConsumeStation* station = miniGame ? miniGame->itemConsumeStation.Get() : nullptr;
+    if (station) station->PushMiniGameItemToConveyorBelt(miniGameItem);
+}
 
 void GameplayController::MainPlayerController_OnDeath() {
     if (const std::optional<int> depth = PlayerPreEndingDepth()) {

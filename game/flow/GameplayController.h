@@ -21,6 +21,7 @@ class GunDataCollection;
 class GunDataCollectionManager;
 class MainPlayerController;
 class MiniGameBase;
+class MiniGameItemBase;
 class PlayerWallet;
 class RoadBase;
 class RunnerLevel;
@@ -110,6 +111,8 @@ public:
     void MainPlayerController_OnDeath();
     void MainPlayerController_OnLevelFinished();
     void MainPlayerControllerRunnerFollower_OnActiveRoadChanged(RoadBase* previousRoad, RoadBase* activeRoad);
+    void MainPlayerControllerRunnerFollower_OnMoving();
+    void MiniGameItemManager_OnItemCollected(MiniGameItemBase& miniGameItem);
 
     engine::Event<GameplayStage> OnGameplayStageChanged;
     engine::Event<bool> OnGameplayFinished;

@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/TagsAndLayers.h"
 #include "game/ending/PreEndingRoadBreakable.h"
+#include "game/runner/MiniGameItemBase.h"
 #include "game/track/MathGate.h"
 #include "game/track/ObstacleBase.h"
 #include "game/track/ObstacleDice.h"
@@ -119,6 +120,10 @@ bool Projectile::DispatchHit(const engine::RaycastHit& hit) {
     }
     if (PreEndingRoadBreakable* block = target.GetComponentInParent<PreEndingRoadBreakable>(true)) {
         block->TakeDamage(engine::math::RoundToEvenInt(_value));
+        return true;
+    }
+    if (MiniGameItemBase* item = target.GetComponentInParent<MiniGameItemBase>(true)) {
+        item->IncreaseProgress(_value);
         return true;
     }
     if (target.Layer() == TagsAndLayers::ProjectileBlockerLayerIndex()) return true;
