@@ -497,7 +497,8 @@ void AutoplayBot::StepMiniGame(DiceThrowMiniGame& miniGame) {
         throwingDice_.Reset();
         lastThrowTime_ = engine::Time::GameTime();
         if (dice->CanThrow())
-            engine::LogWarning("AutoplayBot: the drag did not throw \"", dice->gameObject().Path(), "\"");
+            engine::LogInfo("AutoplayBot: the drag did not throw \"", dice->gameObject().Path(),
+                            "\"; trying again");
         return;
     }
     if (lastThrowTime_ >= 0.0 && engine::Time::GameTime() - lastThrowTime_ < throwInterval) return;
@@ -506,8 +507,9 @@ void AutoplayBot::StepMiniGame(DiceThrowMiniGame& miniGame) {
     for (const auto& handle : miniGame.DiceMinigGameItemList()) {
         DiceMiniGameItem* dice = handle.Get();
         if (!dice || !dice->CanThrow()) continue;
-        MinigameBoostArea* area =
-            areas[static_cast<size_t>(random_.Range(0, static_cast<int>(areas.size())))].Get();
+        // A different area for each throw, without drawing on the seeded picks of the screens.
+        const size_t pick = static_cast<size_t>(miniGame.ThrownDiceCount()) * 2 + 1;
+        MinigameBoostArea* area = areas[pick % areas.size()].Get();
         if (!area) return;
         throwingDice_ = dice;
         throwTarget_ = area;

@@ -18,6 +18,8 @@
 #include "game/ending/HighScoreTracker.h"
 #include "game/ending/PreEndingSplineRoad.h"
 #include "game/flow/LevelManager.h"
+#include "game/minigame/DiceThrowMiniGame.h"
+#include "game/minigame/MiniGameItemManager.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnvironmentManager.h"
@@ -28,8 +30,6 @@
 #include "game/runner/RunnerFollowerBase.h"
 #include "game/runner/RunnerLevel.h"
 #include "game/support/GenericUtilities.h"
-#include "game/minigame/DiceThrowMiniGame.h"
-#include "game/minigame/MiniGameItemManager.h"
 #include "game/track/MathGateManager.h"
 
 namespace {
@@ -142,7 +142,8 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
     }
 
     if (MiniGameItemManager* items = level->GetManager<MiniGameItemManager>())
-        items->OnMiniGameItemCollected.Subscribe(this, &GameplayController::MiniGameItemManager_OnItemCollected);
+        items->OnMiniGameItemCollected.Subscribe(this,
+                                                 &GameplayController::MiniGameItemManager_OnItemCollected);
 
     const float startDistance = GameConfigs::Instance ? GameConfigs::Instance->MainPlayerStartDistance : 0.f;
     ::MainPlayerController* player = CreateMainPlayerController(*level, startDistance);
@@ -278,7 +279,8 @@ void GameplayController::MainPlayerControllerRunnerFollower_OnMoving() {
 // may end after the player has already entered the mini-game's road.
 void GameplayController::MiniGameItemManager_OnItemCollected(MiniGameItemBase& miniGameItem) {
     RunnerLevel* level = CurrentLevel();
-    MiniGameBase* miniGame = level ? level->GetMiniGameFromDistance(miniGameItem.CollectedRoadDistance()) : nullptr;
+    MiniGameBase* miniGame =
+        level ? level->GetMiniGameFromDistance(miniGameItem.CollectedRoadDistance()) : nullptr;
     ItemConsumeStation* station = miniGame ? miniGame->itemConsumeStation.Get() : nullptr;
     if (station) station->PushMiniGameItemToConveyorBelt(miniGameItem);
 }

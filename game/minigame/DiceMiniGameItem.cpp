@@ -70,7 +70,9 @@ MathGateDice* DiceMiniGameItem::FindGate() {
     ::RunnerLevelObjectTransform* placement = RunnerLevelObjectTransform();
     const RunnerLevel* level = placement ? placement->ParentRunnerLevel() : nullptr;
     const engine::Transform* found = level ? level->transform().Find(gatePath) : nullptr;
-    if (!found) engine::LogError("Die \"", gameObject().Path(), "\": gatePath \"", gatePath, "\" names no object in the level");
+    if (!found)
+        engine::LogError("Die \"", gameObject().Path(), "\": gatePath \"", gatePath,
+                         "\" names no object in the level");
     mathGateDice = found ? found->gameObject().GetComponent<MathGateDice>() : nullptr;
     return mathGateDice.Get();
 }
@@ -125,7 +127,8 @@ void DiceMiniGameItem::OnCollect(std::function<void()> callback) {
     _collectSequence = engine::Tweens::NewSequence(&scene());
     // Face by face the die turns and shows the next lane's number.
     for (int i = 0; i < FaceCount; ++i) {
-        const engine::Vec3 axis = i == 3 ? engine::math::Left : (i == 4 ? engine::math::Right : engine::math::Down);
+        const engine::Vec3 axis =
+            i == 3 ? engine::math::Left : (i == 4 ? engine::math::Right : engine::math::Down);
         _collectSequence.Append(engine::Tweens::RotateAdd(die, axis, i == 4 ? 180.f : 90.f, FaceTurnDuration))
             .AppendCallback([face = diceSurfaces[static_cast<size_t>(i)]] {
                 if (face) face->gameObject().SetActive(true);
@@ -155,16 +158,17 @@ void DiceMiniGameItem::RayOperations(const engine::Vec2& screenPoint) {
     if (!camera) return;
     engine::RaycastHit hit;
     // The thrower and the dice never block the aim: the player stands between the camera and the field.
-    const uint32_t layers = engine::PhysicsWorld::AllLayers & ~(1u << engine::Layers::NameToLayer("Ignore Raycast")) &
-                            ~(1u << TagsAndLayers::MainPlayerLayerIndex()) & ~(1u << TagsAndLayers::MiniGameItemLayerIndex());
+    const uint32_t layers =
+        engine::PhysicsWorld::AllLayers & ~(1u << engine::Layers::NameToLayer("Ignore Raycast")) &
+        ~(1u << TagsAndLayers::MainPlayerLayerIndex()) & ~(1u << TagsAndLayers::MiniGameItemLayerIndex());
     if (!scene().System<engine::PhysicsWorld>().Raycast(camera->ScreenPointToRay(screenPoint), hit,
                                                         engine::PhysicsWorld::Infinity, layers))
         return;
     // The point hit, not its object's origin: the road under the field starts behind the die.
     hasHit = glm::dot(hit.point - DicePosition(), transform().Forward()) > 0.f;
     const int layer = hit.collider->gameObject().Layer();
-    hasValidHit =
-        layer == TagsAndLayers::BoostAreaItemLayerIndex() || layer == TagsAndLayers::MinigameMultiplierLayerIndex();
+    hasValidHit = layer == TagsAndLayers::BoostAreaItemLayerIndex() ||
+                  layer == TagsAndLayers::MinigameMultiplierLayerIndex();
     aimPoint_ = hit.point + engine::math::Up * MarkerLift;
 }
 
@@ -235,8 +239,8 @@ void DiceMiniGameItem::FixedUpdate() {
     if (phase_ == ThrowPhase::Steering) {
         throwCounter_ += h;
         const engine::GameObject* marker = indicatorObject.Get();
-        const engine::Vec3 target = (marker ? marker->transform().Position() : aimPoint_) +
-                                    engine::math::Up * veloticyTargetY;
+        const engine::Vec3 target =
+            (marker ? marker->transform().Position() : aimPoint_) + engine::math::Up * veloticyTargetY;
         const engine::Vec3 velocity = velocityMultiplier * (target - DicePosition());
         body->SetVelocity(velocity);
         body->AddTorque(velocity);
@@ -246,7 +250,8 @@ void DiceMiniGameItem::FixedUpdate() {
     // At rest once it neither moves nor turns for a while; a die that never settles, or has fallen
     // off the field, is read as it lies.
     settleTime_ += h;
-    const bool still = glm::length(body->Velocity()) <= RestSpeed && glm::length(body->AngularVelocity()) <= RestSpeed;
+    const bool still =
+        glm::length(body->Velocity()) <= RestSpeed && glm::length(body->AngularVelocity()) <= RestSpeed;
     restTime_ = still ? restTime_ + h : 0.f;
     if (restTime_ >= RestTime) {
         Finish();

@@ -51,7 +51,8 @@ float DiceThrowMiniGame::PlayerWaitDistance() const {
 }
 
 void DiceThrowMiniGame::OnItemCollected(MiniGameItemBase& item) {
-    if (const engine::Transform* out = stationOutTransform.Get()) item.transform().SetPosition(out->Position());
+    if (const engine::Transform* out = stationOutTransform.Get())
+        item.transform().SetPosition(out->Position());
     TweenUtilities::DoAppear(item.transform(), 1.f, AppearDuration);
     if (auto* dice = dynamic_cast<DiceMiniGameItem*>(&item))
         ArriveDice(*dice);
@@ -62,7 +63,8 @@ void DiceThrowMiniGame::OnItemCollected(MiniGameItemBase& item) {
 void DiceThrowMiniGame::ArriveDice(DiceMiniGameItem& dice) {
     diceMinigGameItemList.emplace_back(&dice);
     if (diceTransforms.empty()) {
-        engine::LogError("Dice mini-game \"", gameObject().Path(), "\" has no dice slots; the die waits at the station");
+        engine::LogError("Dice mini-game \"", gameObject().Path(),
+                         "\" has no dice slots; the die waits at the station");
         if (isActive_) ArmDice(dice);
         return;
     }
@@ -72,12 +74,13 @@ void DiceThrowMiniGame::ArriveDice(DiceMiniGameItem& dice) {
     const float stacked = static_cast<float>(count - 1 - slot) * StackStep;
     dice.transform().SetParent(parent);
     dice.transform().SetLocalRotation(engine::math::Identity);
-    engine::Tween jump = engine::Tweens::LocalJump(dice.transform(), engine::math::Up * stacked, DiceJumpHeight, 1,
-                                                   DiceJumpDuration)
+    engine::Tween jump = engine::Tweens::LocalJump(dice.transform(), engine::math::Up * stacked,
+                                                   DiceJumpHeight, 1, DiceJumpDuration)
                              .SetLink(dice.gameObject());
     // A die that arrives once the throwing has begun is armed when it lands, so the game still ends.
     if (isActive_)
-        jump.OnComplete([self = engine::Handle<DiceThrowMiniGame>(this), handle = engine::Handle<DiceMiniGameItem>(&dice)] {
+        jump.OnComplete([self = engine::Handle<DiceThrowMiniGame>(this),
+                         handle = engine::Handle<DiceMiniGameItem>(&dice)] {
             if (self && handle && !self->rewarding_) self->ArmDice(*handle.Get());
         });
 }
@@ -98,7 +101,8 @@ void DiceThrowMiniGame::ArriveToken(MultiplierMiniGameItem& token) {
     engine::Vec3 target = field.Position() + field.Right() * random.Range(-TokenSpreadX, TokenSpreadX) +
                           field.Forward() * random.Range(-TokenSpreadBack, TokenSpreadForward);
     target.y = TokenHeight;
-    engine::Tweens::Jump(token.transform(), target, TokenJumpHeight, 1, TokenJumpDuration).SetLink(token.gameObject());
+    engine::Tweens::Jump(token.transform(), target, TokenJumpHeight, 1, TokenJumpDuration)
+        .SetLink(token.gameObject());
     if (engine::GameObject* mark = token.spriteRenderer.Get()) mark->SetActive(true);
     area->hasMultiplier = true;
 }
@@ -150,7 +154,8 @@ void DiceThrowMiniGame::OnDiceStopped(DiceMiniGameItem&) {
     if (rewarding_) return;
     for (const auto& handle : diceMinigGameItemList)
         if (DiceMiniGameItem* dice = handle.Get()) dice->CheckDiceValueAndBoosterArea();
-    if (!GameConfigs::Instance || GameConfigs::Instance->MinigameMultiplierWorksForOneDice) ApplyOneDiceRule();
+    if (!GameConfigs::Instance || GameConfigs::Instance->MinigameMultiplierWorksForOneDice)
+        ApplyOneDiceRule();
     SetBoostAreaVisuals();
     if (CheckIfAllDicesThrowed()) CollectRewardsAndExit();
 }
@@ -161,7 +166,8 @@ void DiceThrowMiniGame::ApplyOneDiceRule() {
         DiceMiniGameItem* closest = token ? token->GetClosestDice() : nullptr;
         if (!closest) continue;
         for (const auto& dieHandle : token->Dices())
-            if (DiceMiniGameItem* dice = dieHandle.Get(); dice && dice != closest) dice->diceValue = token->Undo(dice->diceValue);
+            if (DiceMiniGameItem* dice = dieHandle.Get(); dice && dice != closest)
+                dice->diceValue = token->Undo(dice->diceValue);
     }
 }
 
@@ -231,22 +237,31 @@ void DiceThrowMiniGame::GiveRewards(BoostType rewardType, float rewardValue) {
                     engine::math::RoundToEvenInt(configs.MiniGameYearRewardMultiplier * rewardValue));
             break;
         case BoostType::Rate:
-            if (gun) gun->Stats().Rate().SetMiniGameRewardPercent(configs.MiniGameRateRewardMultiplier * rewardValue);
+            if (gun)
+                gun->Stats().Rate().SetMiniGameRewardPercent(configs.MiniGameRateRewardMultiplier *
+                                                             rewardValue);
             break;
         case BoostType::Power:
-            if (gun) gun->Stats().Power().SetMiniGameRewardPercent(configs.MiniGamePowerRewardMultiplier * rewardValue);
+            if (gun)
+                gun->Stats().Power().SetMiniGameRewardPercent(configs.MiniGamePowerRewardMultiplier *
+                                                              rewardValue);
             break;
         case BoostType::Range:
-            if (gun) gun->Stats().Range().SetMiniGameRewardPercent(configs.MiniGameRangeRewardMultiplier * rewardValue);
+            if (gun)
+                gun->Stats().Range().SetMiniGameRewardPercent(configs.MiniGameRangeRewardMultiplier *
+                                                              rewardValue);
             break;
     }
     ScheduleExit();
 }
 
 void DiceThrowMiniGame::ScheduleExit() {
-    scene().System<engine::TimerScheduler>().Schedule(ExitDelay, [self = engine::Handle<DiceThrowMiniGame>(this)] {
-        if (self) self->ExitMinigame();
-    }, this);
+    scene().System<engine::TimerScheduler>().Schedule(
+        ExitDelay,
+        [self = engine::Handle<DiceThrowMiniGame>(this)] {
+            if (self) self->ExitMinigame();
+        },
+        this);
 }
 
 void DiceThrowMiniGame::ExitMinigame() {
@@ -256,5 +271,6 @@ void DiceThrowMiniGame::ExitMinigame() {
     MainPlayerController* player = _mainPlayerController.Get();
     const RunnerFollowerBase* follower = player ? player->runnerFollower.Get() : nullptr;
     // A player who has already run past the mini-game's road keeps the stage of the road it is on.
-    if (player && (!follower || follower->ActiveRoad() == road.Get())) player->ChangeStageMode(GameplayStage::Runner);
+    if (player && (!follower || follower->ActiveRoad() == road.Get()))
+        player->ChangeStageMode(GameplayStage::Runner);
 }

@@ -41,11 +41,15 @@ public:
         v("timeLimit", timeLimit);
     }
 
-    const std::vector<engine::Handle<DiceMiniGameItem>>& DiceMinigGameItemList() const { return diceMinigGameItemList; }
+    const std::vector<engine::Handle<DiceMiniGameItem>>& DiceMinigGameItemList() const {
+        return diceMinigGameItemList;
+    }
     const std::vector<engine::Handle<MultiplierMiniGameItem>>& MultiplierMinigGameItemList() const {
         return multiplierMinigGameItemList;
     }
-    const std::vector<engine::Handle<MinigameBoostArea>>& BoostAreasWithValues() const { return boostAreasWithValues; }
+    const std::vector<engine::Handle<MinigameBoostArea>>& BoostAreasWithValues() const {
+        return boostAreasWithValues;
+    }
     bool IsActive() const { return isActive_; }
     bool IsExited() const { return exited_; }
     int ThrownDiceCount() const { return thrownDiceCount_; }

@@ -36,6 +36,5 @@ protected:
     void OnDestroy() override;
 
 private:
-
     std::vector<engine::Handle<MiniGameItemBase>> miniGameItems_;
 };

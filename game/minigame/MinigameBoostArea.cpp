@@ -25,7 +25,8 @@ void MinigameBoostArea::UpdateTexts() {
 }
 
 void MinigameBoostArea::PositiveFeedback() {
-    if (engine::WorldText* type = typeText.Get()) TweenUtilities::DoPositiveFeedbackWithSize(type->transform(), FeedbackDuration);
+    if (engine::WorldText* type = typeText.Get())
+        TweenUtilities::DoPositiveFeedbackWithSize(type->transform(), FeedbackDuration);
     if (engine::WorldText* value = valueText.Get())
         TweenUtilities::DoPositiveFeedbackWithSize(value->transform(), FeedbackDuration);
     if (engine::ParticleSystem* particle = rewardParticle.Get()) particle->Play();

@@ -16,10 +16,9 @@ public:
     engine::Handle<engine::WorldText> typeText;
     engine::Handle<engine::WorldText> valueText;
     // Colour of each reward type, Year, Rate, Power, Range.
-    std::array<engine::Color, 4> boostMaterials{engine::Color(0.95f, 0.75f, 0.2f, 1.f),
-                                                engine::Color(0.3f, 0.75f, 0.95f, 1.f),
-                                                engine::Color(0.95f, 0.35f, 0.35f, 1.f),
-                                                engine::Color(0.45f, 0.85f, 0.4f, 1.f)};
+    std::array<engine::Color, 4> boostMaterials{
+        engine::Color(0.95f, 0.75f, 0.2f, 1.f), engine::Color(0.3f, 0.75f, 0.95f, 1.f),
+        engine::Color(0.95f, 0.35f, 0.35f, 1.f), engine::Color(0.45f, 0.85f, 0.4f, 1.f)};
     engine::Handle<engine::MeshRenderer> meshRenderer;
     engine::Handle<engine::ParticleSystem> rewardParticle;
     BoostType boostType = BoostType::Power;

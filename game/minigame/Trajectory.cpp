@@ -7,7 +7,8 @@
 
 engine::Vec3 Trajectory::ArcPoint(const engine::Vec3& start, const engine::Vec3& end, int j) {
     const float t = static_cast<float>(j + 1) / static_cast<float>(PointCount);
-    return start + (end - start) * t + engine::math::Up * (ArcHeight * std::sin(std::numbers::pi_v<float> * t));
+    return start + (end - start) * t +
+           engine::math::Up * (ArcHeight * std::sin(std::numbers::pi_v<float> * t));
 }
 
 void Trajectory::Show(engine::Transform& start, engine::Transform& end) {
@@ -29,6 +30,7 @@ void Trajectory::Update() {
     const engine::Transform* end = endTransform.Get();
     engine::LineRenderer* line = lineRenderer.Get();
     if (!start || !end || !line) return;
-    for (int j = 0; j < PointCount; ++j) positions_[static_cast<size_t>(j)] = ArcPoint(start->Position(), end->Position(), j);
+    for (int j = 0; j < PointCount; ++j)
+        positions_[static_cast<size_t>(j)] = ArcPoint(start->Position(), end->Position(), j);
     line->SetPositions(positions_);
 }

@@ -41,7 +41,8 @@ void ConveyorBelt::Initialize() {
         slideSpeed_ = FallbackSlideSpeed;
     }
     if (!(uvScale > 0.f)) {
-        engine::LogError("Conveyor belt \"", gameObject().Path(), "\": uvScale ", uvScale, " is not above 0; 8 is used");
+        engine::LogError("Conveyor belt \"", gameObject().Path(), "\": uvScale ", uvScale,
+                         " is not above 0; 8 is used");
         uvScale = 8.f;
     }
     isInitialized_ = true;
@@ -63,7 +64,8 @@ void ConveyorBelt::SetLength(float beltLength) {
 }
 
 float ConveyorBelt::RideDuration(const engine::Vec3& itemPosition) const {
-    return std::max(glm::dot(transform().Position() - itemPosition, transform().Forward()), 0.f) / slideSpeed_;
+    return std::max(glm::dot(transform().Position() - itemPosition, transform().Forward()), 0.f) /
+           slideSpeed_;
 }
 
 // The belt may stand on a turned road: the ride runs along the belt's own axes, not the world's.
@@ -99,12 +101,14 @@ void ConveyorBelt::CollectItem(MiniGameItemBase& item) {
                     .SetEase(engine::Ease::Linear))
         .Append(TweenUtilities::DoDisappear(target, DisappearDuration))
         .SetLink(item.gameObject())
-        .OnComplete([self = engine::Handle<ConveyorBelt>(this), handle = engine::Handle<MiniGameItemBase>(&item)] {
-            // A belt gone with its level has no one left to tell.
-            ConveyorBelt* beltComponent = self.Get();
-            MiniGameItemBase* arrived = handle.Get();
-            if (beltComponent && arrived) beltComponent->OnMiniGameItemTransportationCompleted.Raise(*arrived);
-        });
+        .OnComplete(
+            [self = engine::Handle<ConveyorBelt>(this), handle = engine::Handle<MiniGameItemBase>(&item)] {
+                // A belt gone with its level has no one left to tell.
+                ConveyorBelt* beltComponent = self.Get();
+                MiniGameItemBase* arrived = handle.Get();
+                if (beltComponent && arrived)
+                    beltComponent->OnMiniGameItemTransportationCompleted.Raise(*arrived);
+            });
 }
 
 void ConveyorBelt::Update() {

@@ -29,9 +29,11 @@ void MiniGameBase::Initialize(GameplayController* gameplayController) {
     }
     if (ItemConsumeStation* station = itemConsumeStation.Get()) {
         station->Initialize();
-        station->OnMiniGameItemConsumed.Subscribe(this, &MiniGameBase::ItemConsumeStation_OnMiniGameItemConsumed);
+        station->OnMiniGameItemConsumed.Subscribe(this,
+                                                  &MiniGameBase::ItemConsumeStation_OnMiniGameItemConsumed);
     } else {
-        engine::LogError("Mini-game \"", gameObject().Path(), "\" has no item consume station; no item reaches it");
+        engine::LogError("Mini-game \"", gameObject().Path(),
+                         "\" has no item consume station; no item reaches it");
     }
     isInitialized_ = true;
     OnInitialize();
@@ -89,6 +91,7 @@ void MiniGameBase::CalculateLevelAndFillAmount(int xpCurrent, int& level, float&
     }
     const int previous = i > 0 ? GenericUtilities::GetContinousData(table, i - 1) : 0;
     const int span = GenericUtilities::GetContinousData(table, i) - previous;
-    fillAmount = span > 0 ? std::clamp(static_cast<float>(xpCurrent - previous) / static_cast<float>(span), 0.f, 1.f)
-                          : 0.f;
+    fillAmount =
+        span > 0 ? std::clamp(static_cast<float>(xpCurrent - previous) / static_cast<float>(span), 0.f, 1.f)
+                 : 0.f;
 }

@@ -56,7 +56,8 @@ void MiniGameEntryGate::Update() {
     const float fill = FillAmount();
     // The bar only animates upwards; a lower target is shown at once.
     if (fill <= _fillTarget)
-        SetFillAmount(fill + (_fillTarget - fill) * std::clamp(_fillSpeed * engine::Time::DeltaTime(), 0.f, 1.f));
+        SetFillAmount(fill +
+                      (_fillTarget - fill) * std::clamp(_fillSpeed * engine::Time::DeltaTime(), 0.f, 1.f));
     else
         SetFillAmount(_fillTarget);
 }

@@ -23,7 +23,8 @@ float MiniGameItemBase::Progress() const {
 }
 
 RunnerLevelObjectTransform* MiniGameItemBase::RunnerLevelObjectTransform() {
-    if (!_runnerLevelObjectTransform) _runnerLevelObjectTransform = GetComponent<::RunnerLevelObjectTransform>();
+    if (!_runnerLevelObjectTransform)
+        _runnerLevelObjectTransform = GetComponent<::RunnerLevelObjectTransform>();
     return _runnerLevelObjectTransform.Get();
 }
 
@@ -60,12 +61,11 @@ void MiniGameItemBase::FadeOutProgressText() {
     engine::WorldText* text = progressText.Get();
     if (!text) return;
     engine::Handle<engine::WorldText> label = text;
-    progressFade_ = engine::Tweens::To<float>(
-                        [label] { return label ? label->color.a : 0.f; },
-                        [label](const float& a) {
-                            if (label) label->color.a = a;
-                        },
-                        0.f, ProgressTextFadeDuration)
+    progressFade_ = engine::Tweens::To<float>([label] { return label ? label->color.a : 0.f; },
+                                              [label](const float& a) {
+                                                  if (label) label->color.a = a;
+                                              },
+                                              0.f, ProgressTextFadeDuration)
                         .SetLink(gameObject(), engine::LinkBehaviour::CompleteAndKillOnDisable)
                         .OnComplete([label] {
                             if (label) label->gameObject().SetActive(false);

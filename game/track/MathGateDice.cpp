@@ -13,7 +13,8 @@ void MathGateDice::Initialize() {
         engine::LogError("Dice gate \"", gameObject().Path(), "\" has ", MathGateSubs().size(),
                          " lanes; a die has six faces, so the lanes past the sixth are left out");
     if (MathGateSubs().empty())
-        engine::LogError("Dice gate \"", gameObject().Path(), "\" has no lanes; its die shows 0 on every face");
+        engine::LogError("Dice gate \"", gameObject().Path(),
+                         "\" has no lanes; its die shows 0 on every face");
     MathGate::Initialize();
 }
 
@@ -22,7 +23,8 @@ const std::array<int, MathGateDice::FaceCount>& MathGateDice::DiceValues() {
     int last = 0;
     for (size_t i = 0; i < diceValues_.size(); ++i) {
         if (i < lanes.size())
-            if (const MathGateSub* lane = lanes[i].Get()) last = engine::math::RoundToEvenInt(lane->OperationNumber);
+            if (const MathGateSub* lane = lanes[i].Get())
+                last = engine::math::RoundToEvenInt(lane->OperationNumber);
         diceValues_[i] = last;
     }
     return diceValues_;

@@ -31,7 +31,8 @@ struct ManagerWorld : support::GameWorld {
         level = scene.CreateGameObject("Level")->AddComponent<RunnerLevel>();
         managerObject = scene.CreateGameObject("Items", &level->transform());
         manager = managerObject->AddComponent<MiniGameItemManager>();
-        collected = manager->OnMiniGameItemCollected.Subscribe([this](MiniGameItemBase& item) { told.push_back(&item); });
+        collected = manager->OnMiniGameItemCollected.Subscribe(
+            [this](MiniGameItemBase& item) { told.push_back(&item); });
     }
     ~ManagerWorld() {
         scene.Clear();
@@ -58,8 +59,8 @@ struct ManagerWorld : support::GameWorld {
         }
         gate->LayoutLanes();
         gate->Initialize();
-        engine::GameObject* object =
-            engine::TemplateLibrary::Default().Instantiate("minigame/DiceItem", scene, &managerObject->transform());
+        engine::GameObject* object = engine::TemplateLibrary::Default().Instantiate(
+            "minigame/DiceItem", scene, &managerObject->transform());
         auto* dice = object->GetComponent<DiceMiniGameItem>();
         dice->mathGateDice = gate;
         return *dice;

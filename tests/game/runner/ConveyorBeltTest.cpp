@@ -56,7 +56,8 @@ struct BeltWorld : support::GameWorld {
 TEST(ConveyorBelt, RideTimeIsTheDistanceAlongTheBeltOverItsSpeed) {
     BeltWorld world;
     EXPECT_FLOAT_EQ(world.belt->RideDuration({0.f, 0.f, 20.f}), 2.f) << "40 units at 20 take 2 s";
-    EXPECT_FLOAT_EQ(world.belt->RideDuration({0.f, 0.f, 70.f}), 0.f) << "an item past the station rides no time";
+    EXPECT_FLOAT_EQ(world.belt->RideDuration({0.f, 0.f, 70.f}), 0.f)
+        << "an item past the station rides no time";
 }
 
 TEST(ConveyorBelt, ItemArrivesAtTheStationWhenItsRideIsOver) {

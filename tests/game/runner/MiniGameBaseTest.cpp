@@ -46,8 +46,8 @@ TEST_P(MiniGameExperience, LevelAndFillFromTheCumulativeTable) {
 INSTANTIATE_TEST_SUITE_P(Table, MiniGameExperience,
                          testing::Values(ExperienceCase{0, 10, 1, 0.f}, ExperienceCase{150, 10, 2, 0.5f},
                                          ExperienceCase{300, 10, 4, 0.f}, ExperienceCase{950, 10, 10, 0.5f},
-                                         ExperienceCase{1000, 10, 11, 1.f}, ExperienceCase{99999, 10, 11, 1.f},
-                                         ExperienceCase{500, 0, 1, 0.f}));
+                                         ExperienceCase{1000, 10, 11, 1.f},
+                                         ExperienceCase{99999, 10, 11, 1.f}, ExperienceCase{500, 0, 1, 0.f}));
 
 struct GateWorld : support::GameWorld {
     GateWorld() {
