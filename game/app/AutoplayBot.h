@@ -16,7 +16,6 @@ class Button;
 class BonusMoneyFinishPanelStage;
 class DiceMiniGameItem;
 class DiceThrowMiniGame;
-class MinigameBoostArea;
 class FinishFailPanel;
 class PopupOfferBase;
 class PopupOfferControllerPanel;
@@ -24,6 +23,7 @@ class PopupOfferPanelBase;
 class FinishSuccessPanel;
 class GameManager;
 class MenuPanel;
+class MinigameBoostArea;
 class UpgradesController;
 
 // Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
