@@ -144,7 +144,7 @@ void Scene::MarkDestroyed(GameObject& object) {
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
     MarkDestroyed(*object);
-    destroyQueue_.push_back(object);
+    destroyQueue_.emplace_back(object);
 }
 
 void Scene::Destroy(Component* component) {
@@ -272,8 +272,8 @@ void Scene::FlushDestroyed() {
         components.swap(componentDestroyQueue_);
         for (auto& h : components)
             if (Component* c = h.Get()) DestroyComponentNow(*c);
-        std::vector<Handle<GameObject>> objects(destroyQueue_.begin(), destroyQueue_.end());
-        destroyQueue_.clear();
+        std::vector<Handle<GameObject>> objects;
+        objects.swap(destroyQueue_);
         DestroyQueuedObjects(objects);
     }
     CompactUpdateList();

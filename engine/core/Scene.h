@@ -121,7 +121,8 @@ private:
     std::vector<Component*> updating_;  // sorted by (order, sequence)
     std::vector<Component*> pendingUpdating_;
     std::vector<Component*> unstarted_;
-    std::vector<GameObject*> destroyQueue_;
+    // Handles, so that an object freed at once after it was queued reads as gone here.
+    std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<Handle<Component>> batch_;
     int batchDepth_ = 0;

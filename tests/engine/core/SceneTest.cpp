@@ -65,6 +65,22 @@ TEST_F(SceneTest, DeferredDestroy_ObjectReadableUntilFrameEnd_HandleEmptyAfter) 
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(SceneTest, ObjectFreedAtOnceAfterItWasQueuedLeavesTheQueue) {
+    GameObject* doomed = scene.CreateGameObject("Doomed");
+    AddRecorder(doomed, "doomed");
+    scene.Destroy(doomed);
+    scene.DestroyImmediate(doomed);
+    // Often made in the freed object's memory: the queue must not take it for the old one.
+    GameObject* next = scene.CreateGameObject("Next");
+    Handle<GameObject> nextHandle(next);
+    journal.clear();
+    scene.FlushDestroyed();
+    EXPECT_TRUE(nextHandle);
+    EXPECT_FALSE(next->IsDestroyed());
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+    EXPECT_TRUE(journal.empty()) << "no hook runs twice";
+}
+
 TEST_F(SceneTest, StartRunsNextFrameBeforeFirstUpdate_AndAwakeAtCreation) {
     GameObject* go = scene.CreateGameObject("A");
     AddRecorder(go, "a");
