@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -34,6 +35,7 @@ constexpr float MaxAngularSpeed = 7.f;
 constexpr float MinElapsedTimeToTriggerSfx = 0.1f;
 constexpr float ResultCastDistance = 100.f;
 constexpr int ResultHitCount = 5;
+constexpr float TokenReach = 0.3f;
 // Below this height a die has fallen off the play field and is read as it lies.
 constexpr float FallenHeight = -20.f;
 }  // namespace
@@ -303,13 +305,19 @@ void DiceMiniGameItem::CheckDiceValueAndBoosterArea() {
             area = hitObject.GetComponentInChildren<MinigameBoostArea>(true);
     }
 
-    const engine::Vec3 center = diceCollider ? diceCollider->WorldBounds().center : DicePosition();
-    const engine::Vec3 half = diceObject ? diceObject->transform().LocalScale() * 0.5f : engine::Vec3(0.5f);
-    const int tokenHits = physics.BoxCastAll(center, half, engine::math::Down, hits, transform().Rotation(),
-                                             ResultCastDistance, HitFlags(), engine::QueryTriggers::Collide);
+    // The token under the die is the one its box, reaching a little below it, overlaps: a token
+    // the die rests in is already inside the box, where a cast from the die's centre misses it.
+    const engine::Vec3 center = (diceCollider ? diceCollider->WorldBounds().center : DicePosition()) +
+                                engine::math::Down * TokenReach;
+    const engine::Vec3 half =
+        (diceObject ? diceObject->transform().LocalScale() * 0.5f : engine::Vec3(0.5f)) +
+        engine::Vec3(0.f, TokenReach, 0.f);
+    std::array<engine::Collider*, ResultHitCount> overlaps{};
+    const int tokenHits = physics.OverlapBox(center, half, overlaps, transform().Rotation(), HitFlags(),
+                                             engine::QueryTriggers::Collide);
     MultiplierMiniGameItem* token = nullptr;
     for (int i = 0; i < tokenHits && !token; ++i) {
-        engine::GameObject& hitObject = hits[static_cast<size_t>(i)].collider->gameObject();
+        engine::GameObject& hitObject = overlaps[static_cast<size_t>(i)]->gameObject();
         if (hitObject.Layer() == TagsAndLayers::MinigameMultiplierLayerIndex())
             token = hitObject.GetComponentInParent<MultiplierMiniGameItem>(true);
     }
