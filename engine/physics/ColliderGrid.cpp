@@ -12,6 +12,9 @@ namespace {
 
 constexpr int CellLimit = (1 << 20) - 1;
 constexpr long long BigCellCount = 64;
+constexpr size_t InitialSlots = 256;
+// Cells left empty are kept for reuse until there are this many and they are most of the table.
+constexpr size_t EmptyCellsBeforeCompaction = 4096;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 int CellOf(float v, float inverseCell) {
@@ -54,7 +57,7 @@ bool BoxesOverlap(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Ve
 }  // namespace
 
 ColliderGrid::ColliderGrid(float cellSize) : cellSize_(cellSize), inverseCell_(1.f / cellSize) {
-    slots_.resize(256);
+    slots_.resize(InitialSlots);
 }
 
 void ColliderGrid::CellRange(const Vec3& min, const Vec3& max, int lo[3], int hi[3]) const {
@@ -98,6 +101,7 @@ void ColliderGrid::Move(int id, const Vec3& min, const Vec3& max) {
     std::copy(lo, lo + 3, e.lo);
     std::copy(hi, hi + 3, e.hi);
     Link(id);
+    CompactIfMostlyEmpty();
 }
 
 void ColliderGrid::SetFilter(int id, uint32_t layerBit, bool trigger) {
@@ -110,6 +114,7 @@ void ColliderGrid::Remove(int id) {
     entries_[id].collider = nullptr;
     entries_[id].layerBit = 0;
     free_.push_back(id);
+    CompactIfMostlyEmpty();
 }
 
 void ColliderGrid::Link(int id) {
@@ -139,9 +144,10 @@ void ColliderGrid::Unlink(int id) {
     const Entry& e = entries_[id];
     const auto drop = [id](std::vector<int>& list) {
         const auto it = std::find(list.begin(), list.end(), id);
-        if (it == list.end()) return;
+        if (it == list.end()) return false;
         *it = list.back();
         list.pop_back();
+        return list.empty();
     };
     if (e.big) {
         drop(big_);
@@ -150,7 +156,7 @@ void ColliderGrid::Unlink(int id) {
     for (int x = e.lo[0]; x <= e.hi[0]; ++x)
         for (int y = e.lo[1]; y <= e.hi[1]; ++y)
             for (int z = e.lo[2]; z <= e.hi[2]; ++z)
-                if (std::vector<int>* list = Find(x, y, z)) drop(*list);
+                if (std::vector<int>* list = Find(x, y, z); list && drop(*list)) ++emptyLists_;
 }
 
 std::vector<int>* ColliderGrid::Find(int x, int y, int z) {
@@ -176,7 +182,11 @@ std::vector<int>& ColliderGrid::FindOrAdd(int x, int y, int z) {
             ++usedSlots_;
             return lists_.back();
         }
-        if (s.key == key) return lists_[s.list];
+        if (s.key == key) {
+            std::vector<int>& list = lists_[s.list];
+            if (list.empty()) --emptyLists_;  // the caller adds to it
+            return list;
+        }
     }
 }
 
@@ -191,6 +201,25 @@ void ColliderGrid::Grow() {
         while (slots_[i].list >= 0) i = (i + 1) & mask;
         slots_[i] = s;
     }
+}
+
+// Moving colliders leave a trail of empty cells behind them; over a long session (levels, projectiles
+// flying far) the table would only grow. Rebuilt from the live entries, it holds what is occupied now.
+void ColliderGrid::CompactIfMostlyEmpty() {
+    if (emptyLists_ < EmptyCellsBeforeCompaction || emptyLists_ * 2 < lists_.size()) return;
+    const size_t liveCells = lists_.size() - emptyLists_;
+    size_t slots = InitialSlots;
+    while (slots < liveCells * 4) slots *= 2;
+    slots_.assign(slots, Slot{});
+    lists_.clear();
+    usedSlots_ = 0;
+    emptyLists_ = 0;
+    for (int i = 0; i < 3; ++i) {
+        occupiedLo_[i] = 0;
+        occupiedHi_[i] = -1;
+    }
+    for (int id = 0; id < static_cast<int>(entries_.size()); ++id)
+        if (entries_[id].collider && !entries_[id].big) Link(id);
 }
 
 void ColliderGrid::NextStamp() {

@@ -31,6 +31,7 @@ public:
     void SetFilter(int id, uint32_t layerBit, bool trigger);
     void Remove(int id);
     size_t Count() const { return entries_.size() - free_.size(); }
+    size_t CellCount() const { return lists_.size(); }  // cells held, occupied or awaiting reuse
 
     // Exact hits along the segment, through each collider's own ray test; the direction is unit length.
     void Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, bool triggers,
@@ -60,6 +61,7 @@ private:
     std::vector<int>* Find(int x, int y, int z);
     std::vector<int>& FindOrAdd(int x, int y, int z);
     void Grow();
+    void CompactIfMostlyEmpty();
     void NextStamp();
     bool Accept(Entry& e, uint32_t mask, bool triggers);
 
@@ -71,6 +73,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::vector<int>> lists_;
     size_t usedSlots_ = 0;
+    size_t emptyLists_ = 0;  // cells whose colliders have all left; dropped in bulk by a compaction
     int occupiedLo_[3]{0, 0, 0};
     int occupiedHi_[3]{-1, -1, -1};
     uint32_t stamp_ = 0;
