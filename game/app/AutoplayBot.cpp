@@ -41,6 +41,7 @@
 #include "game/ui/MenuPanel.h"
 #include "game/ui/PopupOfferControllerPanel.h"
 #include "game/ui/UpgradeFinishPanelStage.h"
+#include "game/ui/UpgradesPanel.h"
 
 namespace mk = TavikGames::Marketing;
 
@@ -103,6 +104,8 @@ void AutoplayBot::Start() {
         GameManager::HasInstance() ? GameManager::Instance()->gameplayController.Get() : nullptr;
     if (PopupOfferController* offers = gameplay ? gameplay->popupOffersController.Get() : nullptr)
         offers->OnPopupClosed.Subscribe(this, &AutoplayBot::PopupOfferController_OnPopupClosed);
+    if (UpgradesController* upgrades = gameplay ? gameplay->upgradesController.Get() : nullptr)
+        upgrades->OnItemUpgraded.Subscribe(this, &AutoplayBot::UpgradesController_OnItemUpgraded);
 }
 
 void AutoplayBot::AdsManager_OnAdShowStarted() {
@@ -208,6 +211,10 @@ void AutoplayBot::Step() {
 }
 
 void AutoplayBot::StepFinishSuccess(::GameManager& manager, double elapsed) {
+    if (const auto* panel = FindActive(finishSuccessPanel_);
+        panel && panel->CurrentStage() && panel->CurrentStage()->IsActive())
+        if (const auto* upgrade = dynamic_cast<const UpgradeFinishPanelStage*>(panel->CurrentStage()))
+            if (StepUpgradesPanel(upgrade->upgradesPanel.Get())) return;
     engine::Button* button = FinishScreenButton();
     if (!StepButtonScreen(
             button, elapsed, [](::GameManager& m) { m.FullyFinishGameplay(); }, manager))
@@ -276,25 +283,29 @@ void AutoplayBot::OnStateEntered(GameState state) {
         takeBonus_ = random_.Chance(rewardedBonusChance);
         bonusAttempted_ = false;
     }
-    if (state == GameState::Menu && GameManager::HasInstance())
-        if (GameplayController* gameplay = GameManager::Instance()->gameplayController.Get())
-            if (UpgradesController* upgrades = gameplay->upgradesController.Get())
-                BuyAffordableUpgrades(*upgrades);
 }
 
-void AutoplayBot::BuyAffordableUpgrades(UpgradesController& upgrades) {
-    for (;;) {
-        std::vector<UpgradeItemBase*> affordable;
-        for (const auto& item : upgrades.AllUpgradeItems())
-            if (item->Enabled && upgrades.CanLevelUpUpgradeItem(*item)) affordable.push_back(item.get());
-        if (affordable.empty()) return;
-        UpgradeItemBase* pick = affordable[random_.Range(0, static_cast<int>(affordable.size()))];
-        // A price of 0 would never run out; one purchase that takes nothing ends the spending.
-        const int price = pick->Price();
-        if (!upgrades.TryUpgradeItem(*pick)) return;
-        ++upgradeCount_;
-        if (price <= 0) return;
+bool AutoplayBot::StepUpgradesPanel(UpgradesPanel* panel) {
+    if (!panel || !panel->gameObject().ActiveInHierarchy()) return false;
+    std::vector<engine::Button*> affordable;
+    for (const auto& widget : panel->UpgradeItemWidgets()) {
+        engine::Button* button = widget ? widget->Button() : nullptr;
+        // A price of 0 would never run out.
+        if (button && button->IsInteractable() && widget->UpgradeItem() && widget->UpgradeItem()->Price() > 0)
+            affordable.push_back(button);
     }
+    if (affordable.empty()) return false;
+    const double now = engine::Time::RealTime();
+    if (lastUpgradeTap_ >= 0.0 && now - lastUpgradeTap_ < upgradeTapInterval) return true;
+    lastUpgradeTap_ = now;
+    TapButton(*affordable[static_cast<size_t>(random_.Range(0, static_cast<int>(affordable.size())))]);
+    return true;
+}
+
+void AutoplayBot::UpgradesController_OnItemUpgraded(UpgradeItemBase&, int) {
+    ++upgradeCount_;
+    // Each purchase is progress: the screen's patience starts again.
+    stateEnteredTime_ = engine::Time::RealTime();
 }
 
 bool AutoplayBot::ReadyToAct(double elapsed) const {
@@ -367,6 +378,7 @@ void AutoplayBot::StepMenu(::GameManager& manager, double elapsed) {
         if (start) start->Click();
         return;
     }
+    if (StepUpgradesPanel(menu && menu->IsShown() ? menu->upgradesPanel.Get() : nullptr)) return;
     if (!ReadyToAct(elapsed)) return;
     lastActionTime_ = engine::Time::RealTime();
     if (!TapEmptySpot() && start) TapButton(*start);

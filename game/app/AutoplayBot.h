@@ -24,13 +24,16 @@ class FinishSuccessPanel;
 class GameManager;
 class MenuPanel;
 class MinigameBoostArea;
+class UpgradeItemBase;
 class UpgradesController;
+class UpgradesPanel;
 
 // Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
 // Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
 // steers toward the best-scored lane during the run, taps through the finish screens, where it
 // watches the rewarded bonus ad on some levels (seeded) and says "no thanks" on the others, and in
-// the menu spends the money on upgrades, picking at random among the affordable ones. Ads on
+// the menu and the finish screen's upgrade stage spends the money by pressing the upgrade widgets,
+// picking at random among the affordable ones. Popup offers are claimed (seeded) or declined. Ads on
 // screen are watched to the end. Every screen has a timeout after which the bot logs and falls
 // back, so a run never hangs.
 class AutoplayBot : public engine::Component {
@@ -60,6 +63,8 @@ public:
     // Frames a throw's drag lasts, and game seconds between throws.
     int throwDragFrames = 12;
     float throwInterval = 0.4f;
+    // Real seconds between presses on an upgrade panel's widgets.
+    float upgradeTapInterval = 0.15f;
 
     template <class V>
     void Reflect(V& v) {
@@ -77,6 +82,7 @@ public:
         v("offerClaimChance", offerClaimChance);
         v("throwDragFrames", throwDragFrames);
         v("throwInterval", throwInterval);
+        v("upgradeTapInterval", upgradeTapInterval);
     }
 
     // What the bot knows of the road when it picks a lane.
@@ -106,8 +112,6 @@ public:
     int UpgradeCount() const { return upgradeCount_; }
     // True once the current run outlasted runTimeout and was ended from code as a failure.
     bool RunTimedOut() const { return runTimedOut_; }
-    // Buys one affordable upgrade after another (a seeded pick each time) until none is left.
-    void BuyAffordableUpgrades(UpgradesController& upgrades);
     // The finish bonus of the level under way: "taken", "declined" or "none".
     const char* BonusOutcome() const { return bonusOutcome_; }
     // Interstitial and rewarded ads shown in the level under way.
@@ -133,6 +137,9 @@ private:
     bool StepPopupOffers();
     PopupOfferPanelBase* ShownPopupOfferPanel() const;
     void PopupOfferController_OnPopupClosed(PopupOfferBase* popupOffer, bool isClaimed);
+    // Presses an affordable upgrade of the panel on screen (a seeded pick); false when none can be bought.
+    bool StepUpgradesPanel(UpgradesPanel* panel);
+    void UpgradesController_OnItemUpgraded(UpgradeItemBase& upgradeItem, int readableLevelIndex);
     void StepGameplay(::GameManager& manager);
     // In the dice mini-game: presses a throwable die, drags to a boost area and lets go.
     void StepMiniGame(DiceThrowMiniGame& miniGame);
@@ -178,6 +185,7 @@ private:
     const PopupOfferPanelBase* offerPanel_ = nullptr;
     bool claimOffer_ = false;
     double offerShownSince_ = -1.0;
+    double lastUpgradeTap_ = -1.0;
     double adPanelShownSince_ = -1.0;
     double adPanelLastTap_ = -1.0;
     engine::Handle<DiceMiniGameItem> throwingDice_;

@@ -10,6 +10,8 @@
 #include "game/economy/RangeUpgradeItem.h"
 #include "game/economy/RateUpgradeItem.h"
 #include "game/economy/UpgradeItemBase.h"
+#include "game/economy/UpgradeVisualEffector.h"
+#include "game/economy/UpgradeVisualParticle.h"
 #include "game/economy/UpgradesController.h"
 #include "game/economy/YearUpgradeItem.h"
 #include "game/ending/CenteredEndingArea.h"
@@ -123,7 +125,9 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "game/ui/UpgradeFinishPanelStage.h"
+#include "game/ui/UpgradeItemWidget.h"
 #include "game/ui/UpgradeYearPanelController.h"
+#include "game/ui/UpgradesPanel.h"
 
 namespace {
 // A plain class created by name with no arguments (upgrade items, gate types).
@@ -154,6 +158,8 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
 
     // economy
     registry.RegisterComponent<UpgradesController>("UpgradesController");
+    registry.RegisterComponent<UpgradeVisualEffector>("UpgradeVisualEffector");
+    registry.RegisterComponent<UpgradeVisualParticle>("UpgradeVisualParticle");
     registry.RegisterAbstract<UpgradeItemBase>("UpgradeItemBase");
     RegisterPlainClass<PowerUpgradeItem, UpgradeItemBase>(registry, "PowerUpgradeItem");
     RegisterPlainClass<RateUpgradeItem, UpgradeItemBase>(registry, "RateUpgradeItem");
@@ -289,6 +295,8 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<RewardedButton>("RewardedButton");
     registry.RegisterComponent<NoThanksButton>("NoThanksButton");
     registry.RegisterComponent<CurrencyHudWidget>("CurrencyHudWidget");
+    registry.RegisterComponent<UpgradesPanel>("UpgradesPanel");
+    registry.RegisterComponent<UpgradeItemWidget>("UpgradeItemWidget");
     registry.RegisterComponent<PopupOfferControllerPanel>("PopupOfferControllerPanel");
     registry.RegisterAbstract<PopupOfferPanelBase>("PopupOfferPanelBase");
     registry.RegisterComponent<ExamplePopupOfferPanel, PopupOfferPanelBase>("ExamplePopupOfferPanel");

@@ -77,6 +77,7 @@ void GameplayController::Initialize(PlayerWallet& mainWallet) {
         upgrades->OnItemUpgraded.Subscribe(this, &GameplayController::UpgradesController_OnItemUpgraded);
         if (const auto* income = upgrades->GetUpgradeItem<IncomeUpgradeItem>())
             mainWallet.SetIncomeMultiplier(income->Effect());
+        if (UpgradeVisualEffector* effects = upgradeVisualEffector.Get()) effects->Initialize(*upgrades);
     } else {
         engine::LogError("GameplayController: no upgrades controller; nothing can be bought");
     }
@@ -149,6 +150,9 @@ void GameplayController::PrepareGameplay(int linearLevelIndex, const std::functi
     ::MainPlayerController* player = CreateMainPlayerController(*level, startDistance);
 
     RoadManager* roads = level->roadManager.Get();
+    if (UpgradeVisualEffector* effects = upgradeVisualEffector.Get())
+        effects->AssignTargets(player ? std::vector<engine::Handle<engine::Transform>>{&player->transform()}
+                                      : std::vector<engine::Handle<engine::Transform>>{});
     if (EnvironmentManager* environment = environmentManager.Get(); environment && roads)
         environment->GenerateEnvironmentAssets(*roads);
     if (CameraController* camera = cameraController.Get(); camera && player) {

@@ -8,6 +8,7 @@
 #include "engine/core/TemplateRef.h"
 #include "game/core/GameplayStage.h"
 #include "game/core/IRunYearProgress.h"
+#include "game/economy/UpgradeVisualEffector.h"
 #include "game/economy/UpgradesController.h"
 #include "game/ending/HighScoreTracker.h"
 #include "game/flow/LevelManager.h"
@@ -41,6 +42,7 @@ public:
     engine::Handle<HighScoreTracker> highScoreTracker;
     engine::Handle<UpgradesController> upgradesController;
     engine::Handle<GunDataCollectionManager> gunDataCollectionManager;
+    engine::Handle<UpgradeVisualEffector> upgradeVisualEffector;
     engine::TemplateRef mainPlayerControllerTemplate{"player/MainPlayer"};
     // Empty until the gun collections are initialised.
     GunDataCollection* mainGunCollection = nullptr;
@@ -54,6 +56,7 @@ public:
         v("highScoreTracker", highScoreTracker);
         v("upgradesController", upgradesController);
         v("gunDataCollectionManager", gunDataCollectionManager);
+        v("upgradeVisualEffector", upgradeVisualEffector);
         v("mainPlayerControllerTemplate", mainPlayerControllerTemplate);
     }
 

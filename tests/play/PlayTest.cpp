@@ -104,8 +104,9 @@ TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
     EXPECT_EQ(printed, lines);
     EXPECT_NE(printed.find("level index=0 id="), std::string::npos);
     EXPECT_NE(printed.find(" depth="), std::string::npos);
-    EXPECT_GE(run.game.FinishedLevels()[0].upgrades, 1)
-        << "the starting money buys an upgrade in the first menu";
+    ASSERT_GE(run.game.FinishedLevels().size(), 2u);
+    EXPECT_EQ(run.game.FinishedLevels()[0].upgrades, 0) << "the first menu shows no upgrades";
+    EXPECT_GE(run.game.FinishedLevels()[1].upgrades, 1) << "the second menu's panel is bought from";
     EXPECT_EQ(LevelManager::Instance() ? LevelManager::Instance()->LinearLevelIndex() : -1, -1)
         << "the scene is gone after the run";
 }

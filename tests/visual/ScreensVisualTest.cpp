@@ -209,6 +209,16 @@ TEST_F(ScreensVisualTest, LoadingMenuSettingsRunAndFinishShowTheirScreens) {
     ASSERT_TRUE(run_->TapWhenReady("InterstitialDummyPanel/Card/CloseButton", 600));
     EXPECT_FALSE(interstitial->IsShown());
     EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+
+    // From the second level on the menu sells the upgrades kept for the start, once its offers
+    // are declined.
+    ASSERT_TRUE(run_->TapWhenReady("PowerIncreaseOffer/Card/NoThanksButton"));
+    ASSERT_TRUE(run_->TapWhenReady("MathGateLimitOffer/Card/NoThanksButton"));
+    run_->Frames(10);
+    const Picture upgrades = Shoot("menu-upgrades");
+    const Vec2 power = CentreOf("MenuPanel/UpgradesPanel/Items/UpgradeItemWidget");
+    const Rgb red = upgrades.At(power + Vec2(0.f, 120.f * screen.y / 1920.f));  // its title bar
+    EXPECT_GT(red.r, red.g + 80) << "the power upgrade's red frame";
 }
 
 TEST_F(ScreensVisualTest, BackShowsTheQuitQuestionInTheMenuAndThePausePanelInARun) {
