@@ -16,6 +16,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/LevelListChecker.h"
 #include "game/app/MathGateChecker.h"
+#include "game/app/MiniGameChecker.h"
 #include "game/app/ObstacleChecker.h"
 #include "game/app/RoadChainChecker.h"
 #include "game/app/TrackPlacementChecker.h"
@@ -63,6 +64,7 @@ ContentCheck::ContentCheck(fs::path contentRoot) : root_(std::move(contentRoot))
     levelCheckers_.push_back(std::make_unique<MathGateChecker>());
     levelCheckers_.push_back(std::make_unique<TrackPlacementChecker>());
     levelCheckers_.push_back(std::make_unique<ObstacleChecker>());
+    levelCheckers_.push_back(std::make_unique<MiniGameChecker>());
 }
 
 ContentCheck::~ContentCheck() = default;

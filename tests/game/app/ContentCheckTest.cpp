@@ -61,6 +61,13 @@ void AddYearItem(json& level, json fields) {
                                                     {"ObstacleYearUpgradeGunItem", std::move(fields)}}}}}});
 }
 
+// The dice-throw mini-game's road before the pre-ending road, with `overrides` of its own.
+void AddDiceThrowRoad(json& level, json overrides) {
+    json road = {
+        {"template", "minigame/DiceThrowRoad"}, {"name", "DiceThrow"}, {"overrides", std::move(overrides)}};
+    Roads(level).insert(Roads(level).begin() + 1, std::move(road));
+}
+
 json SoundList() {
     return {{"name", "LevelManager"},
             {"components",
@@ -166,6 +173,25 @@ const HazardCase Hazards[] = {
          AddYearItem(f.level, {{"totalHealth", 0}});
      },
      "Obstacles/YearItem1: ObstacleYearUpgradeGunItem.totalHealth: 0 leaves nothing to break"},
+    {"DiceGateWithSevenLanes",
+     [](Fixture& f) {
+         json& gates = f.level["children"][1]["children"];
+         gates.push_back({{"template", "track/MathGateDice"},
+                          {"name", "DiceGate1"},
+                          {"overrides",
+                           {{"",
+                             {{"RunnerLevelObjectTransform", {{"roadDistance", 10.f}}},
+                              {"MathGateDice", {{"GateWidth", 1.1f}, {"MathGateDatas", json::array()}}}}}}}});
+         for (int face = 1; face <= 7; ++face)
+             gates.back()["overrides"][""]["MathGateDice"]["MathGateDatas"].push_back(
+                 support::GateLane("GenericMathGateType", 1, static_cast<float>(face)));
+     },
+     "Gates/DiceGate1\" has 7 lanes"},
+    {"BoostAreaOfTypeNone",
+     [](Fixture& f) {
+         AddDiceThrowRoad(f.level, {{"Areas/Area0", {{"MinigameBoostArea", {{"boostType", 0}}}}}});
+     },
+     "Roads/DiceThrow/Areas/Area0: MinigameBoostArea.boostType: a boost area of type None"},
     {"PreEndingRoadWithABend",
      [](Fixture& f) {
          Roads(f.level)[1]["overrides"][""]["PreEndingSplineRoad"]["splinePoints"] = {
