@@ -7,7 +7,7 @@ set -euo pipefail
 
 # Bottom to top; keep docs/layers.md in step.
 ENGINE_ORDER=(core time prefs tween spline physics input audio render ui platform app)
-GAME_ORDER=(core support economy runner ending track player minigame marketing offers flow ui app)
+GAME_ORDER=(core support economy runner ending track player minigame marketing offers flow debug ui app)
 
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"

@@ -30,6 +30,8 @@ const char* AppOptions::Usage() {
            "  --screenshot FILE     write a PNG after --frames N frames (windowed)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
            "  --check-content       check every level, template and configuration asset, then quit\n"
+           "  --debug-console       allow the debug console (backquote or a three-finger tap)\n"
+           "  --debug-console-open  the same, with the console open from the start\n"
            "  --help                this text\n";
 }
 
@@ -59,6 +61,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             o.autoplay = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--debug-console") {
+            o.debugConsole = true;
+        } else if (a == "--debug-console-open") {
+            o.debugConsole = o.openDebugConsole = true;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--frames") {

@@ -11,13 +11,15 @@ struct AppOptions {
     // The window title; in lower case it names the data folder. Set by the game, not the command line.
     std::string appName = "App";
     bool headless = false;
-    int frames = -1;               // stop after this many frames; -1 runs until quit
-    std::optional<uint64_t> seed;  // repeatable randomness
-    std::string dataDir;           // save and logs; empty means the default data directory
-    std::string remoteConfig;      // file of remote values
-    std::string screenshot;        // PNG written after `frames` frames (windowed)
-    bool autoplay = false;         // a bot plays
-    int levels = -1;               // quit after this many finished levels
+    int frames = -1;                // stop after this many frames; -1 runs until quit
+    std::optional<uint64_t> seed;   // repeatable randomness
+    std::string dataDir;            // save and logs; empty means the default data directory
+    std::string remoteConfig;       // file of remote values
+    std::string screenshot;         // PNG written after `frames` frames (windowed)
+    bool autoplay = false;          // a bot plays
+    bool debugConsole = false;      // the testers' console can be opened (backquote, three fingers)
+    bool openDebugConsole = false;  // ... and is open from the start
+    int levels = -1;                // quit after this many finished levels
     int width = 540;
     int height = 960;
     float fixedStep = 1.f / 60.f;  // headless time step

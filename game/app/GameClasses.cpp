@@ -82,8 +82,11 @@
 #include "game/track/HealthSystem.h"
 #include "game/track/MathGate.h"
 #include "game/track/MathGateDice.h"
+#include "game/track/MathGateLayerObject.h"
+#include "game/track/MathGateLayerObjectContainer.h"
 #include "game/track/MathGateManager.h"
 #include "game/track/MathGateSub.h"
+#include "game/track/MathGateSubLayered.h"
 #include "game/track/MathGateSubLayoutController.h"
 #include "game/track/MathGateTypeBase.h"
 #include "game/track/ObstacleBase.h"
@@ -200,6 +203,9 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<MathGate>("MathGate");
     registry.RegisterComponent<MathGateDice, MathGate>("MathGateDice");
     registry.RegisterComponent<MathGateSub>("MathGateSub");
+    registry.RegisterComponent<MathGateSubLayered, MathGateSub>("MathGateSubLayered");
+    registry.RegisterComponent<MathGateLayerObjectContainer>("MathGateLayerObjectContainer");
+    registry.RegisterComponent<MathGateLayerObject>("MathGateLayerObject");
     registry.RegisterComponent<MathGateSubLayoutController>("MathGateSubLayoutController");
     registry.RegisterAbstract<MathGateTypeBase>("MathGateTypeBase");
     RegisterPlainClass<PowerMathGateType, MathGateTypeBase>(registry, "PowerMathGateType");

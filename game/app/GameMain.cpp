@@ -10,10 +10,12 @@
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsClasses.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/ui/UIClasses.h"
 #include "game/app/AutoplayBot.h"
 #include "game/app/GameClasses.h"
+#include "game/debug/DebugOptions.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/UpgradesController.h"
 #include "game/flow/GameManager.h"
@@ -24,7 +26,9 @@
 #include "game/player/PlayerDiceManager.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/runner/RunnerLevel.h"
+#include "game/support/AudioManager.h"
 #include "game/support/GameIcons.h"
+#include "game/track/MathGateLayerObjectContainer.h"
 #include "game/ui/UISprites.h"
 
 GameMain::GameMain(engine::Application& app) : app_(app) {}
@@ -70,6 +74,9 @@ bool GameMain::Start() {
             [this](bool success) { GameplayController_OnGameplayFinished(success); });
 
     const engine::AppOptions& options = app_.Options();
+    DebugOptions::OnStartup();
+    if (options.debugConsole) GameManager::EnableDebugConsole();
+    if (options.openDebugConsole) engine::DebugConsole::Instance().SetPanelVisible(true);
     printLines_ = options.headless || options.autoplay;
     if (options.autoplay) bot_ = scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
     return true;
@@ -86,6 +93,7 @@ void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newS
                 gameplayController_ ? gameplayController_->upgradesController.Get() : nullptr)
             for (const auto& item : upgrades->AllUpgradeItems()) current_.upgrades += item->LinearLevel();
         runStartGameTime_ = engine::Time::GameTime();
+        soundsAtRunStart_ = PlayedSoundCount();
         return;
     }
     // A level counts once its finish screens are through and the next one waits in the menu.
@@ -104,6 +112,7 @@ void GameMain::RecordFinishedLevel() {
         current_.offersClaimed = bot_->OffersClaimed();
         current_.offersShown = bot_->OffersShown();
     }
+    current_.sounds = PlayedSoundCount() - soundsAtRunStart_;
     finishedLevels_.push_back(current_);
     if (printLines_) {
         std::fputs((FormatLevelLine(current_) + "\n").c_str(), stdout);
@@ -127,6 +136,10 @@ void GameMain::ReadRunResult(bool success) {
     current_.depth = gameplayController_ ? gameplayController_->PreEndingDepthInLevel() : 0;
     current_.minigame = ThrownMiniGameDice();
     current_.gameTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
+    current_.layered = 0;
+    for (const MathGateLayerObjectContainer* shield :
+         app_.scene().FindObjectsOfType<MathGateLayerObjectContainer>(true))
+        current_.layered += shield->DemolishedLayerCount();
     const MainPlayerController* player =
         gameplayController_ ? gameplayController_->MainPlayerController() : nullptr;
     if (!player) return;
@@ -167,7 +180,11 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
         " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads, " offers=", record.offersClaimed,
-        "/", record.offersShown, " minigame=", record.minigame);
+        "/", record.offersShown, " minigame=", record.minigame, " layered=", record.layered, " sounds=", record.sounds);
+}
+
+int GameMain::PlayedSoundCount() {
+    return AudioManager::HasInstance() ? AudioManager::Instance()->PlayedCount() : 0;
 }
 
 int RunGame(engine::Application& app) {

@@ -46,6 +46,8 @@ public:
         int offersClaimed = 0;       // popup offers claimed and shown before the run (autoplay only)
         int offersShown = 0;
         int minigame = 0;  // dice thrown in the level's mini-games
+        int layered = 0;             // shield layers of layered gates shattered in the run
+        int sounds = 0;              // sounds started from the run's start to its finish screens' end
     };
 
     explicit GameMain(engine::Application& app);
@@ -59,7 +61,8 @@ public:
     bool Start();
     const std::vector<LevelRecord>& FinishedLevels() const { return finishedLevels_; }
     // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 hits=12
-    // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3 bonus=taken ads=1": one key=value list,
+    // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3 bonus=taken ads=1 layered=2
+    // sounds=140": one key=value list,
     // so scripts can read it
     static std::string FormatLevelLine(const LevelRecord& record);
 
@@ -70,6 +73,7 @@ private:
     // Dice thrown in the current level's mini-games.
     int ThrownMiniGameDice() const;
     void RecordFinishedLevel();
+    static int PlayedSoundCount();
 
     engine::Application& app_;
     engine::Handle<GameManager> gameManager_;
@@ -79,6 +83,7 @@ private:
     engine::Subscription finishedSubscription_;
     LevelRecord current_;
     double runStartGameTime_ = 0.0;
+    int soundsAtRunStart_ = 0;
     bool printLines_ = false;
     std::vector<LevelRecord> finishedLevels_;
 };

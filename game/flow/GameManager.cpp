@@ -138,14 +138,16 @@ void GameManager::ChangeCurrentGameState(GameState newGameState) {
 void GameManager::InitializeAfterLoading() {
     if (!disableRemoteConfig && GameConfigs::Instance && !GameConfigs::Instance->IsRemoteConfigApplied())
         ApplyRemoteConfig();
-    if (GameConfigs::Instance && GameConfigs::Instance->EnableDebugConsole) {
-        engine::DebugConsole& console = engine::DebugConsole::Instance();
-        console.SetEnabled(true);
-        console.SetTriggerEnabled(true);
-        console.SetErrorNotificationsEnabled(true);
-    }
+    if (GameConfigs::Instance && GameConfigs::Instance->EnableDebugConsole) EnableDebugConsole();
     MarketingManager::Initialize();
     if (gameplayController && mainWallet_) gameplayController->Initialize(*mainWallet_);
+}
+
+void GameManager::EnableDebugConsole() {
+    engine::DebugConsole& console = engine::DebugConsole::Instance();
+    console.SetEnabled(true);
+    console.SetTriggerEnabled(true);
+    console.SetErrorNotificationsEnabled(true);
 }
 
 void GameManager::ApplyRemoteConfig() {

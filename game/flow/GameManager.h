@@ -64,6 +64,8 @@ public:
     void RetryGameplay();
     // Deletes every stored key; objects that read them keep their values until the next start.
     void ResetSaveData();
+    // Lets testers open the debug console and shows a badge for logged errors.
+    static void EnableDebugConsole();
     void DebugConsole_PanelVisibilityChanged(bool isVisible);
     void MainWallet_OnCurrencyChanged(PlayerWallet& wallet, const TransactionData& transactionData);
 

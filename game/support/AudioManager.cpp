@@ -108,6 +108,7 @@ void AudioManager::Play(SoundID soundID, bool dominate, float pitch, bool isLoop
     if (entry.EnableRandomPitch) pitch = configs_.GetPitchValueRandomized();
     source->PlaySound(soundID, entry.Clip(), entry.Volume, pitch, isLoop);
     entry.UpdateLastPlayTime();
+    ++playedCount_;
 }
 
 void AudioManager::Stop(SoundID soundID) {

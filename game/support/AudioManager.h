@@ -38,6 +38,8 @@ public:
 
     bool IsInitialized() const { return isInitialized_; }
     bool IsRemoteConfigApplied() const { return isRemoteConfigApplied_; }
+    // Sounds started since initialisation (throttled and switched-off ones not counted).
+    int PlayedCount() const { return playedCount_; }
     // The loaded configuration (empty before initialisation).
     AudioConfigs& Configs() { return configs_; }
 
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<AudioSourceManager::Pool> _pool;
     std::map<SoundID, AudioClipData*> idAssetPairs;
     std::set<SoundID> reportedMissing_;
+    int playedCount_ = 0;
     bool isInitialized_ = false;
     bool isRemoteConfigApplied_ = false;
 };

@@ -96,6 +96,7 @@ TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
         EXPECT_GT(record.gameTime, 1.f);
         EXPECT_GT(record.shots, 0) << "the gun fired";
         EXPECT_GT(record.gates, 0) << "every level has gates in the bot's way";
+        EXPECT_GT(record.sounds, record.shots / 2) << "shots, hits and gates are heard";
         if (i > 0) {
             EXPECT_GE(record.upgrades, run.game.FinishedLevels()[i - 1].upgrades) << "bought levels are kept";
         }
@@ -107,6 +108,7 @@ TEST(PlayTest, AutoplayFinishesTheAskedLevelsAndQuits) {
     ASSERT_GE(run.game.FinishedLevels().size(), 2u);
     EXPECT_EQ(run.game.FinishedLevels()[0].upgrades, 0) << "the first menu shows no upgrades";
     EXPECT_GE(run.game.FinishedLevels()[1].upgrades, 1) << "the second menu's panel is bought from";
+    EXPECT_GT(run.game.FinishedLevels()[0].layered, 0) << "the first level's shielded gate loses layers";
     EXPECT_EQ(LevelManager::Instance() ? LevelManager::Instance()->LinearLevelIndex() : -1, -1)
         << "the scene is gone after the run";
 }

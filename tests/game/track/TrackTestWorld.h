@@ -31,14 +31,19 @@ struct TrackWorld : support::GameWorld {
 
     // A gate at the origin facing +z, lanes left to right, built and started as a level builds it.
     MathGate& AddGate(std::vector<MathGateData> lanes, float gateWidth = 4.f) {
+        MathGate& gate = BuildGate(std::move(lanes), "track/MathGateLane", gateWidth);
+        gate.Initialize();
+        return gate;
+    }
+    // The same gate laid out from a lane template but not started, for lanes to be set up first.
+    MathGate& BuildGate(std::vector<MathGateData> lanes, const char* laneTemplate, float gateWidth = 4.f) {
         engine::GameObject* object = scene.CreateGameObject("Gate");
         object->SetLayer(TagsAndLayers::MathGateLayerIndex());
         MathGate* gate = object->AddComponent<MathGate>();
-        gate->mathGateSubTemplate.name = "track/MathGateLane";
+        gate->mathGateSubTemplate.name = laneTemplate;
         gate->GateWidth = gateWidth;
         gate->MathGateDatas = std::move(lanes);
         gate->LayoutLanes();
-        gate->Initialize();
         return *gate;
     }
     // A trigger box straddling z = `z`, 8 wide, on the named layer.
