@@ -128,6 +128,7 @@ void Application::RunFrame() {
     if (window_) {
         window_->PollEvents();
         if (window_->CloseRequested()) RequestQuit(0);
+        window_->SetCursorVisible(Input::IsSystemCursorVisible());
     }
     OnBeforeInput.Raise();
     Input::BeginFrame();

@@ -20,6 +20,7 @@ struct State {
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     Vec2 pointerPosition{0.f};
     bool multiTouch = true;
+    bool systemCursorVisible = true;
     bool retired = true;  // this frame's edges have been cleared
     int width = Input::DefaultScreenWidth;
     int height = Input::DefaultScreenHeight;
@@ -245,6 +246,14 @@ void Input::SetScreen(int width, int height, float dpi) {
 void Input::SetSafeArea(const Rect& area) {
     State& s = S();
     s.safeArea = area.Intersection(Rect(0.f, 0.f, float(s.width), float(s.height)));
+}
+
+bool Input::IsSystemCursorVisible() {
+    return S().systemCursorVisible;
+}
+
+void Input::SetSystemCursorVisible(bool visible) {
+    S().systemCursorVisible = visible;
 }
 
 void Input::Reset() {

@@ -49,6 +49,10 @@ public:
     static int ScreenHeight();
     // Dots per inch of the screen; 0, negative or unknown reads as DefaultDpi.
     static float Dpi();
+
+    // Whether the system's own mouse pointer shows over the window (a drawn cursor may stand in).
+    static bool IsSystemCursorVisible();
+    static void SetSystemCursorVisible(bool visible);
     // Part of the screen not covered by notches or rounded corners, pixels, origin bottom-left.
     static Rect SafeArea();
 

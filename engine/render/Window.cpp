@@ -206,4 +206,10 @@ void Window::Swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Window::SetCursorVisible(bool visible) {
+    if (visible == cursorVisible_) return;
+    cursorVisible_ = visible;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace engine

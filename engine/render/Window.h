@@ -37,6 +37,8 @@ public:
     // Input::BeginFrame().
     void PollEvents();
     void Swap();
+    // Shows or hides the system pointer over the window; only a change reaches the system.
+    void SetCursorVisible(bool visible);
 
     int PixelWidth() const { return pixelWidth_; }
     int PixelHeight() const { return pixelHeight_; }
@@ -65,6 +67,7 @@ private:
     float dpi_ = 0.f;
     bool closeRequested_ = false;
     bool vsync_ = false;
+    bool cursorVisible_ = true;
 };
 
 }  // namespace engine

@@ -74,8 +74,11 @@
 #include "game/runner/RunnerLevelObjectTransform.h"
 #include "game/support/AudioManager.h"
 #include "game/support/AudioSourceManager.h"
+#include "game/support/ColorPaletteManager.h"
 #include "game/support/FadingNotificationCreator.h"
+#include "game/support/FeelingsManager.h"
 #include "game/support/HapticManager.h"
+#include "game/support/PhysicEventsListener.h"
 #include "game/track/DiceObject.h"
 #include "game/track/DiceValueVisualizer.h"
 #include "game/track/GenericMathGateType.h"
@@ -124,6 +127,11 @@
 #include "game/ui/RewardedMoneyMultiplierWidget.h"
 #include "game/ui/ScreenCanvasFitter.h"
 #include "game/ui/SettingsPopup.h"
+#include "game/ui/GenericButton.h"
+#include "game/ui/GenericExtendedButton.h"
+#include "game/ui/ImageToggle.h"
+#include "game/ui/AnimatedTextWidget.h"
+#include "game/ui/DesaturationImageEffectController.h"
 #include "game/ui/TutorialTapWidget.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
@@ -157,7 +165,10 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<AudioManager>("AudioManager");
     registry.RegisterComponent<AudioSourceManager>("AudioSourceManager");
     registry.RegisterComponent<HapticManager>("HapticManager");
+    registry.RegisterComponent<FeelingsManager>("FeelingsManager");
     registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
+    registry.RegisterComponent<PhysicEventsListener>("PhysicEventsListener");
+    registry.RegisterComponent<ColorPaletteManager>("ColorPaletteManager");
 
     // economy
     registry.RegisterComponent<UpgradesController>("UpgradesController");
@@ -311,6 +322,11 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<PopupStatsInfoPanel>("PopupStatsInfoPanel");
     registry.RegisterComponent<PopupStatInfoLine>("PopupStatInfoLine");
     registry.RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
+    registry.RegisterComponent<GenericButton, engine::Button>("GenericButton");
+    registry.RegisterComponent<GenericExtendedButton, engine::Button>("GenericExtendedButton");
+    registry.RegisterComponent<ImageToggle, engine::Toggle>("ImageToggle");
+    registry.RegisterComponent<AnimatedTextWidget>("AnimatedTextWidget");
+    registry.RegisterComponent<DesaturationImageEffectController>("DesaturationImageEffectController");
     registry.RegisterComponent<ScreenCanvasFitter>("ScreenCanvasFitter");
 
     // app

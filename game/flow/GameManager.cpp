@@ -29,6 +29,7 @@
 #include "game/marketing/Parameters.h"
 #include "game/support/AudioManager.h"
 #include "game/support/FadingNotificationCreator.h"
+#include "game/support/FeelingsManager.h"
 #include "game/support/HapticManager.h"
 
 namespace {
@@ -171,6 +172,7 @@ void GameManager::PrepareGameplay() {
 void GameManager::StartGameplay() {
     if (auto* status = Status()) status->LevelStarted(ReadableLevelIndex(), LevelUniqueID(), nullptr);
     if (gameplayController) gameplayController->StartGameplay();
+    AudioManager::PlaySound(SoundID::Button);
     ChangeCurrentGameState(GameState::Gameplay);
 }
 
@@ -187,7 +189,8 @@ void GameManager::GameplayController_OnGameplayFinished(bool success) {
         status->LevelFinished(ReadableLevelIndex(), LevelUniqueID(), success, &parameters);
     // Both ends of a run lead through the finish panels to the next level.
     ChangeCurrentGameState(GameState::FinishSuccess);
-    HapticManager::DoHaptic(engine::HapticPreset::Success, true);
+    // Both ends lead to the success screen, so both sound and feel like one.
+    FeelingsManager::Reaction(SoundID::Success, engine::HapticPreset::Success, true);
 }
 
 void GameManager::FullyFinishGameplay() {

@@ -51,4 +51,30 @@ inline size_t AudibleEnd(std::span<const float> s, float threshold = 1e-3f) {
     return 0;
 }
 
+// The strongest amplitude of a sine between `low` and `high` Hz in a Hann-windowed stretch (about
+// its peak amplitude for a steady tone), so that a pitch-shifted tone still counts.
+inline double ToneAmplitude(std::span<const float> s, double low, double high, int sampleRate = 44100) {
+    const size_t n = s.size();
+    if (n < 2) return 0.0;
+    std::vector<double> windowed(n);
+    for (size_t i = 0; i < n; ++i)
+        windowed[i] = s[i] * 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * i / (n - 1)));
+    const double step = std::max(1.0, static_cast<double>(sampleRate) / n / 2.0);
+    double best = 0.0;
+    for (double f = low; f <= high; f += step) {
+        const double w = 2.0 * std::numbers::pi * f / sampleRate;
+        const double coefficient = 2.0 * std::cos(w);
+        double prev = 0.0, prev2 = 0.0;
+        for (double x : windowed) {
+            const double next = x + coefficient * prev - prev2;
+            prev2 = prev;
+            prev = next;
+        }
+        const double power = prev * prev + prev2 * prev2 - coefficient * prev * prev2;
+        // The Hann window halves a tone's gain.
+        best = std::max(best, 4.0 * std::sqrt(std::max(power, 0.0)) / n);
+    }
+    return best;
+}
+
 }  // namespace testsupport
