@@ -351,11 +351,13 @@ void GlRenderer::State::DrawOverlay() {
     if (quads.empty()) return;
     coloredVertices.clear();
     for (const OverlayQuad* q : quads) {
-        const Vec4 c = q->color.ToVec4();
+        const Vec4 top = q->color.ToVec4();
+        const Vec4 bottom = q->bottomColor ? q->bottomColor->ToVec4() : top;
         const std::array<Vec2, 4> uv = {q->uvMin, Vec2(q->uvMax.x, q->uvMin.y), q->uvMax,
                                         Vec2(q->uvMin.x, q->uvMax.y)};
         for (int k : {0, 1, 2, 0, 2, 3})
-            coloredVertices.push_back({Vec3(q->corners[size_t(k)], 0.f), c, uv[size_t(k)]});
+            coloredVertices.push_back(
+                {Vec3(q->corners[size_t(k)], 0.f), k < 2 ? bottom : top, uv[size_t(k)]});
     }
     glBindBuffer(GL_ARRAY_BUFFER, coloredBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(coloredVertices.size() * sizeof(ColoredVertex)),

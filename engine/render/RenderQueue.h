@@ -10,6 +10,7 @@
 // themselves are copied.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct OverlayQuad {
     Vec2 uvMin{0.f};
     Vec2 uvMax{1.f};
     Color color = Color::White();
+    // When set, the bottom corners take this colour and the quad blends into `color` at the top.
+    std::optional<Color> bottomColor;
     const Texture* texture = nullptr;  // nullptr: plain colour; an R8 texture reads as alpha
     bool clipped = false;
     Rect clip;      // pixels, used when `clipped`

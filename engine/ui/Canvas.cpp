@@ -9,9 +9,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/PropertyId.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
@@ -205,10 +208,17 @@ void Canvas::Submit(RenderQueue& queue) {
         graphic->Populate(e.rect, scratch_);
         if (scratch_.empty()) continue;
         if (const Shadow* shadow = e.shadow.Get()) shadow->ModifyQuads(scratch_, 0);
+        if (graphic->material) ApplyMaterial(*graphic->material, e.rect, scratch_);
+        if (RectMask::LiveCount() > 0) ApplyMask(e, scratch_);
         const Color tint = graphic->Tint();
+        const auto tinted = [&](Color c) {
+            c = c * tint;
+            c.a *= e.alpha;
+            return c;
+        };
         for (UIQuad& q : scratch_) {
-            q.color = q.color * tint;
-            q.color.a *= e.alpha;
+            q.color = tinted(q.color);
+            if (q.secondaryColor) q.secondaryColor = tinted(*q.secondaryColor);
         }
         if (renderMode == RenderMode::WorldSpace)
             SubmitWorld(queue, e, scratch_);
@@ -216,6 +226,39 @@ void Canvas::Submit(RenderQueue& queue) {
             SubmitScreen(queue, e, scratch_);
     }
     FlushWorld(queue);
+}
+
+void Canvas::ApplyMaterial(const Material& material, const Rect& rect, std::vector<UIQuad>& quads) {
+    static const PropertyId ColorId("_Color");
+    static const PropertyId ShineId("_ShineLocation");
+    const Color tint = material.GetColor(ColorId);
+    for (UIQuad& q : quads) {
+        q.color = q.color * tint;
+        if (q.secondaryColor) q.secondaryColor = *q.secondaryColor * tint;
+    }
+    if (!material.HasProperty(ShineId) || rect.width <= 0.f) return;
+    // The band enters at the left edge at 0 and has left past the right edge at 1.
+    const float band = rect.width * 0.25f;
+    const float left =
+        rect.XMin() - band + (rect.width + band) * std::clamp(material.GetFloat(ShineId), 0.f, 1.f);
+    UIQuad shine;
+    shine.rect = Rect(left, rect.YMin(), band, rect.height);
+    shine.color = Color(1.f, 1.f, 1.f, 0.45f);
+    if (RectMask::Clip(shine, rect)) quads.push_back(shine);
+}
+
+void Canvas::ApplyMask(const Element& e, std::vector<UIQuad>& quads) const {
+    const Graphic* graphic = e.graphic.Get();
+    const RectMask* mask = graphic ? graphic->GetComponentInParent<RectMask>() : nullptr;
+    if (!mask || !mask->IsActiveAndEnabled()) return;
+    const RectTransform* maskRect = mask->gameObject().GetComponent<RectTransform>();
+    if (!maskRect) return;
+    const Rect r = maskRect->GetRect();
+    const Mat4 localFromMask = e.localFromRoot * rootInverse_ * mask->transform().LocalToWorldMatrix();
+    const Vec2 a(Point(localFromMask, {r.XMin(), r.YMin(), 0.f}));
+    const Vec2 b(Point(localFromMask, {r.XMax(), r.YMax(), 0.f}));
+    const Rect clip = Rect::MinMax(glm::min(a, b), glm::max(a, b));
+    std::erase_if(quads, [&](UIQuad& q) { return !RectMask::Clip(q, clip); });
 }
 
 void Canvas::SubmitScreen(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads) {
@@ -231,6 +274,7 @@ void Canvas::SubmitScreen(RenderQueue& queue, const Element& e, const std::vecto
         o.uvMin = q.uvMin;
         o.uvMax = q.uvMax;
         o.color = q.color;
+        o.bottomColor = q.secondaryColor;
         o.texture = q.texture;
         o.order = overlayOrder_;
         queue.AddOverlay(o);
@@ -244,8 +288,9 @@ void Canvas::SubmitWorld(RenderQueue& queue, const Element& e, const std::vector
         if (q.texture != worldBatchTexture_) FlushWorld(queue);
         worldBatchTexture_ = q.texture;
         const Rect& r = q.rect;
+        const Color bottom = q.secondaryColor.value_or(q.color);
         const auto vertex = [&](float x, float y, float u, float v) {
-            return DynamicVertex{Point(world, {x, y, 0.f}), q.color, {u, v}};
+            return DynamicVertex{Point(world, {x, y, 0.f}), y == r.YMin() ? bottom : q.color, {u, v}};
         };
         RenderQueue::AppendQuad(worldBatch_, vertex(r.XMin(), r.YMin(), q.uvMin.x, q.uvMin.y),
                                 vertex(r.XMax(), r.YMin(), q.uvMax.x, q.uvMin.y),

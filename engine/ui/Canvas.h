@@ -87,6 +87,11 @@ private:
     struct WalkState;
     void PlaceRoot(RectTransform& rt);
     void Walk(Transform& node, RectTransform* rt, const Rect& rect, const WalkState& state);
+    // What the graphic's material adds: its colour as a tint and, with "_ShineLocation", a band of
+    // light across the graphic.
+    static void ApplyMaterial(const Material& material, const Rect& rect, std::vector<UIQuad>& quads);
+    // Cuts the quads to the nearest mask above the element.
+    void ApplyMask(const Element& e, std::vector<UIQuad>& quads) const;
     void SubmitScreen(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads);
     void SubmitWorld(RenderQueue& queue, const Element& e, const std::vector<UIQuad>& quads);
     void FlushWorld(RenderQueue& queue);

@@ -15,6 +15,7 @@ void Shadow::ModifyQuads(std::vector<UIQuad>& quads, size_t first) const {
         shadow.rect.y += effectDistance.y;
         const float alpha = useGraphicAlpha ? effectColor.a * original.color.a : effectColor.a;
         shadow.color = effectColor.WithAlpha(alpha);
+        shadow.secondaryColor.reset();  // a flat shadow, whatever the graphic blends
     }
 }
 

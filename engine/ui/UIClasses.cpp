@@ -8,6 +8,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,7 @@ void RegisterUIClasses(ClassRegistry& registry) {
     registry.RegisterComponent<Image, Graphic>("engine.Image");
     registry.RegisterComponent<Text, Graphic>("engine.Text");
     registry.RegisterComponent<Shadow>("engine.Shadow");
+    registry.RegisterComponent<RectMask>("engine.RectMask");
     registry.RegisterComponent<Button, Selectable>("engine.Button");
     registry.RegisterComponent<Toggle, Selectable>("engine.Toggle");
     registry.RegisterComponent<LayoutElement>("engine.LayoutElement");

@@ -4,6 +4,10 @@
 #include <memory>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Toggle.h"
 #include "game/app/AutoplayBot.h"
 #include "game/economy/IncomeUpgradeItem.h"
 #include "game/economy/PowerUpgradeItem.h"
@@ -105,14 +109,20 @@
 #include "game/track/RangeMathGateType.h"
 #include "game/track/RateMathGateType.h"
 #include "game/track/SpreadDices.h"
+#include "game/ui/AnimatedTextWidget.h"
 #include "game/ui/BackButtonRouter.h"
 #include "game/ui/BonusMoneyFinishPanelStage.h"
 #include "game/ui/CurrencyHudWidget.h"
+#include "game/ui/DesaturationImageEffectController.h"
 #include "game/ui/ExamplePopupOfferPanel.h"
 #include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishPanelStageBase.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/GameplayPanel.h"
+#include "game/ui/GenericButton.h"
+#include "game/ui/GenericExtendedButton.h"
+#include "game/ui/ImageDoubleColor.h"
+#include "game/ui/ImageToggle.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MathGateLimitPopupOfferPanel.h"
 #include "game/ui/MenuPanel.h"
@@ -127,14 +137,12 @@
 #include "game/ui/RewardedMoneyMultiplierWidget.h"
 #include "game/ui/ScreenCanvasFitter.h"
 #include "game/ui/SettingsPopup.h"
-#include "game/ui/GenericButton.h"
-#include "game/ui/GenericExtendedButton.h"
-#include "game/ui/ImageToggle.h"
-#include "game/ui/AnimatedTextWidget.h"
-#include "game/ui/DesaturationImageEffectController.h"
+#include "game/ui/ShadowDoubleColor.h"
+#include "game/ui/TutorialDragDropWidget.h"
 #include "game/ui/TutorialTapWidget.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/UIShineEffect.h"
 #include "game/ui/UpgradeFinishPanelStage.h"
 #include "game/ui/UpgradeItemWidget.h"
 #include "game/ui/UpgradeYearPanelController.h"
@@ -326,6 +334,10 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<GenericExtendedButton, engine::Button>("GenericExtendedButton");
     registry.RegisterComponent<ImageToggle, engine::Toggle>("ImageToggle");
     registry.RegisterComponent<AnimatedTextWidget>("AnimatedTextWidget");
+    registry.RegisterComponent<TutorialDragDropWidget>("TutorialDragDropWidget");
+    registry.RegisterComponent<UIShineEffect>("UIShineEffect");
+    registry.RegisterComponent<ImageDoubleColor, engine::Graphic>("ImageDoubleColor");
+    registry.RegisterComponent<ShadowDoubleColor, engine::Shadow>("ShadowDoubleColor");
     registry.RegisterComponent<DesaturationImageEffectController>("DesaturationImageEffectController");
     registry.RegisterComponent<ScreenCanvasFitter>("ScreenCanvasFitter");
 

@@ -21,7 +21,8 @@ bool ColorPaletteManager::TryGetAllColorsFromPalette(std::string_view colorPalet
 
 void ColorPaletteManager::Start() {
     if (ColorPalettes.empty()) {
-        engine::LogError("\"", gameObject().Path(), "\": ColorPaletteManager has no palettes; the mesh keeps its colour");
+        engine::LogError("\"", gameObject().Path(),
+                         "\": ColorPaletteManager has no palettes; the mesh keeps its colour");
         return;
     }
     const int index = engine::Random::Global().Range(0, static_cast<int>(ColorPalettes.size()));
@@ -47,6 +48,7 @@ void ColorPaletteManager::Update() {
 void ColorPaletteManager::ColorOnce() {
     const std::vector<engine::Color>& colors = activePalette_->Colors;
     const int index = engine::Random::Global().Range(0, static_cast<int>(colors.size()));
-    if (engine::MeshRenderer* renderer = meshRenderer.Get()) renderer->color = colors[static_cast<size_t>(index)];
+    if (engine::MeshRenderer* renderer = meshRenderer.Get())
+        renderer->color = colors[static_cast<size_t>(index)];
     nextColorTime_ += ColorInterval;
 }

@@ -26,7 +26,8 @@ public:
 
     // The first palette of exactly that name (case counts), or none.
     const ColorPalette* TryGetColorPalette(std::string_view colorPaletteName) const;
-    bool TryGetAllColorsFromPalette(std::string_view colorPaletteName, std::vector<engine::Color>& colors) const;
+    bool TryGetAllColorsFromPalette(std::string_view colorPaletteName,
+                                    std::vector<engine::Color>& colors) const;
     // Starts the colouring from `colorPalette`; a palette without colours colours nothing.
     void AssignRandomColor(const ColorPalette& colorPalette);
     // The palettes come from the level data; there is nothing to fetch.

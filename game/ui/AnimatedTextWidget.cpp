@@ -44,7 +44,8 @@ void AnimatedTextWidget::Update() {
     else if (elapsed > startDelay + endDelay + timePerCharacter * (length + 1))
         index = length;
     else
-        index = std::min(static_cast<int>(std::floor((elapsed - startDelay) / timePerCharacter)) - 1, length - 1);
+        index =
+            std::min(static_cast<int>(std::floor((elapsed - startDelay) / timePerCharacter)) - 1, length - 1);
     if (index < length) {
         if (index != currentCharacterIndex) {
             currentCharacterIndex = index;

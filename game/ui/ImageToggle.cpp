@@ -20,7 +20,8 @@ void ImageToggle::Show(const engine::Sprite& sprite) const {
 
 void ImageToggle::OnPointerClick(const engine::PointerEventData& data) {
     // The picture changes with the click itself, before the value flips.
-    if (IsActiveAndEnabled() && IsInteractable()) Show(isOn ? _originalGraphicSprite : spriteState.selectedSprite);
+    if (IsActiveAndEnabled() && IsInteractable())
+        Show(isOn ? _originalGraphicSprite : spriteState.selectedSprite);
     engine::Toggle::OnPointerClick(data);
 }
 

@@ -8,6 +8,7 @@ void PressScaleFeedback::OnStateChanged(engine::SelectionState state, bool insta
 }
 
 void PressScaleFeedback::Step(engine::Transform& transform, float deltaTime) {
-    _currentScaleFactor += (_targetScaleFactor - _currentScaleFactor) * std::clamp(deltaTime * EaseRate, 0.f, 1.f);
+    _currentScaleFactor +=
+        (_targetScaleFactor - _currentScaleFactor) * std::clamp(deltaTime * EaseRate, 0.f, 1.f);
     transform.SetLocalScale(_originalScale * _currentScaleFactor);
 }

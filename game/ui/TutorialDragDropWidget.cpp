@@ -10,7 +10,8 @@ void SetAlpha(const engine::Handle<engine::Image>& image, float alpha) {
     if (image) image->color.a = alpha;
 }
 
-engine::Tween Fade(engine::Scene& scene, const engine::Handle<engine::Image>& image, float alpha, float duration) {
+engine::Tween Fade(engine::Scene& scene, const engine::Handle<engine::Image>& image, float alpha,
+                   float duration) {
     return engine::Tweens::To<float>([image] { return image ? image->color.a : 0.f; },
                                      [image](const float& a) { SetAlpha(image, a); }, alpha, duration, &scene)
         .SetEase(engine::Ease::InCubic);

@@ -26,10 +26,13 @@ constexpr int Rate = 44100;
 // others to be told apart in the mix even with the random pitch of some sounds.
 const std::map<std::string, double>& ClipTones() {
     static const std::map<std::string, double> tones{
-        {"Shot", 600.0},          {"GatePassPositive", 1900.0}, {"MoneyCollect", 3400.0},
-        {"SuccessJingle", 250.0}, {"Hit", 5200.0},              {"BlockBreak", 6200.0},
-        {"ButtonClick", 7400.0},  {"Upgrade", 8600.0},          {"Fail", 9800.0},
-        {"GatePassNegative", 11000.0}, {"DiceRoll", 12200.0},   {"Coin", 13400.0}, {"ShieldCrack", 14600.0},
+        {"Shot", 600.0},          {"GatePassPositive", 1900.0},
+        {"MoneyCollect", 3400.0}, {"SuccessJingle", 250.0},
+        {"Hit", 5200.0},          {"BlockBreak", 6200.0},
+        {"ButtonClick", 7400.0},  {"Upgrade", 8600.0},
+        {"Fail", 9800.0},         {"GatePassNegative", 11000.0},
+        {"DiceRoll", 12200.0},    {"Coin", 13400.0},
+        {"ShieldCrack", 14600.0},
     };
     return tones;
 }
@@ -37,8 +40,15 @@ const std::map<std::string, double>& ClipTones() {
 nlohmann::json ToneClips() {
     nlohmann::json clips = nlohmann::json::array();
     for (const auto& [name, frequency] : ClipTones())
-        clips.push_back({{"name", name}, {"waveform", "sine"}, {"frequency", frequency}, {"duration", 0.12},
-                         {"attack", 0.005}, {"decay", 0.01}, {"sustain", 1.0}, {"release", 0.02}, {"volume", 0.8}});
+        clips.push_back({{"name", name},
+                         {"waveform", "sine"},
+                         {"frequency", frequency},
+                         {"duration", 0.12},
+                         {"attack", 0.005},
+                         {"decay", 0.01},
+                         {"sustain", 1.0},
+                         {"release", 0.02},
+                         {"volume", 0.8}});
     return {{"sampleRate", Rate}, {"clips", clips}};
 }
 
@@ -48,8 +58,8 @@ int StretchesWithTone(const std::vector<float>& recording, const std::string& cl
     const double frequency = ClipTones().at(clip);
     int count = 0;
     for (size_t start = 0; start + Window <= recording.size(); start += Window)
-        if (testsupport::ToneAmplitude(std::span<const float>(recording).subspan(start, Window), frequency * 0.9,
-                                       frequency * 1.1, Rate) > 0.04)
+        if (testsupport::ToneAmplitude(std::span<const float>(recording).subspan(start, Window),
+                                       frequency * 0.9, frequency * 1.1, Rate) > 0.04)
             ++count;
     return count;
 }

@@ -2,10 +2,12 @@
 // Fresh platform services for a test, with the analytics lines kept for it to read.
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/audio/ClipLibrary.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/RemoteConfigService.h"
@@ -19,6 +21,10 @@ inline void InstallTestPlatform() {
     engine::PlatformServices::Install(std::move(analytics));
     engine::PlatformServices::Install(std::make_unique<engine::RemoteConfigService>());
     engine::PlatformServices::Install(std::make_unique<engine::StoreReview>());
+    // The shipped sounds, so that what the game plays finds its clip.
+    auto clips = std::make_unique<engine::ClipLibrary>();
+    clips->LoadFromFile(std::string(RUNNER_CONTENT_DIR) + "/audio/clips.json");
+    engine::PlatformServices::Install(std::move(clips));
 }
 
 // A remote-configuration service holding these key -> value pairs.

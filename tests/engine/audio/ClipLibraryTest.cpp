@@ -39,7 +39,7 @@ TEST(ClipLibrary, ShippedClipsAllLoadShortAndClean) {
         EXPECT_GT(testsupport::Peak(clip->Samples()), 0.05f) << name;
         EXPECT_EQ(clip->Samples().back(), 0.f) << name;
     }
-    EXPECT_EQ(library.Size(), 12u);
+    EXPECT_EQ(library.Size(), 13u);
 }
 
 TEST(ClipLibrary, BadEntriesAreSkippedAndTheRestLoad) {

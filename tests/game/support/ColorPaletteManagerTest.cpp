@@ -35,7 +35,8 @@ struct LookupCase {
     size_t colorCount;
 };
 
-class ColorPaletteLookupTest : public ColorPaletteManagerTest, public ::testing::WithParamInterface<LookupCase> {};
+class ColorPaletteLookupTest : public ColorPaletteManagerTest,
+                               public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(ColorPaletteLookupTest, FindsPalettesByTheirExactName) {
     const LookupCase& c = GetParam();
@@ -50,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Names, ColorPaletteLookupTest,
                          ::testing::Values(LookupCase{"Warm", true, 2},  // the first of two
                                            LookupCase{"Cold", true, 1}, LookupCase{"cold", false, 0},
                                            LookupCase{"", false, 0}),
-                         [](const auto& info) { return info.param.name[0] ? std::string(info.param.name) : "Empty"; });
+                         [](const auto& info) {
+                             return info.param.name[0] ? std::string(info.param.name) : "Empty";
+                         });
 
 TEST_F(ColorPaletteManagerTest, ColoursTheMeshFromItsPaletteEverySecond) {
     engine::Random::Global().Seed(7);

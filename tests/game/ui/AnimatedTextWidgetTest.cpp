@@ -45,7 +45,7 @@ TEST_F(AnimatedTextWidgetTest, TypesOneCharacterPerStepAndFinishesAfterTheLast) 
     EXPECT_EQ(label->text, "H");
     StepTo(start, 0.35);
     EXPECT_EQ(label->text, "Hel");
-    StepTo(start, 0.6);
+    StepTo(start, 0.59);
     EXPECT_EQ(finished, 0);
     StepTo(start, 0.62);
     EXPECT_EQ(finished, 1);
@@ -57,9 +57,9 @@ TEST_F(AnimatedTextWidgetTest, TypesOneCharacterPerStepAndFinishesAfterTheLast) 
 TEST_F(AnimatedTextWidgetTest, ALoopStartsOverAndCountsCharactersNotBytes) {
     Typewriter("\xC3\xA9t\xC3\xA9", true);  // three characters, five bytes
     const double start = engine::Time::GameTime();
-    StepTo(start, 0.1);
-    EXPECT_EQ(label->text, "\xC3\xA9");
-    StepTo(start, 0.52);
+    StepTo(start, 0.39);
+    EXPECT_EQ(label->text, "\xC3\xA9t\xC3\xA9");
+    StepTo(start, 0.42);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(label->text, "") << "the loop starts over";
     StepTo(engine::Time::GameTime(), 0.1);

@@ -12,7 +12,8 @@
 namespace {
 
 engine::Sprite Picture(const char* name) {
-    return engine::Sprite::FromTexture(engine::Texture::Create(2, 2, engine::TextureFormat::RGBA8, {}, name), name);
+    return engine::Sprite::FromTexture(engine::Texture::Create(2, 2, engine::TextureFormat::RGBA8, {}, name),
+                                       name);
 }
 
 class ImageToggleTest : public ::testing::Test {

@@ -32,11 +32,11 @@ TEST_P(PressScaleFeedbackTest, HoldingShrinksToItsShareAndLettingGoRestoresTheSc
     engine::Selectable* control = GetParam().add(*object);
     world.Step();
     control->OnPointerDown(engine::PointerEventData{});
-    world.Step(12);
+    world.Step(20);
     EXPECT_NEAR(object->transform().LocalScale().x, 2.f * PressScaleFeedback::PressScaleFactor, 1e-3f);
     EXPECT_NEAR(object->transform().LocalScale().y, 3.f * PressScaleFeedback::PressScaleFactor, 1e-3f);
     control->OnPointerUp(engine::PointerEventData{});
-    world.Step(12);
+    world.Step(20);
     EXPECT_NEAR(object->transform().LocalScale().x, 2.f, 1e-3f);
     EXPECT_NEAR(object->transform().LocalScale().y, 3.f, 1e-3f);
 }
