@@ -180,7 +180,8 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
         " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads, " offers=", record.offersClaimed,
-        "/", record.offersShown, " minigame=", record.minigame, " layered=", record.layered, " sounds=", record.sounds);
+        "/", record.offersShown, " minigame=", record.minigame, " layered=", record.layered,
+        " sounds=", record.sounds);
 }
 
 int GameMain::PlayedSoundCount() {

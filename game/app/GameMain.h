@@ -46,8 +46,8 @@ public:
         int offersClaimed = 0;       // popup offers claimed and shown before the run (autoplay only)
         int offersShown = 0;
         int minigame = 0;  // dice thrown in the level's mini-games
-        int layered = 0;             // shield layers of layered gates shattered in the run
-        int sounds = 0;              // sounds started from the run's start to its finish screens' end
+        int layered = 0;   // shield layers of layered gates shattered in the run
+        int sounds = 0;    // sounds started from the run's start to its finish screens' end
     };
 
     explicit GameMain(engine::Application& app);

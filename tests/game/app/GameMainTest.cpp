@@ -42,11 +42,12 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     record.year = 1;
     record.dice = 0;
     record.layered = record.sounds = 0;
-    EXPECT_EQ(GameMain::FormatLevelLine(record),
-              "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s shots=0 "
-              "hits=0 "
-              "gates=0 power=0 rate=0 range=0 obstacles=0 year=1 dice=0 bonus=none ads=0 offers=0/0 minigame=0 "
-              "layered=0 sounds=0");
+    EXPECT_EQ(
+        GameMain::FormatLevelLine(record),
+        "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s shots=0 "
+        "hits=0 "
+        "gates=0 power=0 rate=0 range=0 obstacles=0 year=1 dice=0 bonus=none ads=0 offers=0/0 minigame=0 "
+        "layered=0 sounds=0");
     record.bonus = "taken";
     record.ads = 2;
     record.offersClaimed = 1;
