@@ -1,6 +1,7 @@
 #include "engine/app/AppOptions.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Format.h"
 
@@ -32,6 +33,12 @@ const char* AppOptions::Usage() {
            "  --check-content       check every level, template and configuration asset, then quit\n"
            "  --debug-console       allow the debug console (backquote or a three-finger tap)\n"
            "  --debug-console-open  the same, with the console open from the start\n"
+           "  --record FILE         write the run's input to FILE (docs/replay.md)\n"
+           "  --replay FILE         play a recording back headless and print each level's state hash\n"
+           "  --simulate N          balance report: the bot plays N levels on several seeds at once\n"
+           "  --report DIR          where --simulate writes its CSV files and charts\n"
+           "  --seeds K             seeds --simulate plays, from --seed on (default 4, from 1)\n"
+           "  --bot-skill S         the bot's skill from 0 to 1 (default 1)\n"
            "  --help                this text\n";
 }
 
@@ -82,6 +89,26 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             if (!value(o.remoteConfig)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
+        } else if (a == "--simulate") {
+            if (!value(v) || !ReadInt(a, v, 1, 100000, n, error)) return false;
+            o.simulate = static_cast<int>(n);
+        } else if (a == "--report") {
+            if (!value(o.report)) return false;
+        } else if (a == "--seeds") {
+            if (!value(v) || !ReadInt(a, v, 1, 64, n, error)) return false;
+            o.seeds = static_cast<int>(n);
+        } else if (a == "--bot-skill") {
+            double skill = 0.0;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, skill) || !std::isfinite(skill) || skill < 0.0 || skill > 1.0) {
+                error = Concat("--bot-skill expects a number from 0 to 1, got \"", v, "\"");
+                return false;
+            }
+            o.botSkill = static_cast<float>(skill);
         } else if (a == "--size") {
             if (!value(v)) return false;
             const size_t x = v.find('x');
@@ -103,6 +130,42 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         return false;
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 30;
+    if (!o.replay.empty()) {
+        // The recording says how the run started; a second say would only make it another run.
+        for (const auto& [given, flag] : {std::pair{!o.record.empty(), "--record"},
+                                          {o.seed.has_value(), "--seed"},
+                                          {!o.dataDir.empty(), "--data-dir"},
+                                          {!o.remoteConfig.empty(), "--remote-config"},
+                                          {o.autoplay, "--autoplay"},
+                                          {o.levels > 0, "--levels"},
+                                          {!o.screenshot.empty(), "--screenshot"},
+                                          {o.simulate > 0, "--simulate"}}) {
+            if (given) {
+                error = Concat(
+                    "--replay takes the seed, save and remote values from the recording and plays "
+                    "headless in a save of its own; drop ",
+                    flag);
+                return false;
+            }
+        }
+        o.headless = true;
+    }
+    if ((o.simulate > 0) != !o.report.empty()) {
+        error = "--simulate N and --report DIR go together";
+        return false;
+    }
+    if (o.simulate > 0) {
+        for (const auto& [given, flag] : {std::pair{!o.record.empty(), "--record"},
+                                          {!o.dataDir.empty(), "--data-dir"},
+                                          {o.levels > 0, "--levels"},
+                                          {!o.screenshot.empty(), "--screenshot"}}) {
+            if (given) {
+                error = Concat(
+                    "--simulate plays each seed headless in a folder of its own under --report; drop ", flag);
+                return false;
+            }
+        }
+    }
     out = std::move(o);
     return true;
 }

@@ -23,6 +23,12 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     float fixedStep = 1.f / 60.f;  // headless time step
+    std::string record;            // write the run's input to this file
+    std::string replay;            // play this recording back headless (in a save of its own)
+    int simulate = 0;              // levels each seed's bot plays for the balance report; 0: no report
+    std::string report;            // the balance report's folder
+    int seeds = 4;                 // seeds the balance report plays in parallel
+    float botSkill = 1.f;          // 0 plays carelessly, 1 as well as the bot can
     bool showHelp = false;
     bool checkContent = false;  // report content hazards instead of playing
 

@@ -1,9 +1,16 @@
 #include "engine/app/Application.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/app/ContentFingerprint.h"
 #include "engine/app/Display.h"
+#include "engine/app/InputRecorder.h"
+#include "engine/app/InputReplay.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
@@ -20,6 +27,7 @@
 #include "engine/platform/StoreReview.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/prefs/ScratchDirectory.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
@@ -45,6 +53,7 @@ Application::~Application() {
 }
 
 bool Application::Initialize() {
+    if (!options_.replay.empty() && !StartReplay()) return false;
     dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory(options_.appName) : options_.dataDir;
     const bool dataDirUsable = EnsureDirectory(dataDir_);
     if (!dataDirUsable && !options_.dataDir.empty()) {
@@ -60,9 +69,12 @@ bool Application::Initialize() {
         LogWarning("Cannot write the log file in ", dataDir_);
     }
     Prefs::Install(PreferencesStore::Open(Concat(dataDir_, "/", PreferencesFileName)));
+    if (replay_) Prefs::Store().SetEntries(replay_->Recording().save);
 
     const uint64_t seed = options_.seed.value_or(NowMicros());
     Random::Global().Seed(seed);
+    // What the bot seeds itself from, too: the seed a recording keeps replays all of it.
+    options_.seed = seed;
     LogInfo("Random seed ", seed);
 
     LayerCollisionMatrix::LoadProjectFile(std::string(RUNNER_CONTENT_DIR) + "/physics/layers.json");
@@ -72,6 +84,7 @@ bool Application::Initialize() {
         options_.remoteConfig.empty() ? dataDir_ + "/remote-config.json" : options_.remoteConfig;
     remote->Load(remotePath);
     PlatformServices::Install(std::move(remote));
+    if (!options_.record.empty() && !StartRecording(seed, remotePath)) return false;
 
     auto analytics = std::make_unique<AnalyticsService>();
     if (!analytics->Open(dataDir_ + "/analytics.jsonl")) LogWarning("Analytics will be kept in memory only");
@@ -119,6 +132,61 @@ bool Application::Initialize() {
     return true;
 }
 
+bool Application::StartReplay() {
+    InputRecording recording;
+    std::string why;
+    if (!InputRecording::Load(options_.replay, recording, why)) {
+        error_ = Concat("Cannot replay ", options_.replay, ": ", why);
+        return false;
+    }
+    if (const std::string content = ContentFingerprint::OfGameContent(); recording.content != content) {
+        error_ = Concat("The recording ", options_.replay, " was made with other game content (fingerprint ",
+                        recording.content, ", this build has ", content,
+                        ") and cannot be replayed; record it again with this build.");
+        return false;
+    }
+    if (!recording.complete)
+        LogWarning("The recording ", options_.replay, " has no end line (its run did not finish); replaying ",
+                   recording.endFrame, " frames");
+    replayDirectory_ = std::make_unique<ScratchDirectory>("runner-replay");
+    if (replayDirectory_->Path().empty()) {
+        error_ = "A replay plays in a temporary folder of its own, and none could be made.";
+        return false;
+    }
+    options_.dataDir = replayDirectory_->Path();
+    options_.seed = recording.seed;
+    options_.autoplay = recording.autoplay;
+    options_.headless = true;
+    if (!recording.remoteConfig.empty()) {
+        options_.remoteConfig = options_.dataDir + "/remote-config.json";
+        std::ofstream(options_.remoteConfig, std::ios::binary) << recording.remoteConfig;
+    }
+    LogInfo("Replaying ", options_.replay, " (", recording.endFrame, " frames)");
+    replay_ = std::make_unique<InputReplay>(std::move(recording));
+    return true;
+}
+
+bool Application::StartRecording(uint64_t seed, const std::string& remotePath) {
+    InputRecording header;
+    header.seed = seed;
+    header.content = ContentFingerprint::OfGameContent();
+    header.autoplay = options_.autoplay;
+    header.save = Prefs::Store().Entries();
+    if (std::ifstream in(remotePath, std::ios::binary); in) {
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // As the service read it: a file that is not a JSON object gives no remote values at all.
+        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        if (doc.is_object()) header.remoteConfig = doc.dump();
+    }
+    recorder_ = InputRecorder::Start(options_.record, header, error_);
+    return recorder_ != nullptr;
+}
+
+void Application::Checkpoint(std::string_view text) {
+    if (recorder_) recorder_->Checkpoint(framesRun_, text);
+    if (replay_) replay_->Checkpoint(framesRun_, text);
+}
+
 void Application::RequestQuit(int exitCode) {
     quitRequested_ = true;
     exitCode_ = exitCode;
@@ -130,8 +198,12 @@ void Application::RunFrame() {
         if (window_->CloseRequested()) RequestQuit(0);
         window_->SetCursorVisible(Input::IsSystemCursorVisible());
     }
+    if (replay_) replay_->FrameStarted(framesRun_, pause_);
+    if (recorder_) recorder_->FrameStarted(framesRun_, pause_.IsPaused());
     OnBeforeInput.Raise();
+    if (replay_) replay_->InjectInput(framesRun_);
     Input::BeginFrame();
+    if (recorder_) recorder_->InputTaken(framesRun_);
     DebugConsole::Instance().Update();
 
     float dt = options_.fixedStep;
@@ -140,6 +212,8 @@ void Application::RunFrame() {
         dt = static_cast<float>((now - lastTicks_) * 1e-6);
         lastTicks_ = now;
     }
+    if (replay_) dt = replay_->FrameDelta(framesRun_, dt);
+    if (recorder_) recorder_->FrameDelta(framesRun_, dt);
     Time::Advance(dt);
     scene_->Tick();
     PlatformServices::Review().Update();
@@ -164,7 +238,7 @@ void Application::RunFrame() {
         }
     }
     Input::EndFrame();
-    if (lastFrame) RequestQuit(exitCode_);
+    if (lastFrame || (replay_ && replay_->Ended(framesRun_))) RequestQuit(exitCode_);
 }
 
 int Application::Run() {
@@ -180,7 +254,13 @@ int Application::Run() {
 void Application::Shutdown() {
     if (shutDown_ || !initialized_) return;
     shutDown_ = true;
+    // The game's last checkpoint comes from its quit handler.
     OnQuit.Raise();
+    if (recorder_) {
+        recorder_->Finish(framesRun_);
+        recorder_.reset();
+    }
+    if (replay_ && !replay_->Finish(framesRun_)) exitCode_ = ReplayDivergedExitCode;
     scene_->NotifyApplicationQuit();
     Prefs::Checkpoint();
     scene_.reset();

@@ -3,6 +3,7 @@
 // input edges -> clock -> scene frame -> services -> draw -> swap.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/AppPause.h"
@@ -11,7 +12,10 @@
 
 namespace engine {
 
+class InputRecorder;
+class InputReplay;
 class Renderer;
+class ScratchDirectory;
 class Window;
 
 class Application {
@@ -28,6 +32,9 @@ public:
     // False with a message for the user (`Error()`) when the game cannot start.
     bool Initialize();
     const std::string& Error() const { return error_; }
+
+    // The exit code of a replay that parted from its recording.
+    static constexpr int ReplayDivergedExitCode = 4;
 
     // Runs frames until quit is asked, the window closes or --frames is reached; returns the exit code.
     int Run();
@@ -46,6 +53,10 @@ public:
     uint64_t FramesRun() const { return framesRun_; }
     // Windowed runs pause while the player is away; headless runs never do.
     bool IsPaused() const { return pause_.IsPaused(); }
+    bool IsRecordingOrReplaying() const { return replay_ || recorder_; }
+    // A line of the game's state: written into a recording, compared with the recorded one in a
+    // replay (the first difference is logged and the replay exits with ReplayDivergedExitCode).
+    void Checkpoint(std::string_view text);
 
     // Raised each frame before input edges are taken: the place to feed scripted input.
     Event<> OnBeforeInput;
@@ -53,6 +64,10 @@ public:
     Event<> OnQuit;
 
 private:
+    // Loads --replay: the seed, save and remote values come from the recording. False with error_.
+    bool StartReplay();
+    // Opens --record once the run's starting point is known. False with error_.
+    bool StartRecording(uint64_t seed, const std::string& remotePath);
     void Shutdown();
 
     AppOptions options_;
@@ -61,6 +76,9 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<ScratchDirectory> replayDirectory_;
+    std::unique_ptr<InputReplay> replay_;
+    std::unique_ptr<InputRecorder> recorder_;
     AppPause pause_;
     uint64_t framesRun_ = 0;
     uint64_t lastTicks_ = 0;

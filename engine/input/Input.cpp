@@ -17,6 +17,7 @@ struct State {
     std::vector<TrackedTouch> touches;    // in touch-down order
     std::vector<int64_t> ignoredSources;  // extra fingers while multi-touch is off
     std::deque<InputEvent> pending;
+    Input::PushTap tap;
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     Vec2 pointerPosition{0.f};
     bool multiTouch = true;
@@ -232,6 +233,15 @@ void Input::EndFrame() {
 }
 
 void Input::Push(const InputEvent& event) {
+    if (S().tap && !S().tap(event)) return;
+    S().pending.push_back(event);
+}
+
+void Input::SetPushTap(PushTap tap) {
+    S().tap = std::move(tap);
+}
+
+void Input::Inject(const InputEvent& event) {
     S().pending.push_back(event);
 }
 

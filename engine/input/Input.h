@@ -10,6 +10,7 @@
 //
 // The primary pointer is the first finger down (a mouse drives finger 0 through the same path).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -62,6 +63,12 @@ public:
 
     // Sources.
     static void Push(const InputEvent& event);
+    // Recording and replay watch the sources: the tap sees every pushed event and returns false to
+    // hold it back. Null removes it.
+    using PushTap = std::function<bool(const InputEvent&)>;
+    static void SetPushTap(PushTap tap);
+    // Queues an event past the tap (a replay's recorded events).
+    static void Inject(const InputEvent& event);
     // dpi <= 0 or non-finite means unknown. The safe area resets to the whole screen.
     static void SetScreen(int width, int height, float dpi);
     static void SetSafeArea(const Rect& area);

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Value = std::variant<int, float, std::string>;
+using Value = PreferencesStore::Value;
 
 // Stored in the type column; the value column keeps SQLite's own storage class to match.
 enum ValueType : int { IntType = 0, FloatType = 1, StringType = 2 };
@@ -748,6 +748,22 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 }
 void PreferencesStore::DeleteAll() {
     impl_->EraseAll();
+}
+std::vector<PreferencesStore::Entry> PreferencesStore::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) entries.push_back({key, value});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return entries;
+}
+void PreferencesStore::SetEntries(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) {
+        if (const float* f = std::get_if<float>(&entry.value)) {
+            SetFloat(entry.key, *f);
+        } else {
+            impl_->Put(entry.key, entry.value);
+        }
+    }
 }
 void PreferencesStore::Checkpoint() {
     impl_->Checkpoint();

@@ -10,11 +10,20 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
 class PreferencesStore {
 public:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        std::string key;
+        Value value;
+        bool operator==(const Entry&) const = default;
+    };
+
     // The layout of the file, kept in its header; every change adds a step that brings older files up.
     static constexpr int FormatVersion = 1;
 
@@ -42,6 +51,10 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every stored value, sorted by key (a replay starts from them; a state hash reads them).
+    std::vector<Entry> Entries() const;
+    // Stores each entry with its own type.
+    void SetEntries(const std::vector<Entry>& entries);
 
     // Folds the write-ahead log into the main file and cuts it back; called at calm moments (level
     // unloaded, pause, quit), and waits for a background checkpoint that is under way. Between them,

@@ -90,6 +90,7 @@ void AutoplayBot::Start() {
     if (engine::Application* app = engine::Application::Current()) {
         // Its own sequence, so the bot's picks do not shift the game's random numbers.
         random_.Seed(app->Options().seed.value_or(0));
+        skill = app->Options().botSkill;
         app->OnBeforeInput.Subscribe(this, [this] {
             if (IsActiveAndEnabled()) Step();
         });
@@ -274,6 +275,8 @@ void AutoplayBot::OnStateEntered(GameState state) {
     if (state == GameState::Gameplay) {
         runStartGameTime_ = engine::Time::GameTime();
         runTimedOut_ = false;
+        skillSecond_ = -1;
+        distracted_ = false;
         bonusOutcome_ = "none";
         adsShown_ = 0;
         offersClaimed_ = std::exchange(pendingOffersClaimed_, 0);
@@ -453,6 +456,8 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
         return;
     }
 
+    if (Distracted(runTime)) return;
+
     RoadView view;
     view.distance = follower->ActiveRoadDistance();
     view.lookAheadDistance = lookAheadDistance;
@@ -531,6 +536,17 @@ void AutoplayBot::StepMiniGame(DiceThrowMiniGame& miniGame) {
         engine::ScriptedInput::Press(throwFrom_);
         return;
     }
+}
+
+bool AutoplayBot::Distracted(float runTime) {
+    // A full skill draws nothing, so the bot's other seeded picks stay as they were.
+    if (skill >= 1.f) return false;
+    const int second = static_cast<int>(runTime);
+    if (second != skillSecond_) {
+        skillSecond_ = second;
+        distracted_ = random_.Chance(1.f - std::max(skill, 0.f));
+    }
+    return distracted_;
 }
 
 bool AutoplayBot::TapEmptySpot() {

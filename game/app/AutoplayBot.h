@@ -65,6 +65,9 @@ public:
     float throwInterval = 0.4f;
     // Real seconds between presses on an upgrade panel's widgets.
     float upgradeTapInterval = 0.15f;
+    // 1 steers as well as the bot can; below it, each second of a run is, by a seeded chance of
+    // 1 - skill, one in which the finger holds still. Set from --bot-skill.
+    float skill = 1.f;
 
     template <class V>
     void Reflect(V& v) {
@@ -83,6 +86,7 @@ public:
         v("throwDragFrames", throwDragFrames);
         v("throwInterval", throwInterval);
         v("upgradeTapInterval", upgradeTapInterval);
+        v("skill", skill);
     }
 
     // What the bot knows of the road when it picks a lane.
@@ -147,6 +151,8 @@ private:
     bool StepButtonScreen(engine::Button* button, double elapsed, void (*fallback)(::GameManager&),
                           ::GameManager& manager);
     float PickLane(const RoadView& view) const;
+    // True in the run's seconds a less skilled bot lets pass without steering.
+    bool Distracted(float runTime);
     bool TapEmptySpot();
     void TapButton(engine::Button& button);
     void Tap(const engine::Vec2& screenPoint);
@@ -194,4 +200,6 @@ private:
     engine::Vec2 throwTo_{0.f};
     int throwFrame_ = 0;
     double lastThrowTime_ = -1.0;
+    int skillSecond_ = -1;
+    bool distracted_ = false;
 };

@@ -16,6 +16,7 @@
 #include "game/app/AutoplayBot.h"
 #include "game/app/GameClasses.h"
 #include "game/debug/DebugOptions.h"
+#include "game/app/GameStateHash.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/UpgradesController.h"
 #include "game/flow/GameManager.h"
@@ -73,6 +74,8 @@ bool GameMain::Start() {
         finishedSubscription_ = gameplayController_->OnGameplayFinished.Subscribe(
             [this](bool success) { GameplayController_OnGameplayFinished(success); });
 
+    quitSubscription_ = app_.OnQuit.Subscribe([this] { Checkpoint("quit"); });
+
     const engine::AppOptions& options = app_.Options();
     DebugOptions::OnStartup();
     if (options.debugConsole) GameManager::EnableDebugConsole();
@@ -82,7 +85,15 @@ bool GameMain::Start() {
     return true;
 }
 
+void GameMain::Checkpoint(std::string_view event) {
+    app_.Checkpoint(engine::Concat(
+        event, " hash ",
+        GameStateHash::Of(gameplayController_.Get(), gameManager_ ? gameManager_->MainWallet() : nullptr)));
+}
+
 void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newState) {
+    if (app_.IsRecordingOrReplaying())
+        Checkpoint(engine::Concat("state ", static_cast<int>(oldState), "->", static_cast<int>(newState)));
     if (newState == GameState::Gameplay) {
         current_ = LevelRecord{};
         if (LevelManager* levels = LevelManager::Instance()) {
@@ -91,7 +102,10 @@ void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newS
         }
         if (const UpgradesController* upgrades =
                 gameplayController_ ? gameplayController_->upgradesController.Get() : nullptr)
-            for (const auto& item : upgrades->AllUpgradeItems()) current_.upgrades += item->LinearLevel();
+            for (const auto& item : upgrades->AllUpgradeItems()) {
+                current_.upgrades += item->LinearLevel();
+                current_.upgradeLevels.emplace_back(item->Key(), item->LinearLevel());
+            }
         runStartGameTime_ = engine::Time::GameTime();
         soundsAtRunStart_ = PlayedSoundCount();
         return;
@@ -113,7 +127,11 @@ void GameMain::RecordFinishedLevel() {
         current_.offersShown = bot_->OffersShown();
     }
     current_.sounds = PlayedSoundCount() - soundsAtRunStart_;
+    current_.stateHash =
+        GameStateHash::Of(gameplayController_.Get(), gameManager_ ? gameManager_->MainWallet() : nullptr);
+    app_.Checkpoint(engine::Concat("level ", current_.linearLevelIndex, " hash ", current_.stateHash));
     finishedLevels_.push_back(current_);
+    OnLevelRecorded.Raise(current_);
     if (printLines_) {
         std::fputs((FormatLevelLine(current_) + "\n").c_str(), stdout);
         std::fflush(stdout);
@@ -181,7 +199,7 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
         " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads, " offers=", record.offersClaimed,
         "/", record.offersShown, " minigame=", record.minigame, " layered=", record.layered,
-        " sounds=", record.sounds);
+        " sounds=", record.sounds, record.stateHash.empty() ? std::string() : " hash=" + record.stateHash);
 }
 
 int GameMain::PlayedSoundCount() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -48,6 +50,9 @@ public:
         int minigame = 0;  // dice thrown in the level's mini-games
         int layered = 0;   // shield layers of layered gates shattered in the run
         int sounds = 0;    // sounds started from the run's start to its finish screens' end
+        // Each upgrade's level when the level started, by the upgrade's class name.
+        std::vector<std::pair<std::string, int>> upgradeLevels;
+        std::string stateHash;  // GameStateHash once the level is through
     };
 
     explicit GameMain(engine::Application& app);
@@ -60,10 +65,11 @@ public:
     // False (logged) when the main scene cannot be built.
     bool Start();
     const std::vector<LevelRecord>& FinishedLevels() const { return finishedLevels_; }
+    // Raised with each level's record as it is kept.
+    engine::Event<const LevelRecord&> OnLevelRecorded;
     // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 hits=12
-    // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3 bonus=taken ads=1 layered=2
-    // sounds=140": one key=value list,
-    // so scripts can read it
+    // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3 bonus=taken ads=1 offers=1/2 minigame=0
+    // layered=2 sounds=140 hash=0123456789abcdef": one key=value list, so scripts can read it
     static std::string FormatLevelLine(const LevelRecord& record);
 
 private:
@@ -74,6 +80,8 @@ private:
     int ThrownMiniGameDice() const;
     void RecordFinishedLevel();
     static int PlayedSoundCount();
+    // The game's state as a line for the recording or replay under way.
+    void Checkpoint(std::string_view event);
 
     engine::Application& app_;
     engine::Handle<GameManager> gameManager_;
@@ -81,6 +89,7 @@ private:
     engine::Handle<AutoplayBot> bot_;
     engine::Subscription stateSubscription_;
     engine::Subscription finishedSubscription_;
+    engine::Subscription quitSubscription_;
     LevelRecord current_;
     double runStartGameTime_ = 0.0;
     int soundsAtRunStart_ = 0;
