@@ -4,6 +4,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "game/app/BalanceSimulator.h"
 #include "game/app/ContentCheck.h"
 #include "game/app/GameMain.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     if (options.checkContent) return RunContentCheck();
     options.appName = "Runner";
+    if (options.simulate > 0) return BalanceSimulator(options).Run();
     engine::Application app(options);
     if (!app.Initialize()) {
         engine::LogError(app.Error());

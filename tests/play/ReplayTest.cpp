@@ -11,6 +11,7 @@
 #include "engine/app/InputRecording.h"
 #include "game/player/MainPlayerController.h"
 #include "game/runner/RunnerFollowerBase.h"
+#include "support/LeakChecker.h"
 
 namespace playtest {
 namespace {
@@ -115,6 +116,7 @@ void PushFinger(Uint32 type, float x, float y) {
 // A player's fingers come through the window's events, with frames as long as the machine made
 // them; the headless replay must land in the same state.
 TEST(ReplayTest, WindowedRunWithFingerDragsReplaysHeadless) {
+    if (support::LeakCheckerRuns) GTEST_SKIP() << support::GlDriverLeaks;
     const support::TempDir dataDir("runner-play-record-windowed");
     engine::AppOptions options = Options(dataDir.String(), false);
     options.width = 270;
