@@ -118,6 +118,9 @@ void Canvas::UpdateLayout() {
     refresh.swap(pendingRefresh_);
     for (const auto& [selectable, allowed] : refresh)
         if (Selectable* s = selectable.Get()) s->RefreshFromGroups(allowed);
+    // Handed back, so that the next pass fills it without allocating (unless a transition laid out again).
+    refresh.clear();
+    if (pendingRefresh_.empty()) pendingRefresh_.swap(refresh);
 }
 
 void Canvas::Walk(Transform& node, RectTransform* rt, const Rect& rect, const WalkState& parentState) {
@@ -132,15 +135,14 @@ void Canvas::Walk(Transform& node, RectTransform* rt, const Rect& rect, const Wa
             if (s->Enabled()) pendingRefresh_.emplace_back(s, state.groups.interactable);
     if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(rect);
     if (Graphic* graphic = parts.graphic; graphic && graphic->Enabled()) {
-        Element e;
+        Element& e = elements_.emplace_back();
         e.graphic = graphic;
         if (parts.shadow && parts.shadow->Enabled()) e.shadow = parts.shadow;
         e.rect = rect;
         e.rootFromLocal = rootInverse_ * node.LocalToWorldMatrix();
-        e.localFromRoot = glm::affineInverse(e.rootFromLocal);
         e.alpha = state.groups.alpha;
         e.raycast = graphic->raycastTarget && state.groups.blocksRaycasts;
-        elements_.push_back(e);
+        if (e.raycast) e.localFromRoot = glm::affineInverse(e.rootFromLocal);
     }
     const auto& children = node.Children();
     if (rt) {
@@ -148,7 +150,7 @@ void Canvas::Walk(Transform& node, RectTransform* rt, const Rect& rect, const Wa
         for (size_t i = 0; i < childRects.size() && i < children.size(); ++i) {
             if (!children[i]->gameObject().ActiveSelf()) continue;
             RectTransform* childRect = childRects[i];
-            Walk(*children[i], childRect, childRect ? childRect->ApplyLayout(rect) : rect, state);
+            Walk(*children[i], childRect, childRect ? childRect->PlaceInParentRect(rect) : rect, state);
         }
         return;
     }

@@ -55,9 +55,9 @@ public:
         Handle<Shadow> shadow;  // the enabled shadow on its object, if any
         Rect rect;              // in the element's local space
         Mat4 rootFromLocal{1.f};
-        Mat4 localFromRoot{1.f};
-        float alpha = 1.f;     // combined canvas-group alpha
-        bool raycast = false;  // a raycast target with every group above blocking
+        Mat4 localFromRoot{1.f};  // for raycast elements only, the others never need it
+        float alpha = 1.f;        // combined canvas-group alpha
+        bool raycast = false;     // a raycast target with every group above blocking
     };
 
     bool IsRootCanvas() const;

@@ -43,12 +43,16 @@ Rect RectTransform::ApplyLayout() {
 }
 
 Rect RectTransform::ApplyLayout(const Rect& parentRect) {
+    const Transform* parent = transform().Parent();
+    if (parent && parent->gameObject().GetComponent<RectTransform>()) return PlaceInParentRect(parentRect);
+    return ComputeRect(parentRect, anchorMin, anchorMax, pivot, sizeDelta);
+}
+
+Rect RectTransform::PlaceInParentRect(const Rect& parentRect) {
     Transform& t = transform();
-    if (t.Parent() && t.Parent()->gameObject().GetComponent<RectTransform>()) {
-        const Vec2 p = ComputePivotPosition(parentRect, anchorMin, anchorMax, pivot, anchoredPosition);
-        const Vec3 local = t.LocalPosition();
-        if (local.x != p.x || local.y != p.y) t.SetLocalPosition({p.x, p.y, local.z});
-    }
+    const Vec2 p = ComputePivotPosition(parentRect, anchorMin, anchorMax, pivot, anchoredPosition);
+    const Vec3 local = t.LocalPosition();
+    if (local.x != p.x || local.y != p.y) t.SetLocalPosition({p.x, p.y, local.z});
     return ComputeRect(parentRect, anchorMin, anchorMax, pivot, sizeDelta);
 }
 

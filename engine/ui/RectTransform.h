@@ -60,6 +60,9 @@ public:
     // Places the Transform from the parent rectangle; returns this element's rectangle.
     Rect ApplyLayout();
     Rect ApplyLayout(const Rect& parentRect);
+    // The same under a parent known to have a rectangle, without looking it up (the layout walk
+    // knows, and asks for every element every frame).
+    Rect PlaceInParentRect(const Rect& parentRect);
 
     // World-space corners: bottom-left, bottom-right, top-right, top-left.
     std::array<Vec3, 4> GetWorldCorners() const;
