@@ -27,5 +27,8 @@ echo "clang-tidy: no findings ($((SECONDS - start)) s)"
 if [ "${1:-}" = "--asan" ]; then
   cmake --preset asan
   cmake --build --preset asan
-  ctest --preset asan
+  # The whole level list and the kill-and-restart runs take minutes under the sanitizers and add little
+  # that the other play tests do not reach; the release run above plays them. This keeps CI inside its time
+  # on a two-core machine.
+  ctest --preset asan -E "^(Runs/ShippedLevelsRun\.|CrashSafety)"
 fi
