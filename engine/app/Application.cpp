@@ -222,12 +222,13 @@ void Application::RunFrame() {
     renderer_->Render(*scene_);
     ++framesRun_;
     const bool lastFrame = options_.frames >= 0 && framesRun_ >= static_cast<uint64_t>(options_.frames);
+    renderer_->EndFrame();
+    if (window_) DebugConsole::Instance().Draw();
+    // After the console's overlay, so that a capture shows the frame as the player sees it.
     if (lastFrame && !options_.screenshot.empty()) {
         if (!renderer_->CaptureScreenshot(options_.screenshot)) exitCode_ = 1;
     }
-    renderer_->EndFrame();
     if (window_) {
-        DebugConsole::Instance().Draw();
         window_->Swap();
         if (!window_->VsyncActive() && Display::TargetFrameRate() > 0) {
             // Without vsync, hold the frame to the target rate.

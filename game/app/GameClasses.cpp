@@ -121,6 +121,7 @@
 #include "game/ui/GameplayPanel.h"
 #include "game/ui/GenericButton.h"
 #include "game/ui/GenericExtendedButton.h"
+#include "game/ui/ImageCursorWidget.h"
 #include "game/ui/ImageDoubleColor.h"
 #include "game/ui/ImageToggle.h"
 #include "game/ui/LoadingPanel.h"
@@ -330,6 +331,7 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<PopupStatsInfoPanel>("PopupStatsInfoPanel");
     registry.RegisterComponent<PopupStatInfoLine>("PopupStatInfoLine");
     registry.RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
+    registry.RegisterComponent<ImageCursorWidget>("ImageCursorWidget");
     registry.RegisterComponent<GenericButton, engine::Button>("GenericButton");
     registry.RegisterComponent<GenericExtendedButton, engine::Button>("GenericExtendedButton");
     registry.RegisterComponent<ImageToggle, engine::Toggle>("ImageToggle");

@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* MainControlsCategory = "Main Controls";
 constexpr const char* LevelCategory = "Level";
+constexpr const char* MiniGameCategory = "Mini Game";
 constexpr const char* TeleportationCategory = "Teleportation";
 constexpr const char* CheatsCategory = "Cheats";
 constexpr const char* UpgradesCategory = "Upgrades";
@@ -76,6 +77,8 @@ const std::vector<DebugOptions::Action>& DebugOptions::Actions() {
         {MainControlsCategory, "ResetSaveData", &DebugOptions::ResetSaveData},
         {MainControlsCategory, "HardRestart", &DebugOptions::HardRestart},
         {LevelCategory, "ReloadCurrentLevel", &DebugOptions::ReloadCurrentLevel},
+        {MiniGameCategory, "AddXPToMiniGames_5K", &DebugOptions::AddXPToMiniGames_5K},
+        {MiniGameCategory, "AddXPToMiniGames_500K", &DebugOptions::AddXPToMiniGames_500K},
         {TeleportationCategory, "TeleportToNextMiniGame", &DebugOptions::TeleportToNextMiniGame},
         {TeleportationCategory, "TeleportToPreEnding", &DebugOptions::TeleportToPreEnding},
         {TeleportationCategory, "TeleportToEnding", &DebugOptions::TeleportToEnding},
@@ -172,6 +175,21 @@ void DebugOptions::HardRestart() {
 
 void DebugOptions::ReloadCurrentLevel() {
     if (GameManager::HasInstance()) GameManager::Instance()->RetryGameplay();
+}
+
+void DebugOptions::AddXPToMiniGames(int xp) {
+    RunnerLevel* level = CurrentLevel();
+    if (!level) return;
+    for (const engine::Handle<MiniGameBase>& miniGame : level->AllMiniGames())
+        if (MiniGameBase* game = miniGame.Get()) game->DebugTryIncrementMiniGameXP(xp);
+}
+
+void DebugOptions::AddXPToMiniGames_5K() {
+    AddXPToMiniGames(5000);
+}
+
+void DebugOptions::AddXPToMiniGames_500K() {
+    AddXPToMiniGames(500000);
 }
 
 void DebugOptions::TeleportPlayer(float distance) {

@@ -50,6 +50,8 @@ public:
     void ResetSaveData();
     void HardRestart();
     void ReloadCurrentLevel();
+    void AddXPToMiniGames_5K();
+    void AddXPToMiniGames_500K();
     void TeleportToNextMiniGame();
     void TeleportToPreEnding();
     void TeleportToEnding();
@@ -104,6 +106,7 @@ private:
     // Puts the player's follower at a road distance on the centre line and snaps the camera.
     static void TeleportPlayer(float distance);
     static void AddMoney(float amount);
+    static void AddXPToMiniGames(int xp);
 
     static std::unique_ptr<DebugOptions> current_;
     engine::DebugConsole* console_ = nullptr;

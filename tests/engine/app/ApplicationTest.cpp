@@ -3,10 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Window.h"
 #include "support/LeakChecker.h"
@@ -91,6 +94,37 @@ TEST(ApplicationTest, WindowedRunPausesWhileTheWindowHasNoFocus) {
     push(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_FALSE(app.IsPaused());
     EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+// A capture is what the player sees: with the console's panel open, the panel is in the picture.
+TEST(ApplicationTest, AScreenshotShowsTheOpenConsole) {
+    if (support::LeakCheckerRuns) GTEST_SKIP() << support::GlDriverLeaks;
+    const support::TempDir dataDir("runner-app-shot");
+    DebugConsole& console = DebugConsole::Instance();
+    console.AddAction("Main Controls", "ResetSaveData", [] {});
+    console.SetEnabled(true);
+    const auto capture = [&](bool panelOpen) {
+        AppOptions options;
+        options.width = 320;
+        options.height = 320;
+        options.frames = 3;
+        options.dataDir = dataDir.String();
+        options.screenshot = dataDir.String() + (panelOpen ? "/open.png" : "/closed.png");
+        Application app(options);
+        EXPECT_TRUE(app.Initialize()) << app.Error();
+        console.SetPanelVisible(panelOpen);
+        EXPECT_EQ(app.Run(), 0);
+        std::ifstream in(options.screenshot, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string closed = capture(false);
+    const std::string open = capture(true);
+    console.SetPanelVisible(false);
+    console.SetEnabled(false);
+    console.Clear();
+    ASSERT_FALSE(closed.empty());
+    ASSERT_FALSE(open.empty());
+    EXPECT_NE(open, closed) << "the open console is missing from the capture";
 }
 
 TEST(ApplicationTest, UnusableDataDirOnTheCommandLineStopsTheStart) {

@@ -3,13 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TemplateLibrary.h"
 #include "engine/platform/DebugConsole.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "game/core/GameTestScene.h"
 #include "game/debug/DebugOptions.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/PowerUpgradeItem.h"
+#include "game/ending/PreEndingSplineRoad.h"
 #include "game/flow/LevelManager.h"
+#include "game/player/MainPlayerController.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/EndingAreaBase.h"
+#include "game/runner/MiniGameBase.h"
+#include "game/runner/RoadManager.h"
+#include "game/runner/RunnerFollowerBase.h"
+#include "game/runner/RunnerLevel.h"
+#include "support/LevelJson.h"
 
 namespace {
 
@@ -38,8 +48,9 @@ protected:
 };
 
 TEST_F(DebugOptionsTest, ListsEveryCategoryInOrder) {
-    const std::vector<std::string> expected{
-        "Main Controls", "Level", "Teleportation", "Cheats", "Upgrades", "Gameplay - Main Player", "Camera"};
+    const std::vector<std::string> expected{"Main Controls",          "Level",  "Mini Game",
+                                            "Teleportation",          "Cheats", "Upgrades",
+                                            "Gameplay - Main Player", "Camera"};
     EXPECT_EQ(console.Categories(), expected);
     EXPECT_EQ(console.Find("Current"), nullptr) << "the instance itself is no option";
 }
@@ -74,6 +85,21 @@ TEST_F(DebugOptionsTest, JumpToLevelStoresTheIndexAndRebuildsTheLevel) {
         console.SetInt("JumpToLevel", ignored);
         EXPECT_EQ(world.levels->LinearLevelIndex(), 4) << ignored << " is ignored";
     }
+}
+
+TEST_F(DebugOptionsTest, ReloadRebuildsTheSameLevelAndResetClearsTheSave) {
+    world.levels->SetLinearLevelIndex(3);
+    world.game->RetryGameplay();
+    const RunnerLevel* before = world.levels->CurrentRunnerLevelInstance();
+    ASSERT_TRUE(console.Invoke("ReloadCurrentLevel"));
+    EXPECT_NE(world.levels->CurrentRunnerLevelInstance(), before);
+    EXPECT_EQ(world.levels->LinearLevelIndex(), 3);
+
+    ASSERT_TRUE(console.Invoke("HardRestart"));
+    EXPECT_EQ(world.levels->LinearLevelIndex(), 3) << "a hard restart changes nothing";
+    ASSERT_TRUE(console.Invoke("ResetSaveData"));
+    EXPECT_FALSE(engine::Prefs::HasKey("LinearLevelIndex"));
+    EXPECT_EQ(world.levels->LinearLevelIndex(), 0);
 }
 
 TEST_F(DebugOptionsTest, AddMoneyPaysIntoTheMainWallet) {
@@ -142,6 +168,80 @@ TEST_F(DebugOptionsTest, RefreshNamesEveryPropertyAndForceApplySkipsTheInstance)
     options->ForceApplySetMethods();
     EXPECT_NE(world.levels->CurrentRunnerLevelInstance(), before) << "JumpToLevel's setter reloads the level";
     EXPECT_EQ(world.levels->LinearLevelIndex(), 2);
+}
+
+// One level: a straight of 40, the dice-throw mini-game, the pre-ending road and the ending, with the
+// player running on it.
+class DebugOptionsOnARoadTest : public ::testing::Test {
+protected:
+    gametest::GameScene world{1};
+    engine::DebugConsole& console = engine::DebugConsole::Instance();
+
+    void SetUp() override {
+        auto piece = [](const char* piece, const char* name) {
+            return nlohmann::json{{"template", piece}, {"name", name}};
+        };
+        engine::TemplateLibrary::Default().Add(
+            "test/Level0",
+            support::LevelTemplate(
+                {piece("pieces/Straight40", "Start"), piece("minigame/DiceThrowRoad", "DiceThrow"),
+                 piece("pieces/PreEndingRoad", "PreEnding"), piece("pieces/CenteredEnding", "Ending")}));
+        world.StartToMenu();
+        world.game->StartGameplay();
+        world.Step();
+        DebugOptions::OnStartup(console);
+        level = world.levels->CurrentRunnerLevelInstance();
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->AllMiniGames().size(), 1u);
+        miniGame = level->AllMiniGames().front().Get();
+        follower = world.gameplay->MainPlayerController()->runnerFollower.Get();
+        ASSERT_NE(follower, nullptr);
+    }
+    void TearDown() override { console.Clear(); }
+
+    // Where a road of the level starts along the whole chain.
+    float StartOf(const RoadBase* road) const {
+        float start = 0.f, end = 0.f;
+        EXPECT_TRUE(level->roadManager->GetStartEndDistanceForRoad(road, start, end));
+        return start;
+    }
+
+    RunnerLevel* level = nullptr;
+    MiniGameBase* miniGame = nullptr;
+    RunnerFollowerBase* follower = nullptr;
+};
+
+TEST_F(DebugOptionsOnARoadTest, AddingXPRaisesTheMiniGamesLevel) {
+    ASSERT_EQ(miniGame->Level(), 1);
+    ASSERT_TRUE(console.Invoke("AddXPToMiniGames_5K"));
+    EXPECT_EQ(miniGame->XpCurrent(), 5000);
+    EXPECT_GT(miniGame->Level(), 1);
+    ASSERT_TRUE(console.Invoke("AddXPToMiniGames_500K"));
+    EXPECT_TRUE(miniGame->IsLevelMaxed());
+}
+
+TEST_F(DebugOptionsOnARoadTest, TeleportsPutThePlayerBeforeEachStretch) {
+    const float preEnding = StartOf(level->roadManager->PreEndingRoad());
+    const float ending = StartOf(level->roadManager->EndingRoad());
+    struct Case {
+        const char* option;
+        float from;
+        float expected;
+        float expectedOffset;
+    };
+    const Case cases[] = {
+        {"TeleportToNextMiniGame", 10.f, miniGame->GameAreaStartDistance() - 5.f, 0.f},
+        {"TeleportToPreEnding", 10.f, preEnding - 5.f, 0.f},
+        {"TeleportToEnding", 10.f, ending - 1.f, 0.f},
+        // Past the mini-game's range the mini-game teleport does nothing.
+        {"TeleportToNextMiniGame", preEnding + 1.f, preEnding + 1.f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        follower->TeleportToPosition(c.from, 0.5f);
+        ASSERT_TRUE(console.Invoke(c.option));
+        EXPECT_NEAR(follower->ActiveRoadDistance(), c.expected, 1e-3f) << c.option << " from " << c.from;
+        EXPECT_NEAR(follower->ActiveRoadOffset(), c.expectedOffset, 1e-4f) << c.option << " from " << c.from;
+    }
 }
 
 }  // namespace

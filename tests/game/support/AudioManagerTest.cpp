@@ -149,6 +149,27 @@ TEST_F(AudioTest, ALoopKeepsItsSourceUntilStoppedAndStoppingAnIdleSoundDoesNothi
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Text(engine::LogLevel::Error);
 }
 
+// A source stopped early goes back to the pool at once; the release its clip had booked must not
+// cut short whatever the source plays next.
+TEST_F(AudioTest, AnEarlyStopCancelsTheClipsRelease) {
+    MakeManager(ShootAndHit);
+    AudioManager::PlaySound(SoundID::Shoot);
+    ASSERT_EQ(Playing(SoundID::Shoot).size(), 1u);
+    AudioSourceManager* source = Playing(SoundID::Shoot).front();
+    Step();
+    AudioManager::StopSound(SoundID::Shoot);
+    AudioManager::PlaySound(SoundID::HitObstacle, true, 1.f, true);
+    ASSERT_EQ(Playing(SoundID::HitObstacle).size(), 1u);
+    ASSERT_EQ(Playing(SoundID::HitObstacle).front(), source) << "the stopped source is reused";
+
+    const float shotLength = engine::PlatformServices::Clips().Find("Shot")->LengthSeconds();
+    Step(static_cast<int>(shotLength * 60.f) + 2);
+    EXPECT_EQ(Playing(SoundID::HitObstacle).size(), 1u) << "the shot's booked release stopped the loop";
+    AudioManager::PlaySound(SoundID::Shoot);
+    EXPECT_NE(Playing(SoundID::Shoot).front(), source) << "the looping source was handed out twice";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Text(engine::LogLevel::Error);
+}
+
 TEST_F(AudioTest, AMissingOrDuplicatedEntryIsReportedAndTheGamePlaysOn) {
     MakeManager(nlohmann::json::array({{{"SoundID", 7}, {"AudioClip", "Shot"}, {"Volume", 0.4}},
                                        {{"SoundID", 7}, {"AudioClip", "Hit"}, {"Volume", 0.9}}}));
