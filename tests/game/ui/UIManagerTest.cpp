@@ -143,7 +143,10 @@ TEST_F(UIManagerTest, WalletChangesReachTheCounterByTheirAnimation) {
     EXPECT_FLOAT_EQ(counter.DisplayedAmount(), 120.f);
 
     wallet.AddCurrencyWithBlast(IncomeData("test_blast", 30.f, false), engine::Vec2(200.f, 300.f));
-    EXPECT_FLOAT_EQ(counter.TargetAmount(), 150.f);
+    EXPECT_GT(counter.ParticlePool().size() - size_t(counter.CalculateInactiveParticleCount()), 0u)
+        << "blast: coins fly";
+    EXPECT_FLOAT_EQ(counter.TargetAmount(), 120.f) << "and count as they arrive";
+    ASSERT_TRUE(StepUntil([&] { return counter.TargetAmount() == 150.f; }, 600));
 
     // A blast with no point to start from still counts, with a warning.
     wallet.OnCurrencyChanged.Raise(
