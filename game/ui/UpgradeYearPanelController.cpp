@@ -179,7 +179,8 @@ void UpgradeYearPanelController::FlyDiceToBar(engine::Transform& lineToSpread) {
         camera->ScreenToWorldPoint(engine::Vec3(screen, DiceFlightDepth)));
 
     // Copied: each die leaves the line as it takes off.
-    const std::vector<engine::Transform*> dice = lineToSpread.Children();
+    const std::vector<engine::Transform*> dice(lineToSpread.Children().begin(),
+                                               lineToSpread.Children().end());
     for (engine::Transform* die : dice) {
         if (engine::Rigidbody* body = die->gameObject().GetComponentInChildren<engine::Rigidbody>())
             body->SetIsKinematic(true);

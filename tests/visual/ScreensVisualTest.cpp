@@ -1,6 +1,7 @@
 // The game's screens drawn offscreen through the real window and GL renderer: the menu, the
-// settings, a run, the finish screen's bonus offer, a rewarded ad and the upgrade stage, each
-// written as a PNG and checked for what a player sees.
+// settings, a run, the finish screen's bonus offer, a rewarded ad, the upgrade stage, the year
+// bar with dice flying into it and the money counter's coins, each written as a PNG and checked
+// for what a player sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,16 +12,24 @@
 #include <vector>
 
 #include "../play/GameRun.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIQuery.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/marketing/InterstitialDummyPanel.h"
 #include "game/marketing/RewardedDummyPanel.h"
+#include "game/runner/CameraController.h"
+#include "game/ui/CurrencyHudWidget.h"
 #include "game/ui/SettingsPopup.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UpgradeYearPanelController.h"
 #include "support/Picture.h"
 
 namespace {
@@ -285,6 +294,91 @@ TEST_F(OfferScreensVisualTest, BothOffersPopOverTheDimmedMenu) {
     const Picture menu = Shoot("menu-after-offers");
     EXPECT_TRUE(IsButtonGreen(menu.At(CentreOf("StartButton") + Vec2(-150.f, 0.f))))
         << "the PLAY button again";
+}
+
+// The real gun chain, so that the year bar shows over the menu and the run.
+class YearPanelScreensVisualTest : public ScreensVisualTest {
+protected:
+    std::string RemoteValues() const override { return R"({ "EnableMainPlayerFakeGun": false })"; }
+
+    void WaitRealSeconds(double seconds) {
+        const double started = engine::Time::RealTime();
+        run_->FramesUntil([&] { return engine::Time::RealTime() - started > seconds; }, 2000);
+    }
+};
+
+TEST_F(YearPanelScreensVisualTest, DiceFlyIntoTheYearBarAndCoinsBurstToTheCounter) {
+    const Vec2 screen = Screen();
+    ASSERT_TRUE(run_->Until(GameState::Menu, 2000));
+    auto* ui = run_->scene().FindObjectOfType<UIManager>();
+    ASSERT_NE(ui, nullptr);
+    UpgradeYearPanelController& panel = *ui->upgradeYearPanelController;
+    CurrencyHudWidget& counter = *ui->currencyHudWidget;
+    run_->Tap(Vec2(screen.x * 0.5f, screen.y * 0.5f));
+    ASSERT_EQ(run_->State(), GameState::Gameplay);
+    run_->Gameplay().OnYearUpdated.Raise(10.f, 6.f, run_->Gameplay().mainGunCollection, false);
+    WaitRealSeconds(0.5);
+    ASSERT_TRUE(panel.IsShown());
+
+    // A line of dice just in front of the player, as a broken year item leaves it.
+    engine::Camera& camera = *run_->Gameplay().cameraController->GameCamera();
+    engine::GameObject* line = run_->scene().CreateGameObject("SpreadLine");
+    line->transform().SetPosition(camera.transform().Position() + camera.transform().Forward() * 14.f);
+    std::vector<engine::Handle<engine::GameObject>> dice;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* die = engine::TemplateLibrary::Default().Instantiate(
+            "dice/SpreadD6", run_->scene(), &line->transform());
+        ASSERT_NE(die, nullptr);
+        die->transform().SetLocalPosition({(float(i) - 1.f) * 0.6f, 0.f, 0.f});
+        die->transform().SetLocalScale(engine::Vec3(0.55f));
+        dice.emplace_back(die);
+    }
+    run_->Gameplay().SpreadedObjectsToYearPanel(line->transform());
+    WaitRealSeconds(0.75);
+    const Picture flight = Shoot("year-panel-dice");
+    const auto isGold = [](const Rgb& c) { return c.r > 200 && c.g > 140 && c.b < 110; };
+    const auto isDieWhite = [](const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; };
+    const engine::RectTransform& fill = *panel.fillImage->GetComponent<engine::RectTransform>();
+    const Vec2 fillStart = engine::RectTransformUtility::WorldToScreenPoint(
+        nullptr, fill.transform().TransformPoint(engine::Vec3(fill.GetRect().XMin() + 4.f, 0.f, 0.f)));
+    const Vec2 fillEnd = engine::RectTransformUtility::WorldToScreenPoint(
+        nullptr, fill.transform().TransformPoint(engine::Vec3(fill.GetRect().XMax() - 4.f, 0.f, 0.f)));
+    EXPECT_GT(flight.CountAround(fillStart + (fillEnd - fillStart) * 0.3f, 3, isGold), 20)
+        << "the year bar is filled at 30%";
+    EXPECT_EQ(flight.CountAround(fillStart + (fillEnd - fillStart) * 0.9f, 3, isGold), 0)
+        << "and empty at 90%";
+    int seen = 0;
+    for (const auto& die : dice) {
+        ASSERT_TRUE(die.Alive()) << "still on the way to the bar";
+        EXPECT_EQ(die->transform().Parent(), &camera.transform());
+        // Around the pips.
+        seen += flight.CountAround(Vec2(camera.WorldToScreenPoint(die->transform().Position())), 10,
+                                   isDieWhite) > 120;
+    }
+    EXPECT_GE(seen, 2) << "the dice are seen flying";
+
+    // Frames at their own pace again after the shot, so the burst is not braked in one long frame.
+    run_->Frames(5);
+    run_->manager->MainWallet()->AddCurrencyWithBlast(IncomeData("test_blast", 60.f, false),
+                                                      Vec2(screen.x * 0.5f, screen.y * 0.45f));
+    // Past the burst, on the way to the counter.
+    const double blasted = engine::Time::GameTime();
+    run_->FramesUntil(
+        [&] { return engine::Time::GameTime() - blasted > counter.particleBurstDuration + 0.12f; }, 600);
+    const Picture coins = Shoot("money-coins");
+    int coinsSeen = 0, flying = 0;
+    for (const auto& particle : counter.ParticlePool()) {
+        if (!particle->IsActive()) continue;
+        ++flying;
+        const Vec2 at = engine::RectTransformUtility::WorldToScreenPoint(
+            nullptr, particle->Image()->transform().Position());
+        coinsSeen += coins.CountAround(at, 8, isGold) > 60;  // around the dark sign
+    }
+    EXPECT_GT(flying, 0) << "coins in the air";
+    EXPECT_GE(coinsSeen * 2, flying) << "and drawn where they are";
+    const float before = counter.TargetAmount();
+    WaitRealSeconds(2.0);
+    EXPECT_FLOAT_EQ(counter.TargetAmount(), before + 60.f) << "every coin landed on the counter";
 }
 
 }  // namespace
