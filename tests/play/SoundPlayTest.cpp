@@ -22,18 +22,22 @@ using playtest::GameRun;
 
 constexpr int Rate = 44100;
 
-// Every clip the sound table names becomes a short pure tone of its own pitch, far enough from the
-// others to be told apart in the mix even with the random pitch of some sounds.
+// Every clip the sound table names becomes a short pure tone of its own pitch. Each is 30 % above the
+// one before, so that a tone heard within 10 % of its pitch is told apart from its neighbours even
+// when the random pitch of some sounds moves them by 8 %.
 const std::map<std::string, double>& ClipTones() {
-    static const std::map<std::string, double> tones{
-        {"Shot", 600.0},          {"GatePassPositive", 1900.0},
-        {"MoneyCollect", 3400.0}, {"SuccessJingle", 250.0},
-        {"Hit", 5200.0},          {"BlockBreak", 6200.0},
-        {"ButtonClick", 7400.0},  {"Upgrade", 8600.0},
-        {"Fail", 9800.0},         {"GatePassNegative", 11000.0},
-        {"DiceRoll", 12200.0},    {"Coin", 13400.0},
-        {"ShieldCrack", 14600.0},
-    };
+    static const std::map<std::string, double> tones = [] {
+        const char* const clips[] = {
+            "SuccessJingle", "Shot", "GatePassPositive", "MoneyCollect", "Hit",  "BlockBreak", "ButtonClick",
+            "Upgrade",       "Fail", "GatePassNegative", "DiceRoll",     "Coin", "ShieldCrack"};
+        std::map<std::string, double> out;
+        double frequency = 250.0;
+        for (const char* clip : clips) {
+            out.emplace(clip, frequency);
+            frequency *= 1.3;
+        }
+        return out;
+    }();
     return tones;
 }
 
@@ -65,7 +69,7 @@ int StretchesWithTone(const std::vector<float>& recording, const std::string& cl
 }
 
 // The bot plays the first level while the loopback device mixes what the game plays, frame by frame.
-TEST(SoundPlayTest, ALevelSoundsItsShotsGatesAndCoins) {
+TEST(SoundPlayTest, ALevelIsHeardFromStartToFinish) {
     const support::TempDir dataDir("runner-play-sound");
     GameRun run(AutoplayOptions(dataDir.String(), 1));
     ASSERT_TRUE(run.ok);
@@ -89,10 +93,26 @@ TEST(SoundPlayTest, ALevelSoundsItsShotsGatesAndCoins) {
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(run.game.FinishedLevels().size(), 1u);
 
-    EXPECT_GT(StretchesWithTone(recording, "Shot"), 10) << "the gun is heard";
-    EXPECT_GT(StretchesWithTone(recording, "GatePassPositive"), 0) << "walking through a gate is heard";
-    EXPECT_GT(StretchesWithTone(recording, "MoneyCollect"), 0) << "collected money is heard";
-    EXPECT_GT(StretchesWithTone(recording, "SuccessJingle"), 0) << "the finish is heard";
+    // Each event the first level holds is heard; the mini-game's sounds and running into an obstacle
+    // depend on the level and on the bot, so they are not asked for here.
+    struct Heard {
+        const char* clip;
+        int atLeast;
+        const char* what;
+    };
+    const Heard heard[] = {
+        {"Shot", 10, "the gun"},
+        {"GatePassPositive", 1, "walking through a gate"},
+        {"ShieldCrack", 1, "shooting a layered gate's shield"},
+        {"Hit", 1, "shots landing on gates and blocks"},
+        {"BlockBreak", 1, "blocks breaking in the finale"},
+        {"MoneyCollect", 1, "collected money"},
+        {"ButtonClick", 1, "the start and the finish panels' buttons"},
+        {"SuccessJingle", 1, "the finish"},
+    };
+    for (const Heard& h : heard)
+        EXPECT_GE(StretchesWithTone(recording, h.clip), h.atLeast)
+            << h.what << " is not heard (" << h.clip << ")";
     EXPECT_EQ(StretchesWithTone(recording, "Fail"), 0) << "nothing plays the fail tune";
 }
 
