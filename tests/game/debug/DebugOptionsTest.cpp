@@ -8,8 +8,11 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "game/core/GameTestScene.h"
 #include "game/debug/DebugOptions.h"
+#include "game/economy/IncomeUpgradeItem.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/economy/PowerUpgradeItem.h"
+#include "game/economy/RangeUpgradeItem.h"
+#include "game/economy/RateUpgradeItem.h"
 #include "game/ending/PreEndingSplineRoad.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/MainPlayerController.h"
@@ -63,6 +66,33 @@ TEST_F(DebugOptionsTest, RaisingAnUpgradeLevelRaisesEachLevelInTurn) {
     ASSERT_TRUE(console.SetInt("SetPowerUpgradeLevel", 6));
     EXPECT_EQ(raised, 3);
     EXPECT_EQ(console.GetInt("SetPowerUpgradeLevel"), 6);
+}
+
+TEST_F(DebugOptionsTest, EachUpgradeOptionSetsItsOwnItem) {
+    const UpgradesController& upgrades = *world.gameplay->upgradesController;
+    struct Case {
+        const char* option;
+        const UpgradeItemBase* item;
+    };
+    const Case cases[] = {
+        {"SetPowerUpgradeLevel", upgrades.GetUpgradeItem<PowerUpgradeItem>()},
+        {"SetRateUpgradeLevel", upgrades.GetUpgradeItem<RateUpgradeItem>()},
+        {"SetRangeUpgradeLevel", upgrades.GetUpgradeItem<RangeUpgradeItem>()},
+        {"SetIncomeUpgradeLevel", upgrades.GetUpgradeItem<IncomeUpgradeItem>()},
+    };
+    int level = 2;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.item, nullptr) << c.option;
+        ASSERT_TRUE(console.SetInt(c.option, level));
+        for (const Case& other : cases)
+            EXPECT_EQ(other.item->ReadableLevelIndex(), other.option == c.option ? level : 1)
+                << other.option << " after " << c.option;
+        console.SetEnabled(true);
+        console.SetPanelVisible(true);
+        console.SetInt(c.option, 1);  // lowering needs the open panel
+        console.SetPanelVisible(false);
+        ++level;
+    }
 }
 
 TEST_F(DebugOptionsTest, LoweringAnUpgradeLevelWorksOnlyWithThePanelOpen) {
@@ -226,21 +256,29 @@ TEST_F(DebugOptionsOnARoadTest, TeleportsPutThePlayerBeforeEachStretch) {
     struct Case {
         const char* option;
         float from;
-        float expected;
-        float expectedOffset;
+        bool moves;
+        float to;  // on the centre line
     };
     const Case cases[] = {
-        {"TeleportToNextMiniGame", 10.f, miniGame->GameAreaStartDistance() - 5.f, 0.f},
-        {"TeleportToPreEnding", 10.f, preEnding - 5.f, 0.f},
-        {"TeleportToEnding", 10.f, ending - 1.f, 0.f},
+        {"TeleportToNextMiniGame", 10.f, true, miniGame->GameAreaStartDistance() - 5.f},
+        {"TeleportToPreEnding", 10.f, true, preEnding - 5.f},
+        {"TeleportToEnding", 10.f, true, ending - 1.f},
         // Past the mini-game's range the mini-game teleport does nothing.
-        {"TeleportToNextMiniGame", preEnding + 1.f, preEnding + 1.f, 0.5f},
+        {"TeleportToNextMiniGame", preEnding + 1.f, false, 0.f},
     };
+    const engine::Transform& camera = world.gameplay->cameraController->transform();
     for (const Case& c : cases) {
         follower->TeleportToPosition(c.from, 0.5f);
+        world.Step();
+        const float distanceBefore = follower->ActiveRoadDistance();
+        const engine::Vec3 cameraBefore = camera.Position();
         ASSERT_TRUE(console.Invoke(c.option));
-        EXPECT_NEAR(follower->ActiveRoadDistance(), c.expected, 1e-3f) << c.option << " from " << c.from;
-        EXPECT_NEAR(follower->ActiveRoadOffset(), c.expectedOffset, 1e-4f) << c.option << " from " << c.from;
+        EXPECT_NEAR(follower->ActiveRoadDistance(), c.moves ? c.to : distanceBefore, 1e-3f)
+            << c.option << " from " << c.from;
+        EXPECT_NEAR(follower->ActiveRoadOffset(), c.moves ? 0.f : 0.5f, 1e-4f)
+            << c.option << " from " << c.from;
+        EXPECT_EQ(camera.Position() != cameraBefore, c.moves)
+            << c.option << ": the camera snaps to a teleported player at once, and only then";
     }
 }
 
