@@ -57,10 +57,6 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 void Scene::RegisterComponent(Component& c) {
     c.sequence_ = ++componentSequence_;
     c.order_ = c.ExecutionOrder();
-    c.pendingSlot_ = static_cast<int>(pendingUpdating_.size());
-    pendingUpdating_.push_back(&c);
-    c.unstartedSlot_ = static_cast<int>(unstarted_.size());
-    unstarted_.push_back(&c);
     if (batchDepth_ > 0) {
         c.inBatch_ = true;
         batch_.emplace_back(&c);
@@ -88,6 +84,11 @@ void Scene::EnableComponent(Component& c) {
     }
     c.enabledCalled_ = true;
     c.enabledTick_ = tickIndex_;
+    // Only enabled components wait for their Start, so that switched-off panels cost nothing a frame.
+    if (!c.started_ && c.unstartedSlot_ < 0) {
+        c.unstartedSlot_ = static_cast<int>(unstarted_.size());
+        unstarted_.push_back(&c);
+    }
     c.OnEnable();
 }
 
@@ -352,16 +353,27 @@ void Scene::ForEachUpdating(uint8_t want, Fn&& fn) {
 }
 
 void Scene::RunStarts() {
-    MergePendingUpdates();
+    const auto waiting = [](const Component& c) { return !c.started_ && c.enabledCalled_; };
+    CompactIndexed(unstarted_, &Component::unstartedSlot_, waiting);
+    // Starts run in creation order, whatever order the components were enabled in.
+    const auto created = [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; };
+    if (!std::is_sorted(unstarted_.begin(), unstarted_.end(), created)) {
+        std::sort(unstarted_.begin(), unstarted_.end(), created);
+        for (size_t i = 0; i < unstarted_.size(); ++i) unstarted_[i]->unstartedSlot_ = static_cast<int>(i);
+    }
     const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = unstarted_[i];
         if (!c || c->started_ || c->destroyed_ || !c->enabledCalled_ || c->enabledTick_ == tickIndex_)
             continue;
         c->started_ = true;
+        // The update passes take only started components, so that dormant ones are never looked at.
+        c->pendingSlot_ = static_cast<int>(pendingUpdating_.size());
+        pendingUpdating_.push_back(c);
         c->Start();
     }
-    CompactIndexed(unstarted_, &Component::unstartedSlot_, [](const Component& c) { return !c.started_; });
+    CompactIndexed(unstarted_, &Component::unstartedSlot_, waiting);
+    MergePendingUpdates();
 }
 
 void Scene::RunFixedSteps() {

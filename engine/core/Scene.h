@@ -118,9 +118,9 @@ private:
     std::vector<Transform*> roots_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     // Each component knows its index in these lists, so leaving one is O(1); holes are nullptr.
-    std::vector<Component*> updating_;  // sorted by (order, sequence)
-    std::vector<Component*> pendingUpdating_;
-    std::vector<Component*> unstarted_;
+    std::vector<Component*> updating_;         // sorted by (order, sequence)
+    std::vector<Component*> pendingUpdating_;  // started since the last merge
+    std::vector<Component*> unstarted_;        // enabled, waiting for their Start
     // Handles, so that an object freed at once after it was queued reads as gone here.
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;

@@ -134,14 +134,18 @@ void Canvas::Walk(Transform& node, RectTransform* rt, const Rect& rect, const Wa
         for (Selectable* s : parts.selectables)
             if (s->Enabled()) pendingRefresh_.emplace_back(s, state.groups.interactable);
     if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(rect);
-    if (Graphic* graphic = parts.graphic; graphic && graphic->Enabled()) {
+    Graphic* graphic = parts.graphic;
+    const bool raycast = graphic && graphic->raycastTarget && state.groups.blocksRaycasts;
+    // A graphic under a fully faded group that lets the pointer through is neither drawn nor hit:
+    // hidden panels stay laid out without costing an element each.
+    if (graphic && graphic->Enabled() && (state.groups.alpha > 0.f || raycast)) {
         Element& e = elements_.emplace_back();
         e.graphic = graphic;
         if (parts.shadow && parts.shadow->Enabled()) e.shadow = parts.shadow;
         e.rect = rect;
         e.rootFromLocal = rootInverse_ * node.LocalToWorldMatrix();
         e.alpha = state.groups.alpha;
-        e.raycast = graphic->raycastTarget && state.groups.blocksRaycasts;
+        e.raycast = raycast;
         if (e.raycast) e.localFromRoot = glm::affineInverse(e.rootFromLocal);
     }
     const auto& children = node.Children();

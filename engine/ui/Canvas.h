@@ -49,7 +49,7 @@ public:
         v("planeDistance", planeDistance);
     }
 
-    // One element of the last layout, in draw order.
+    // One element of the last layout that is seen or catches the pointer, in draw order.
     struct Element {
         Handle<Graphic> graphic;
         Handle<Shadow> shadow;  // the enabled shadow on its object, if any

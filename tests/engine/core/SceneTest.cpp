@@ -168,6 +168,31 @@ TEST_F(SceneTest, InactiveObject_AwakesOnFirstActivation) {
     EXPECT_EQ(journal, (std::vector<std::string>{"d.Awake", "d.OnEnable"}));
 }
 
+// Components of inactive objects wait outside the frame's lists; once enabled, in whatever order,
+// they start and update in creation order, and one switched off again before its Start waits on.
+TEST_F(SceneTest, DormantComponentsStartInCreationOrderWhateverOrderTheyAreEnabledIn) {
+    GameObject* a = scene.CreateGameObject("A");
+    GameObject* b = scene.CreateGameObject("B");
+    GameObject* c = scene.CreateGameObject("C");
+    for (GameObject* go : {a, b, c}) go->SetActive(false);
+    AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    AddRecorder(c, "c");
+    Frame();
+    EXPECT_TRUE(journal.empty());
+    c->SetActive(true);
+    b->SetActive(true);
+    a->SetActive(true);
+    c->SetActive(false);
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+    c->SetActive(true);
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Start", "a.Update", "b.Update", "c.Update"}));
+}
+
 TEST_F(SceneTest, DestroyRunsDisableThenDestroyHooks) {
     GameObject* go = scene.CreateGameObject("X");
     AddRecorder(go, "x");

@@ -71,6 +71,27 @@ TEST_F(CanvasGroupTree, AlphaMultipliesAndFlagsCombineDownTheTree) {
     }
 }
 
+// A panel faded out under a group that lets the pointer through is hidden, not gone: it is neither
+// drawn nor hit, but it is still laid out and its controls still follow the groups.
+TEST_F(CanvasGroupTree, FadedPanelIsLaidOutWithoutBeingDrawnOrHit) {
+    outerGroup->alpha = 0.f;
+    outerGroup->blocksRaycasts = false;
+    outerGroup->interactable = false;
+    RectTransform::Of(leaf->gameObject()).anchoredPosition = {30.f, 40.f};
+    canvas->UpdateLayout();
+    for (const auto& e : canvas->Elements()) EXPECT_NE(e.graphic, leaf);
+    EXPECT_EQ(Vec2(leaf->transform().LocalPosition()), Vec2(30.f, 40.f));
+    Events().ProcessInput();
+    EXPECT_FALSE(button->IsInteractable());
+
+    outerGroup->alpha = 1.f;
+    outerGroup->blocksRaycasts = true;
+    outerGroup->interactable = true;
+    EXPECT_TRUE(LeafElement().raycast);
+    Events().ProcessInput();
+    EXPECT_TRUE(button->IsInteractable());
+}
+
 TEST_F(CanvasGroupTree, DisabledGroupCountsForNothing) {
     outerGroup->alpha = 0.f;
     outerGroup->interactable = false;
