@@ -27,8 +27,9 @@ echo "clang-tidy: no findings ($((SECONDS - start)) s)"
 if [ "${1:-}" = "--asan" ]; then
   cmake --preset asan
   cmake --build --preset asan
-  # The whole level list and the kill-and-restart runs take minutes under the sanitizers and add little
-  # that the other play tests do not reach; the release run above plays them. This keeps CI inside its time
-  # on a two-core machine.
-  ctest --preset asan -E "^(Runs/ShippedLevelsRun\.|CrashSafety)"
+  # Runs that take minutes under the sanitizers and reach no code the other play tests miss are left to the
+  # release run above: the whole level list, kill-and-restart, and the same-seed comparisons (replay hashes,
+  # twin runs, side-by-side balance seeds), which check determinism rather than memory. This keeps CI inside
+  # its time on a two-core machine.
+  ctest --preset asan -E "^(Runs/ShippedLevelsRun\.|CrashSafety|ReplayTest\.RecordedBotRunReplaysToTheSameHashesEveryTime|PlayTest\.SameSeedPrintsTheSameLevelLines|BalanceSimulatorTest\.SeedsRunSideBySide)"
 fi

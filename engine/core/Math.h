@@ -28,6 +28,8 @@ inline constexpr Vec3 Zero{0.f, 0.f, 0.f};
 inline constexpr Vec3 One{1.f, 1.f, 1.f};
 inline constexpr float Deg2Rad = 0.017453292519943295f;
 inline constexpr float Rad2Deg = 57.29577951308232f;
+// The smallest positive normal float: what "not zero" means before a division.
+inline constexpr float Tiny = std::numeric_limits<float>::min();
 inline constexpr float Epsilon = 1e-5f;
 
 inline const Quat Identity{1.f, 0.f, 0.f, 0.f};

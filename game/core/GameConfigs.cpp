@@ -3,6 +3,11 @@
 #include "engine/platform/PlatformServices.h"
 #include "game/core/RemoteConfigHelper.h"
 
+const GameConfigs& GameConfigs::Current() {
+    static const GameConfigs defaults;
+    return Instance ? *Instance : defaults;
+}
+
 void GameConfigs::ApplyRemoteConfig() {
     ApplyRemoteConfig(engine::PlatformServices::RemoteConfig());
 }

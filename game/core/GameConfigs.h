@@ -127,6 +127,9 @@ public:
 
     // Makes this object the live configuration.
     void Initialize() { Instance = this; }
+    // The published configs, or the built-in values when nothing is published yet (pieces built alone
+    // in tests and tools).
+    static const GameConfigs& Current();
     // Binds remote values (key = field name) when AutoRemoteConfig allows, then marks them applied.
     void ApplyRemoteConfig();
     void ApplyRemoteConfig(const engine::RemoteConfigService& service);

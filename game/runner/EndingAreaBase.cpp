@@ -1,12 +1,7 @@
 #include "game/runner/EndingAreaBase.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
-
-namespace {
-constexpr float Tiny = std::numeric_limits<float>::min();
-}
 
 engine::Vec3 EndingAreaBase::StartPosition() const {
     const engine::Transform* start = movementStartPoint.Get();
@@ -32,7 +27,7 @@ engine::Vec3 EndingAreaBase::RoadRight() const {
 
 float EndingAreaBase::Progress(float distance) const {
     const float total = TotalDistance();
-    return total > Tiny ? std::clamp(distance / total, 0.f, 1.f) : 0.f;
+    return total > engine::math::Tiny ? std::clamp(distance / total, 0.f, 1.f) : 0.f;
 }
 
 RoadPoint EndingAreaBase::MakePoint(float distance, float progress, const engine::Vec3& position,

@@ -1,17 +1,13 @@
 #include "game/runner/GenericSplineRoad.h"
 
-#include <limits>
 #include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
-
-namespace {
-constexpr float Tiny = std::numeric_limits<float>::min();
-}
 
 void GenericSplineRoad::Awake() {
     roadSpline.SetPoints(splinePoints);
@@ -61,7 +57,7 @@ RoadPoint GenericSplineRoad::MakePoint(const engine::SplineSample& sample, float
 }
 
 RoadPoint GenericSplineRoad::GetPoint(float distance, float offset) const {
-    if (GetLength(offset) <= Tiny) return GetEntryPoint();
+    if (GetLength(offset) <= engine::math::Tiny) return GetEntryPoint();
     const engine::SplineSample sample = roadSpline.EvaluateAtDistance(distance);
     return MakePoint(sample, distance, sample.position + sample.right * (offset * sample.size * 0.5f));
 }
@@ -73,7 +69,7 @@ RoadPoint GenericSplineRoad::GetClosestPoint(const engine::Vec3& position) const
 }
 
 float GenericSplineRoad::GetLength(float) const {
-    if (_roadDistance > Tiny) return _roadDistance;
+    if (_roadDistance > engine::math::Tiny) return _roadDistance;
     _roadDistance = roadSpline.CalculateLength(0.0, 1.0);
     return _roadDistance;
 }

@@ -1,7 +1,5 @@
 #include "game/runner/RunnerFollowerBase.h"
 
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -12,7 +10,6 @@
 #include "game/runner/RunnerLevel.h"
 
 namespace {
-constexpr float Tiny = std::numeric_limits<float>::min();
 
 // Normalised linear interpolation along the shorter arc.
 engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
@@ -28,7 +25,7 @@ bool RunnerFollowerBase::IsMoving() const {
 }
 
 void RunnerFollowerBase::SetCurrentMoveInput(const engine::Vec2& moveInput) {
-    currentMoveInput_ = glm::dot(moveInput, moveInput) <= Tiny ? engine::Vec2(0.f) : moveInput;
+    currentMoveInput_ = glm::dot(moveInput, moveInput) <= engine::math::Tiny ? engine::Vec2(0.f) : moveInput;
 }
 
 void RunnerFollowerBase::Initialize(::RunnerLevel* runnerLevel) {
@@ -102,7 +99,7 @@ void RunnerFollowerBase::MovementUpdate() {
 
     // The input is already this frame's drag, so the shift is not scaled by dt.
     const float width = centre.RoadWidth;
-    const float shift = width > Tiny ? currentMoveInput_.x * (lateralSpeed / width) : 0.f;
+    const float shift = width > engine::math::Tiny ? currentMoveInput_.x * (lateralSpeed / width) : 0.f;
     activeRoadOffset_ = centre.ClampOffset(activeRoadOffset_ + shift, controllerWidth);
 
     const RoadPoint point = roads->GetRoadPoint(activeRoadDistance_, activeRoadOffset_);
@@ -110,12 +107,12 @@ void RunnerFollowerBase::MovementUpdate() {
     const engine::Vec3 current = self.Position();
     const engine::Vec3 target = engine::math::Lerp(current, point.Position, moveTweenSpeed * dt);
     const engine::Vec3 step = target - current;
-    currentVelocity_ = glm::dot(step, step) > 2.f * Tiny ? step / dt : engine::Vec3(0.f);
+    currentVelocity_ = glm::dot(step, step) > 2.f * engine::math::Tiny ? step / dt : engine::Vec3(0.f);
 
     const engine::Quat look = engine::math::LookRotation(point.Forward, engine::math::Up);
     self.SetRotation(Nlerp(self.Rotation(), look, engine::math::Clamp01(baseAngularSpeed * dt)));
 
-    if (glm::dot(currentVelocity_, currentVelocity_) >= Tiny) OnMoving.Raise();
+    if (glm::dot(currentVelocity_, currentVelocity_) >= engine::math::Tiny) OnMoving.Raise();
 
     if (point.Road != activeRoad_.Get()) {
         RoadBase* previous = activeRoad_.Get();

@@ -11,15 +11,6 @@
 #include "engine/render/ShardMeshes.h"
 #include "game/core/GameConfigs.h"
 
-namespace {
-
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance ? *GameConfigs::Instance : defaults;
-}
-
-}  // namespace
-
 void MathGateLayerObject::Initialize(bool fragmentMesh) {
     _meshRenderer = GetComponent<engine::MeshRenderer>();
     // A see-through layer lets the lane's number show through the shield.
@@ -82,7 +73,7 @@ void MathGateLayerObject::DemolishFeedback() {
     if (engine::MeshRenderer* intact = _meshRenderer.Get()) intact->SetEnabled(false);
     if (engine::Transform* holder = _fragmentParent.Get()) {
         holder->gameObject().SetActive(true);
-        const GameConfigs& configs = Configs();
+        const GameConfigs& configs = GameConfigs::Current();
         for (const auto& handle : rbs) {
             engine::Rigidbody* body = handle.Get();
             if (!body) continue;

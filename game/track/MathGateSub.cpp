@@ -43,11 +43,6 @@ const char* OperationName(MathOperation operation) {
     return "?";
 }
 
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance ? *GameConfigs::Instance : defaults;
-}
-
 }  // namespace
 
 void MathGateSub::CreateGateType() {
@@ -63,7 +58,7 @@ void MathGateSub::Initialize() {
     CreateGateType();
     if (IsHidden) {
         _initialHitCountForReveal = _hitCountRemainedToReveal =
-            Configs().MathGateRevealToHiddenGateRequiredHitCount;
+            GameConfigs::Current().MathGateRevealToHiddenGateRequiredHitCount;
         // Its own material, so that each hidden lane dissolves on its own.
         if (engine::MeshRenderer* hidden = hiddenSpriteRenderer.Get()) hidden->GetMaterial();
     }
@@ -146,11 +141,12 @@ void MathGateSub::SetAllOperationTexts() {
 float MathGateSub::CurrentLimit() const {
     // The gameplay controller's persisted index, read from the store like every persisted value.
     const int index = engine::Prefs::GetInt(PlayerPrefKeys::MathGateLimitIndex, 0);
-    return static_cast<float>(GenericUtilities::GetContinousData(Configs().MathGateLimits, index));
+    return static_cast<float>(
+        GenericUtilities::GetContinousData(GameConfigs::Current().MathGateLimits, index));
 }
 
 void MathGateSub::SetLimitObjects() {
-    _isMathGateLimitEnable = Configs().EnableMathGateLimit;
+    _isMathGateLimitEnable = GameConfigs::Current().EnableMathGateLimit;
     if (!_isMathGateLimitEnable || !gameObject().ActiveInHierarchy()) {
         for (const auto& label : limitTexts)
             if (engine::WorldText* t = label.Get()) t->gameObject().SetActive(false);
@@ -177,7 +173,7 @@ void MathGateSub::SetLimitsIfEnabled() {
         _isMaxValueReached = true;
         LimitReachedFeedback();
     }
-    if (Configs().EnableMathGateMinimumLimit || Operation != MathOperation::Substract)
+    if (GameConfigs::Current().EnableMathGateMinimumLimit || Operation != MathOperation::Substract)
         OperationNumber = std::min(OperationNumber, _maxValue);
 }
 

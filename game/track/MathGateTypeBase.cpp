@@ -3,6 +3,5 @@
 #include "game/core/GameConfigs.h"
 
 const GameConfigs& MathGateTypeBase::Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance ? *GameConfigs::Instance : defaults;
+    return GameConfigs::Current();
 }

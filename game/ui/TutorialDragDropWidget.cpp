@@ -3,12 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/ui/ImageAlpha.h"
 
 namespace {
-
-void SetAlpha(const engine::Handle<engine::Image>& image, float alpha) {
-    if (image) image->color.a = alpha;
-}
 
 engine::Tween Fade(engine::Scene& scene, const engine::Handle<engine::Image>& image, float alpha,
                    float duration) {

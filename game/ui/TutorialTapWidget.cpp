@@ -3,14 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-
-void SetAlpha(const engine::Handle<engine::Image>& image, float alpha) {
-    if (image) image->color.a = alpha;
-}
-
-}  // namespace
+#include "game/ui/ImageAlpha.h"
 
 void TutorialTapWidget::OnEnable() {
     if (!handImage || !tapImage) return;
