@@ -18,10 +18,12 @@ ctest --preset release
 # The shipped levels, templates and configuration assets, checked for hazards without playing.
 build/release/game --check-content
 
-# Static checks (.clang-tidy) over the engine, the game and the executable, at zero findings.
+# Static checks (.clang-tidy) over the engine, the game and the executable, at zero findings. The tidy
+# preset only writes compile commands, in batches of sources, so each batch reads the shared headers once.
 start=$SECONDS
-run-clang-tidy -p build/release -quiet -j "$jobs" "$PWD/(engine|game|app)/" > build/release/clang-tidy.log 2>&1 ||
-  { grep -E "(warning|error):" build/release/clang-tidy.log >&2 || cat build/release/clang-tidy.log >&2; exit 1; }
+cmake --preset tidy > /dev/null
+run-clang-tidy -p build/tidy -quiet -j "$jobs" > build/tidy/clang-tidy.log 2>&1 ||
+  { grep -E "(warning|error):" build/tidy/clang-tidy.log >&2 || cat build/tidy/clang-tidy.log >&2; exit 1; }
 echo "clang-tidy: no findings ($((SECONDS - start)) s)"
 
 if [ "${1:-}" = "--asan" ]; then
