@@ -1,5 +1,6 @@
-// Preferences store: the cost of one committed write, with the log folded in by the background
-// checkpointer, and of a read. Goals: median write <= 15 us, none over 1 ms, the log bounded.
+// Preferences store: what one write costs the game's thread (the writer thread commits it and folds
+// the log in), what a read costs, and what the calm-point checkpoint waits for. Goals: median write
+// <= 15 us, none over 1 ms, the log bounded.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -90,8 +91,8 @@ void ReportWriteLatency() {
                 median <= 15 ? "met" : "MISSED", max <= 1000 ? "met" : "MISSED",
                 largestMb < 4 ? "met" : "MISSED");
 
-    // No pause at all: the background passes never catch up, so the log is bounded by the one
-    // checkpoint on the game's thread at its ceiling. No game writes like this; shown for the record.
+    // No pause at all: the writer commits whatever has queued up in one go. No game writes like this;
+    // shown for the record.
     const LatencyRun storm = TimeWrites(writes, writes, std::chrono::microseconds(0));
     std::printf("prefs_write_storm writes=%d median_us=%.1f max_us=%.1f log_end_mb=%.2f (no goal)\n", writes,
                 storm.micros[storm.micros.size() / 2], storm.micros.back(),

@@ -16,8 +16,9 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteHandles.h"
 #include "engine/prefs/StoreLock.h"
-#include "engine/prefs/WalCheckpointer.h"
+#include "engine/prefs/StoreWriter.h"
 
 namespace engine {
 namespace {
@@ -35,15 +36,6 @@ struct StringHash {
 };
 using Mirror = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
 using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
-
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 constexpr const char* MemoryPath = ":memory:";
 constexpr const char* SelectAll = "SELECT key, type, value FROM prefs";
@@ -63,31 +55,9 @@ constexpr Migration Migrations[] = {
      " replacedAt TEXT NOT NULL)"},
 };
 static_assert(std::size(Migrations) == PreferencesStore::FormatVersion);
-// Copies the row of a key aside unless it already holds a faithful value of the type about to be written.
-constexpr const char* CopyAside =
-    "INSERT INTO prefs_replaced(key, type, value, replacedAt)"
-    " SELECT key, type, value, datetime('now') FROM prefs WHERE key = ?1 AND NOT (type = ?2 AND "
-    "typeof(value) = ?3)";
-// The log grows by a page per commit. Past this many pages (about 1 MB) a checkpoint starts in the
-// background; the first commit after one that caught up starts the log again, cut back to this size.
-constexpr int LogPagesBeforeBackgroundCheckpoint = 1000;
+// A log that could not be folded in (someone else reading the file) is cut back to this size when it
+// starts again.
 constexpr const char* LimitLogSize = "PRAGMA journal_size_limit=4194304";
-// A log that still reaches this many pages (about 20 MB: writes that never paused for a background
-// pass to catch up, or no background checkpointer) is checkpointed on the game's thread rather than
-// left to fill the disk.
-constexpr int LogPagesBeforeForcedCheckpoint = 20000;
-
-// Told the log's size in pages after every commit.
-int OnLogCommit(void* pages, sqlite3*, const char*, int logPages) {
-    *static_cast<int*>(pages) = logPages;
-    return SQLITE_OK;
-}
-
-Statement Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(db, sql, -1, flags, &stmt, nullptr);
-    return Statement(stmt);
-}
 
 // First column of the first row as text; false when the statement fails.
 bool QueryText(sqlite3* db, const char* sql, std::string& out) {
@@ -101,34 +71,6 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out) {
     }
     out.clear();
     return rc == SQLITE_DONE;
-}
-
-bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Runs a prepared statement to completion and leaves it ready for the next call.
-bool Run(sqlite3_stmt* stmt) {
-    const int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_DONE;
-}
-
-void BindKey(sqlite3_stmt* stmt, std::string_view key) {
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-}
-
-void BindValue(sqlite3_stmt* stmt, const Value& value) {
-    sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(stmt, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(stmt, 3, *f);
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
@@ -161,10 +103,6 @@ std::optional<Value> DecodeRow(sqlite3_stmt* stmt) {
 const char* TypeName(const Value& value) {
     static const char* const names[] = {"an int", "a float", "a string"};
     return names[value.index()];
-}
-
-std::string ErrorText(sqlite3* db) {
-    return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
 // SQLite's own word that the file is damaged; anything else (full disk, I/O or permission errors, a
@@ -200,12 +138,6 @@ int Migrate(sqlite3* db, int format) {
         return code;
     }
     return SQLITE_OK;
-}
-
-// SQLite's name of the storage class a value is kept in, as typeof() gives it.
-const char* StorageName(const Value& value) {
-    static const char* const names[] = {"integer", "real", "text"};
-    return names[value.index()];
 }
 
 // The store as a URI that SQLite reads without locks or a log, for a file nobody may change.
@@ -297,29 +229,22 @@ std::string MoveAside(const std::string& path) {
 
 }  // namespace
 struct PreferencesStore::Impl {
-    // Released last, once the connection below has closed.
+    // Released last, once the writer below has closed the file.
     StoreLock lock;
-    // The connection outlives the statements declared after it.
+    // The connection until the store is checked and read; then the writer's.
     Connection db;
-    Statement upsert;
-    Statement copyAside;
-    Statement remove;
-    Statement removeAll;
     std::string path;
     bool persistent = false;
-    // Every value, as committed. Reads come from here: a lookup is a hash probe instead of a
-    // statement step, and the game reads its keys on every use.
+    // Every value as the game last set it, whether or not it has reached the file yet. Reads come
+    // from here: a lookup is a hash probe instead of a statement step, and the game reads its keys
+    // on every use.
     Mirror values;
     // Rows that did not decode when the store was read: still in the file, copied aside before
     // anything replaces them.
     KeySet mismatchedKeys;
-    // Set when a write could not be committed: the mirror then runs ahead of the file, and the
-    // next write or checkpoint rewrites the whole table from it.
-    bool unsaved = false;
-    int logPages = 0;
     mutable KeySet typeWarnings;
-    // Declared after the connection, so that it stops before the connection closes.
-    std::unique_ptr<WalCheckpointer> checkpointer;
+    // Null only for a store that SQLite could not even allocate in memory: the values alone serve.
+    std::unique_ptr<StoreWriter> writer;
 
     // Opens and checks a store; null with `failure` set when it is unusable. A read-only store only
     // serves its values to be copied.
@@ -335,18 +260,13 @@ struct PreferencesStore::Impl {
     void Put(std::string_view key, Value value);
     void Erase(std::string_view key);
     void EraseAll();
-    bool SaveAll();
+    // Stores `rows` in a store that holds nothing yet.
+    void Fill(Mirror rows);
     void Checkpoint();
+    bool IsSaved() const { return writer && !writer->IsBehind(); }
 
 private:
-    // `action` and `key` only name the change in the log. True when the change was committed.
-    template <class WriteFile, class UpdateMirror>
-    bool Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
-                UpdateMirror&& updateMirror);
-    bool CopyAsideAndStore(std::string_view key, const Value& value);
-    bool Upsert(std::string_view key, const Value& value);
-    void AfterCommit();
-    void ReportCheckpointerError();
+    void Push(StoreWriter::Change change);
     bool LoadValues();
 };
 
@@ -422,9 +342,8 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
     if (impl->persistent && mode != "wal")
         LogWarning("prefs: ", path, " runs in journal mode ", mode, ", not wal");
     if (!Exec(db, "PRAGMA synchronous=NORMAL")) return fail("cannot configure");
-    // Automatic checkpoints stall one commit in a thousand by 10-20 ms; Checkpoint() does it at calm moments.
+    // The writer folds the log in itself, off the game's thread.
     sqlite3_wal_autocheckpoint(db, 0);
-    sqlite3_wal_hook(db, OnLogCommit, &impl->logPages);
     Exec(db, LimitLogSize);
     if (!Exec(db,
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
@@ -435,19 +354,14 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Connect(const st
         return fail("cannot bring the save format up to date", code);
     if (!kind.empty() && format < FormatVersion)
         LogInfo("prefs: ", path, " brought from save format ", format, " to ", FormatVersion);
-    impl->upsert = Prepare(db,
-                           "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-                           " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                           SQLITE_PREPARE_PERSISTENT);
-    impl->copyAside = Prepare(db, CopyAside, SQLITE_PREPARE_PERSISTENT);
-    impl->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1", SQLITE_PREPARE_PERSISTENT);
-    impl->removeAll = Prepare(db, "DELETE FROM prefs", SQLITE_PREPARE_PERSISTENT);
-    if (!impl->upsert || !impl->copyAside || !impl->remove || !impl->removeAll || !impl->LoadValues())
-        return fail("unreadable table");
+    if (!impl->LoadValues()) return fail("unreadable table");
 
     sqlite3_busy_timeout(db, 0);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (impl->persistent && mode == "wal") impl->checkpointer = WalCheckpointer::Open(path);
+    impl->writer = StoreWriter::Start(
+        impl->db, path, impl->persistent, StoreWriter::Values(impl->values.begin(), impl->values.end()),
+        StoreWriter::Keys(impl->mismatchedKeys.begin(), impl->mismatchedKeys.end()));
+    if (!impl->writer) return fail("unreadable table");
     return impl;
 }
 
@@ -471,14 +385,12 @@ std::unique_ptr<PreferencesStore::Impl> PreferencesStore::Impl::Memory(Mirror ro
     OpenFailure failure;
     std::unique_ptr<Impl> impl = Connect(MemoryPath, Access::ReadWrite, failure);
     if (!impl) {
-        // Only when SQLite cannot allocate: the mirror alone still serves, flagged as unsaved.
+        // Only when SQLite cannot allocate: the values alone still serve, and are reported unsaved.
         LogError("prefs: cannot create an in-memory store (", failure.reason, ")");
         impl = std::make_unique<Impl>();
         impl->path = MemoryPath;
-        impl->unsaved = true;
     }
-    impl->values = std::move(rows);
-    if (!impl->values.empty()) impl->SaveAll();
+    impl->Fill(std::move(rows));
     return impl;
 }
 
@@ -517,56 +429,10 @@ T PreferencesStore::Impl::Get(std::string_view key, T defaultValue) const {
     return defaultValue;
 }
 
-void PreferencesStore::Impl::ReportCheckpointerError() {
-    if (!checkpointer) return;
-    // Every value is still in the log; the next pass or calm point folds it in.
-    if (const std::string error = checkpointer->TakeError(); !error.empty())
-        LogWarning("prefs: ", path, ": ", error);
-}
-
-void PreferencesStore::Impl::AfterCommit() {
-    if (logPages >= LogPagesBeforeForcedCheckpoint) {
-        LogWarning("prefs: the log of ", path, " reached ", logPages, " pages; checkpointing now");
-        Checkpoint();
-    } else if (checkpointer && logPages >= LogPagesBeforeBackgroundCheckpoint) {
-        ReportCheckpointerError();
-        checkpointer->Start();
-    }
-}
-
-template <class WriteFile, class UpdateMirror>
-bool PreferencesStore::Impl::Change(std::string_view action, std::string_view key, WriteFile&& writeFile,
-                                    UpdateMirror&& updateMirror) {
-    if (unsaved && SaveAll())
-        LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
-    const bool saved = !unsaved && writeFile();
-    // The game carries on with the value either way; SaveAll() catches the file up later.
-    updateMirror();
-    if (saved) AfterCommit();
-    if (!saved && !unsaved) {
-        unsaved = true;
-        const std::string quoted = key.empty() ? std::string() : Concat(" \"", key, "\"");
-        LogError("prefs: could not ", action, quoted, " in ", path, " (", ErrorText(db.get()),
-                 "); the value is kept for this run and saved again with the next write");
-    }
-    return saved;
-}
-
-bool PreferencesStore::Impl::Upsert(std::string_view key, const Value& value) {
-    BindKey(upsert.get(), key);
-    BindValue(upsert.get(), value);
-    return Run(upsert.get());
-}
-
-bool PreferencesStore::Impl::CopyAsideAndStore(std::string_view key, const Value& value) {
-    sqlite3* raw = db.get();
-    if (!Exec(raw, "BEGIN IMMEDIATE")) return false;
-    BindKey(copyAside.get(), key);
-    sqlite3_bind_int(copyAside.get(), 2, static_cast<int>(value.index()));
-    sqlite3_bind_text(copyAside.get(), 3, StorageName(value), -1, SQLITE_STATIC);
-    if (Run(copyAside.get()) && Upsert(key, value) && Exec(raw, "COMMIT")) return true;
-    Exec(raw, "ROLLBACK");
-    return false;
+void PreferencesStore::Impl::Push(StoreWriter::Change change) {
+    if (!writer) return;
+    for (StoreWriter::Report& report : writer->TakeReports()) Log::Write(report.level, report.text);
+    writer->Push(std::move(change));
 }
 
 void PreferencesStore::Impl::Put(std::string_view key, Value value) {
@@ -574,92 +440,48 @@ void PreferencesStore::Impl::Put(std::string_view key, Value value) {
     std::string replaced;
     if (it != values.end() && it->second.index() != value.index()) {
         replaced = TypeName(it->second);
-    } else if (mismatchedKeys.contains(key)) {
+    } else if (const auto mismatched = mismatchedKeys.find(key); mismatched != mismatchedKeys.end()) {
         replaced = "a value that did not match its type";
+        mismatchedKeys.erase(mismatched);
     }
-    const std::string newType = TypeName(value);
-    const bool saved = Change(
-        "store", key, [&] { return replaced.empty() ? Upsert(key, value) : CopyAsideAndStore(key, value); },
-        [&] {
-            if (it != values.end()) {
-                it->second = std::move(value);
-            } else {
-                values.emplace(std::string(key), std::move(value));
-            }
-        });
-    if (saved && !replaced.empty()) {
-        if (const auto mismatched = mismatchedKeys.find(key); mismatched != mismatchedKeys.end())
-            mismatchedKeys.erase(mismatched);
-        LogWarning("prefs: \"", key, "\" held ", replaced, " and now holds ", newType,
+    Push({StoreWriter::Change::Kind::Store, std::string(key), value, !replaced.empty()});
+    if (!replaced.empty() && writer) {
+        LogWarning("prefs: \"", key, "\" held ", replaced, " and now holds ", TypeName(value),
                    "; the old value is kept in the table prefs_replaced of ", path);
+    }
+    if (it != values.end()) {
+        it->second = std::move(value);
+    } else {
+        values.emplace(std::string(key), std::move(value));
     }
 }
 
 void PreferencesStore::Impl::Erase(std::string_view key) {
-    Change(
-        "remove", key,
-        [&] {
-            BindKey(remove.get(), key);
-            return Run(remove.get());
-        },
-        [&] {
-            if (const auto it = values.find(key); it != values.end()) values.erase(it);
-        });
+    Push({StoreWriter::Change::Kind::Remove, std::string(key), {}, false});
+    if (const auto it = values.find(key); it != values.end()) values.erase(it);
 }
 
 void PreferencesStore::Impl::EraseAll() {
-    Change(
-        "remove every key", {}, [&] { return Run(removeAll.get()); }, [&] { values.clear(); });
+    Push({StoreWriter::Change::Kind::RemoveAll, {}, {}, false});
+    values.clear();
 }
 
-// Rewrites the table from the mirror in one transaction.
-// Rewrites the table from the mirror in one transaction, first copying aside every row it replaces
-// with a value of another type, or drops without having read it.
-bool PreferencesStore::Impl::SaveAll() {
-    sqlite3* raw = db.get();
-    if (!raw || !Exec(raw, "BEGIN IMMEDIATE")) return false;
-    auto copyAsideUnless = [&](std::string_view key, int type, const char* storage) {
-        BindKey(copyAside.get(), key);
-        sqlite3_bind_int(copyAside.get(), 2, type);
-        sqlite3_bind_text(copyAside.get(), 3, storage, -1, SQLITE_STATIC);
-        return Run(copyAside.get());
-    };
-    bool ok = true;
-    for (auto it = values.begin(); ok && it != values.end(); ++it)
-        ok = copyAsideUnless(it->first, static_cast<int>(it->second.index()), StorageName(it->second));
-    for (auto it = mismatchedKeys.begin(); ok && it != mismatchedKeys.end(); ++it)
-        if (!values.contains(*it)) ok = copyAsideUnless(*it, -1, "");
-    ok = ok && Run(removeAll.get());
-    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = Upsert(it->first, it->second);
-    if (ok && Exec(raw, "COMMIT")) {
-        unsaved = false;
-        mismatchedKeys.clear();
-        return true;
-    }
-    Exec(raw, "ROLLBACK");
-    return false;
+void PreferencesStore::Impl::Fill(Mirror rows) {
+    for (auto& [key, value] : rows) Push({StoreWriter::Change::Kind::Store, key, value, false});
+    values = std::move(rows);
 }
 
 void PreferencesStore::Impl::Checkpoint() {
-    if (checkpointer) {
-        checkpointer->Wait();
-        ReportCheckpointerError();
-    }
-    if (unsaved && SaveAll())
-        LogInfo("prefs: ", path, " accepts writes again; the unsaved values are stored");
-    if (!persistent) return;
-    // No other connection writes and the background pass is over, so this normally never waits.
-    int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc == SQLITE_BUSY)
-        rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK) LogWarning("prefs: checkpoint of ", path, " failed: ", ErrorText(db.get()));
+    if (!writer) return;
+    writer->Checkpoint();
+    for (StoreWriter::Report& report : writer->TakeReports()) Log::Write(report.level, report.text);
 }
 
 PreferencesStore::PreferencesStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 PreferencesStore::~PreferencesStore() {
     impl_->Checkpoint();
-    if (impl_->unsaved) {
+    if (!impl_->IsSaved()) {
         LogError("prefs: ", impl_->path, " is closed with ", impl_->values.size(),
                  " value(s) that could not be saved");
     }
@@ -702,12 +524,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
         return wrap(Impl::Memory(std::move(rows)));
     }
     fresh->lock = std::move(lock);
-    fresh->values = std::move(rows);
-    if (!fresh->SaveAll()) {
-        fresh->unsaved = true;
-        LogError("prefs: could not store the salvaged values in ", path, " (", ErrorText(fresh->db.get()),
-                 "); they are kept for this run and saved again with the next write");
-    }
+    fresh->Fill(std::move(rows));
     return wrap(std::move(fresh));
 }
 

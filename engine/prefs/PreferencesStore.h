@@ -1,12 +1,14 @@
 #pragma once
-// The key-value preferences store: typed values, write-through to SQLite, every write committed.
+// The key-value preferences store: typed values, saved to SQLite by a writer thread of its own.
 //
-// Reads are served from a copy of the table kept in step with the commits (a hash lookup, not a
-// query). A typed read of a key that holds another type gives the default and warns once; a
-// write of another type replaces the value and its type, after copying the old one to the table
-// prefs_replaced. Non-finite floats are refused. A write
-// that cannot be committed (disk full, file locked) is logged once and kept for the run; the
-// next write or checkpoint stores everything again. Main thread only.
+// Reads are served from the values as the game last set them (a hash lookup, not a query), so a
+// read always sees the latest write. Writes reach the file in order, moments later, and the game's
+// thread never waits for the disk; what was written before a Checkpoint() returned is in the main
+// file and survives a crash. A typed read of a key that holds another type gives the default and
+// warns once; a write of another type replaces the value and its type, after copying the old one to
+// the table prefs_replaced. Non-finite floats are refused. A write that cannot be committed (disk
+// full, file locked) is logged once and kept for the run; the next write or checkpoint stores
+// everything again. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,9 +58,9 @@ public:
     // Stores each entry with its own type.
     void SetEntries(const std::vector<Entry>& entries);
 
-    // Folds the write-ahead log into the main file and cuts it back; called at calm moments (level
-    // unloaded, pause, quit), and waits for a background checkpoint that is under way. Between them,
-    // a log that keeps growing is folded in on a thread of its own, and no write waits for it.
+    // Waits until every write so far is committed and the write-ahead log is folded into the main
+    // file; called at calm moments (level unloaded, pause, quit). Between them the log is folded in
+    // on the writer's thread whenever it grows past a size.
     void Checkpoint();
     const std::string& Path() const;
     bool IsPersistent() const;

@@ -65,7 +65,6 @@ class AppPauseEventTest : public AppPauseTest, public ::testing::WithParamInterf
 TEST_P(AppPauseEventTest, StopsTimeSavesAndMutesUntilThePlayerIsBack) {
     PlatformServices::Audio().SetMasterVolume(0.8f);
     for (int i = 0; i < 20; ++i) Prefs::SetInt("LinearLevelIndex", i);
-    ASSERT_GT(WriteAheadLogSize(), 0u);
 
     pause_.HandleEvent(GetParam().away);
     EXPECT_TRUE(pause_.IsPaused());

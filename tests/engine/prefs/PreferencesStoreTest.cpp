@@ -222,12 +222,11 @@ TEST_F(PreferencesStoreTest, NonFiniteFloatsAreRefusedAndThePreviousValueKept) {
     EXPECT_EQ(OpenStore()->GetFloat("MainWallet"), 120.f);
 }
 
-TEST_F(PreferencesStoreTest, CheckpointEmptiesTheWriteAheadLog) {
+TEST_F(PreferencesStoreTest, CheckpointPutsEveryWriteInTheMainFileAndEmptiesTheLog) {
     const fs::path wal = StorePath() + "-wal";
     auto store = OpenStore();
     for (int i = 0; i < 100; ++i) store->SetInt("counter", i);
-    ASSERT_TRUE(fs::exists(wal));
-    EXPECT_GT(fs::file_size(wal), 0u) << "writes go to the log while checkpoints are deferred";
+    EXPECT_EQ(store->GetInt("counter"), 99) << "reads see the latest write before it reaches the file";
     store->Checkpoint();
     EXPECT_EQ(fs::file_size(wal), 0u);
     EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs WHERE key = 'counter'"), "99");
@@ -235,23 +234,25 @@ TEST_F(PreferencesStoreTest, CheckpointEmptiesTheWriteAheadLog) {
     EXPECT_EQ(store->GetInt("counter"), 100);
 }
 
-TEST_F(PreferencesStoreTest, LogIsCheckpointedWhenNobodyDoesItForTooLong) {
-    // 25,000 commits of a page each would leave a log of about 26 MB. Whether the background passes
-    // catch up now and then (a busy machine slows the writes) or never do, the log stays near the
-    // 20,000 pages at which the store checkpoints it itself.
-    constexpr uintmax_t forcedCheckpointLogBytes = 20000u * (1024u + 24u) + 32u;
+TEST_F(PreferencesStoreTest, LogStaysSmallWithoutCalmPoints) {
+    // 25,000 commits of a page each would leave a log of about 26 MB; the writer folds it in once it
+    // passes 1,000 pages, however far behind the game's writes it runs.
+    constexpr uintmax_t foldedLogBytes = 1100u * (1024u + 24u) + 32u;
     const fs::path wal = StorePath() + "-wal";
     auto store = OpenStore();
     support::LogLines log;
     uintmax_t largest = 0;
+    std::error_code ec;
     for (int i = 0; i < 25000; ++i) {
         store->SetInt("counter", i);
-        if (i % 250 == 0) largest = std::max(largest, fs::file_size(wal));
+        if (i % 250 == 0) largest = std::max(largest, fs::file_size(wal, ec));
     }
-    largest = std::max(largest, fs::file_size(wal));
-    EXPECT_LE(largest, forcedCheckpointLogBytes + 250u * (1024u + 24u));
-    EXPECT_LE(log.Count(LogLevel::Warning), 1u) << log.Text(LogLevel::Warning);
+    largest = std::max(largest, fs::file_size(wal, ec));
+    EXPECT_LE(largest, foldedLogBytes);
     EXPECT_EQ(store->GetInt("counter"), 24999);
+    store->Checkpoint();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << log.Text(LogLevel::Warning);
+    EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs WHERE key = 'counter'"), "24999");
 }
 
 TEST_F(PreferencesStoreTest, TypeMismatchReadWarnsOncePerKey) {
@@ -548,6 +549,7 @@ TEST_F(PreferencesStoreTest, RewriteAfterAFailedWriteKeepsWhatItReplaces) {
     ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     store->SetFloat("Wallet", 120.f);
+    store->Checkpoint();  // the commit fails while the other writer holds the lock
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     store->Checkpoint();  // rewrites the whole table
@@ -632,15 +634,19 @@ TEST_F(PreferencesStoreTest, WriteThatCannotCommitIsKeptAndSavedLater) {
         store->SetInt("money", 2);
         store->SetString("name", "kept");
         store->DeleteKey("gone");
-        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one report for the failure, not one per write";
         EXPECT_EQ(store->GetInt("money"), 2) << "the game keeps playing with the value it set";
         EXPECT_EQ(store->GetString("name"), "kept");
+        store->Checkpoint();
+        store->SetInt("money", 2);
+        store->Checkpoint();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one report for the failure, not one per write";
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     support::LogLines log;
     store->SetInt("level", 3);
+    store->Checkpoint();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "accepts writes again"));
     store.reset();
     auto reopened = OpenStore();
@@ -649,10 +655,13 @@ TEST_F(PreferencesStoreTest, WriteThatCannotCommitIsKeptAndSavedLater) {
     EXPECT_EQ(reopened->GetInt("level"), 3);
 }
 
-// A child process writes a burst of keys, reporting each write once it returns; it is killed
-// mid-burst. Every reported write must be in the store afterwards, and the file must be sound.
-TEST_F(PreferencesStoreTest, EveryReportedWriteSurvivesAKill) {
+// A child process writes a burst of keys, reporting the last write before each checkpoint once
+// the checkpoint returns; it is killed mid-burst. Every write up to the last reported checkpoint must
+// be in the store afterwards, the writes after it may be lost only from the end (the file holds an
+// unbroken run of them), and the file must be sound.
+TEST_F(PreferencesStoreTest, EveryWriteBeforeACheckpointSurvivesAKill) {
     constexpr int killAfter = 3000;
+    constexpr int writesBetweenCheckpoints = 250;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -664,6 +673,8 @@ TEST_F(PreferencesStoreTest, EveryReportedWriteSurvivesAKill) {
         for (int i = 0; i < 1000000; ++i) {
             store->SetInt(Concat("key", i), i);
             store->SetInt("counter", i);
+            if ((i + 1) % writesBetweenCheckpoints != 0) continue;
+            store->Checkpoint();
             if (write(fds[1], &i, sizeof i) != sizeof i) break;
         }
         _exit(0);
@@ -672,9 +683,9 @@ TEST_F(PreferencesStoreTest, EveryReportedWriteSurvivesAKill) {
     int last = -1;
     int reported;
     while (read(fds[0], &reported, sizeof reported) == sizeof reported) {
-        ASSERT_EQ(reported, last + 1);
+        ASSERT_EQ(reported, last + writesBetweenCheckpoints);
         last = reported;
-        if (reported == killAfter) kill(child, SIGKILL);
+        if (reported >= killAfter) kill(child, SIGKILL);
     }
     close(fds[0]);
     int status = 0;
@@ -686,10 +697,11 @@ TEST_F(PreferencesStoreTest, EveryReportedWriteSurvivesAKill) {
     support::LogLines log;
     auto store = OpenStore();
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    EXPECT_GE(store->GetInt("counter", -1), last);
+    const int counter = store->GetInt("counter", -1);
+    EXPECT_GE(counter, last);
     int missing = 0;
-    for (int i = 0; i <= last; ++i) missing += store->GetInt(Concat("key", i), -1) != i;
-    EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
+    for (int i = 0; i <= counter; ++i) missing += store->GetInt(Concat("key", i), -1) != i;
+    EXPECT_EQ(missing, 0) << "of " << counter + 1 << " writes up to the last one in the file";
     store.reset();
     EXPECT_EQ(RawQuery(StorePath(), "PRAGMA integrity_check"), "ok");
 }
