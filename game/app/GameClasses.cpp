@@ -80,6 +80,9 @@
 #include "game/support/AudioSourceManager.h"
 #include "game/support/ColorPaletteManager.h"
 #include "game/support/FadingNotificationCreator.h"
+#include "game/support/FadingNotificationItemBase.h"
+#include "game/support/FadingNotificationItemUI.h"
+#include "game/support/FadingNotificationItemWorld.h"
 #include "game/support/FeelingsManager.h"
 #include "game/support/HapticManager.h"
 #include "game/support/PhysicEventsListener.h"
@@ -176,6 +179,11 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<HapticManager>("HapticManager");
     registry.RegisterComponent<FeelingsManager>("FeelingsManager");
     registry.RegisterComponent<FadingNotificationCreator>("FadingNotificationCreator");
+    registry.RegisterAbstract<FadingNotificationItemBase>("FadingNotificationItemBase");
+    registry.RegisterComponent<FadingNotificationItemUI, FadingNotificationItemBase>(
+        "FadingNotificationItemUI");
+    registry.RegisterComponent<FadingNotificationItemWorld, FadingNotificationItemBase>(
+        "FadingNotificationItemWorld");
     registry.RegisterComponent<PhysicEventsListener>("PhysicEventsListener");
     registry.RegisterComponent<ColorPaletteManager>("ColorPaletteManager");
 

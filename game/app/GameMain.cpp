@@ -28,6 +28,7 @@
 #include "game/player/ProjectileThrower.h"
 #include "game/runner/RunnerLevel.h"
 #include "game/support/AudioManager.h"
+#include "game/support/FadingNotificationCreator.h"
 #include "game/support/GameIcons.h"
 #include "game/track/MathGateLayerObjectContainer.h"
 #include "game/ui/UISprites.h"
@@ -108,6 +109,7 @@ void GameMain::GameManager_OnGameStateChanged(GameState oldState, GameState newS
             }
         runStartGameTime_ = engine::Time::GameTime();
         soundsAtRunStart_ = PlayedSoundCount();
+        notesAtRunStart_ = ShownNotificationCount();
         return;
     }
     // A level counts once its finish screens are through and the next one waits in the menu.
@@ -127,6 +129,7 @@ void GameMain::RecordFinishedLevel() {
         current_.offersShown = bot_->OffersShown();
     }
     current_.sounds = PlayedSoundCount() - soundsAtRunStart_;
+    current_.notes = ShownNotificationCount() - notesAtRunStart_;
     current_.stateHash =
         GameStateHash::Of(gameplayController_.Get(), gameManager_ ? gameManager_->MainWallet() : nullptr);
     app_.Checkpoint(engine::Concat("level ", current_.linearLevelIndex, " hash ", current_.stateHash));
@@ -199,11 +202,16 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
         " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads, " offers=", record.offersClaimed,
         "/", record.offersShown, " minigame=", record.minigame, " layered=", record.layered,
-        " sounds=", record.sounds, record.stateHash.empty() ? std::string() : " hash=" + record.stateHash);
+        " sounds=", record.sounds, " notes=", record.notes,
+        record.stateHash.empty() ? std::string() : " hash=" + record.stateHash);
 }
 
 int GameMain::PlayedSoundCount() {
     return AudioManager::HasInstance() ? AudioManager::Instance()->PlayedCount() : 0;
+}
+
+int GameMain::ShownNotificationCount() {
+    return FadingNotificationCreator::HasInstance() ? FadingNotificationCreator::Instance()->ShownCount() : 0;
 }
 
 int RunGame(engine::Application& app) {

@@ -50,6 +50,7 @@ public:
         int minigame = 0;  // dice thrown in the level's mini-games
         int layered = 0;   // shield layers of layered gates shattered in the run
         int sounds = 0;    // sounds started from the run's start to its finish screens' end
+        int notes = 0;     // floating notifications shown in the same span
         // Each upgrade's level when the level started, by the upgrade's class name.
         std::vector<std::pair<std::string, int>> upgradeLevels;
         std::string stateHash;  // GameStateHash once the level is through
@@ -69,7 +70,7 @@ public:
     engine::Event<const LevelRecord&> OnLevelRecorded;
     // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 hits=12
     // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3 bonus=taken ads=1 offers=1/2 minigame=0
-    // layered=2 sounds=140 hash=0123456789abcdef": one key=value list, so scripts can read it
+    // layered=2 sounds=140 notes=4 hash=0123456789abcdef": one key=value list, so scripts can read it
     static std::string FormatLevelLine(const LevelRecord& record);
 
 private:
@@ -80,6 +81,7 @@ private:
     int ThrownMiniGameDice() const;
     void RecordFinishedLevel();
     static int PlayedSoundCount();
+    static int ShownNotificationCount();
     // The game's state as a line for the recording or replay under way.
     void Checkpoint(std::string_view event);
 
@@ -93,6 +95,7 @@ private:
     LevelRecord current_;
     double runStartGameTime_ = 0.0;
     int soundsAtRunStart_ = 0;
+    int notesAtRunStart_ = 0;
     bool printLines_ = false;
     std::vector<LevelRecord> finishedLevels_;
 };

@@ -1,5 +1,7 @@
 #include "game/ending/PreEndingRoadCollectable.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -9,6 +11,7 @@
 #include "game/core/TagsAndLayers.h"
 #include "game/economy/PlayerWallet.h"
 #include "game/support/AudioManager.h"
+#include "game/support/FadingNotificationCreator.h"
 
 void PreEndingRoadCollectable::Initialize(float moneyReward) {
     _moneyReward = moneyReward;
@@ -34,11 +37,17 @@ void PreEndingRoadCollectable::Collect() {
             }
     }
     PlayerWallet* wallet = PlayerWallet::Main;
-    if (wallet)
+    if (wallet) {
+        const std::string text = wallet->CreateTextWithIcon(_moneyReward, true, IconPlacement::After);
         wallet->AddCurrencyWithSimpleAnim(IncomeData(MoneyRewardSourceID, _moneyReward, true), position);
-    else
+        if (FadingNotificationCreator::HasInstance())
+            FadingNotificationCreator::Instance()->ShowNotification(
+                text, transform().TransformPoint(fadingNotificationSpawnPoint), engine::math::Up,
+                FadingNotificationCreator::CreationSpace::World, true);
+    } else {
         engine::LogError("Money stack \"", gameObject().Path(), "\": no main wallet; ", _moneyReward,
                          " money is lost");
+    }
     scene().Destroy(&gameObject());
     AudioManager::PlaySound(SoundID::HitMoneyStack);
 }

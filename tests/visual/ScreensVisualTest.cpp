@@ -1,7 +1,7 @@
 // The game's screens drawn offscreen through the real window and GL renderer: the menu, the
 // settings, a run, the finish screen's bonus offer, a rewarded ad, the upgrade stage, the year
-// bar with dice flying into it and the money counter's coins, each written as a PNG and checked
-// for what a player sees.
+// bar with dice flying into it, the money counter's coins and floating notifications, each written
+// as a PNG and checked for what a player sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,8 @@
 #include "game/marketing/InterstitialDummyPanel.h"
 #include "game/marketing/RewardedDummyPanel.h"
 #include "game/runner/CameraController.h"
+#include "game/support/FadingNotificationCreator.h"
+#include "game/support/FadingNotificationItemBase.h"
 #include "game/ui/CurrencyHudWidget.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/UIManager.h"
@@ -379,6 +381,29 @@ TEST_F(YearPanelScreensVisualTest, DiceFlyIntoTheYearBarAndCoinsBurstToTheCounte
     const float before = counter.TargetAmount();
     WaitRealSeconds(2.0);
     EXPECT_FLOAT_EQ(counter.TargetAmount(), before + 60.f) << "every coin landed on the counter";
+
+    // The pre-ending money stack's text in the world, and one on the canvas.
+    FadingNotificationCreator& notes = *FadingNotificationCreator::Instance();
+    const engine::Vec3 stack = camera.transform().Position() + camera.transform().Forward() * 8.f;
+    notes.ShowNotification("+25 <sprite=0>", stack, engine::math::Up,
+                           FadingNotificationCreator::CreationSpace::World, true);
+    notes.ShowNotification("GREAT!", stack - camera.transform().Right() * 2.f, engine::math::Up,
+                           FadingNotificationCreator::CreationSpace::UI, true);
+    WaitRealSeconds(0.2);
+    const Picture texts = Shoot("notifications");
+    const auto isYellow = [](const Rgb& c) { return c.r > 200 && c.g > 170 && c.b < 130; };
+    const auto isLight = [](const Rgb& c) { return c.r > 195 && c.g > 195 && c.b > 185; };
+    int shown = 0;
+    for (const auto& item : notes.Pool()) {
+        if (!item || !item->IsAlive()) continue;
+        const bool inWorld = item->Space() == FadingNotificationCreator::CreationSpace::World;
+        const Vec2 at =
+            inWorld ? Vec2(camera.WorldToScreenPoint(item->transform().Position()))
+                    : engine::RectTransformUtility::WorldToScreenPoint(nullptr, item->transform().Position());
+        // Half faded by now, and centred between letters.
+        shown += texts.CountAround(at, 40, inWorld ? +isYellow : +isLight) > 40;
+    }
+    EXPECT_EQ(shown, 2) << "the yellow world text and the white canvas text";
 }
 
 }  // namespace
