@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -101,10 +102,17 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         }
         fs::remove_all(dataDir);
     }
+    const double meanMicros = frames ? totalMicros / static_cast<double>(frames) : 0.0;
     state.SetLabel(densest.level.LevelTemplate.name);
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["mean_us"] = frames ? totalMicros / static_cast<double>(frames) : 0.0;
+    state.counters["mean_us"] = meanMicros;
     state.counters["worst_us"] = worstMicros;
+    std::printf("densest_level_frame level=%s frames=%zu mean_us=%.1f  goal mean <= 100 us: %s\n",
+                densest.level.LevelTemplate.name.c_str(), frames, meanMicros,
+                meanMicros <= 100.0 ? "met" : "MISSED");
+    std::printf("densest_level_frame level=%s frames=%zu worst_us=%.1f  goal worst <= 1000 us: %s\n",
+                densest.level.LevelTemplate.name.c_str(), frames, worstMicros,
+                worstMicros <= 1000.0 ? "met" : "MISSED");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A level's worth of physics built from the engine's own components, run headless: 300 gate
 // volumes, 200 solid obstacles, the ground, the player on its character controller and N projectiles
-// that each cast one hit ray per frame. Prints the mean frame cost for N = 0, 100, 1000 and 3000.
+// that each cast one hit ray per frame. Prints the mean frame cost for N = 0, 100, 1000 and 3000, then
+// the goals: 1000 projectiles <= 60 us a frame, each extra projectile <= 50 ns.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -134,7 +135,7 @@ void Frame(Scene& scene) {
 
 // Mean microseconds per frame over MeasuredFrames frames after the warm-up; the best of three runs
 // so that a busy machine disturbs the figure less.
-void ReportStress(int projectiles) {
+double ReportStress(int projectiles) {
     double best = 1e30;
     long long hits = 0;
     float playerZ = 0.f;
@@ -155,6 +156,11 @@ void ReportStress(int projectiles) {
     std::printf("stress projectiles=%d frames=%d mean_frame_us=%.1f hits=%lld\n", projectiles, MeasuredFrames,
                 best, hits);
     std::fprintf(stderr, "  (player at z=%.1f after the run)\n", playerZ);
+    return best;
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
 }
 
 void BM_StressFrame(benchmark::State& state) {
@@ -179,8 +185,17 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
-    if (report)
-        for (int n : {0, 100, 1000, 3000}) ReportStress(n);
+    if (report) {
+        const double none = ReportStress(0);
+        ReportStress(100);
+        const double thousand = ReportStress(1000);
+        const double many = ReportStress(3000);
+        const double perProjectileNs = (many - none) * 1000.0 / 3000.0;
+        std::printf("stress_frame projectiles=1000 mean_frame_us=%.1f  goal <= 60 us: %s\n", thousand,
+                    Verdict(thousand <= 60.0));
+        std::printf("stress_projectile_cost ns_per_projectile=%.1f (0 to 3000)  goal <= 50 ns: %s\n",
+                    perProjectileNs, Verdict(perProjectileNs <= 50.0));
+    }
     std::fflush(stdout);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

@@ -2,6 +2,8 @@
 // A named node of the scene: active flag, physics layer, transform and the components it owns.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,14 +50,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     // Self first, then each parent in turn.
@@ -89,11 +91,20 @@ private:
     friend class Scene;
     friend class Component;
     friend class Transform;
+    // The component as a T, or nullptr. A final T needs one type test, which is far cheaper than
+    // dynamic_cast's walk up the class tree when the answer is no, as it is for most of a search.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && requires(Component * p) { static_cast<T*>(p); })
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         for (Transform* child : transform_.Children())
             child->gameObject().CollectInChildren(out, includeInactive);
     }
