@@ -19,6 +19,11 @@ void MeshCollider::SetConvex(bool convex) {
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<const MeshData> mesh) {
+    // A surface generated again without a change keeps its triangle tree, the costly part of a
+    // level's build, which would come out the same; the collider still rejoins the world as it would.
+    const bool sameTriangles = mesh_ && mesh && treeMesh_ == mesh_.get() &&
+                               mesh_->positions == mesh->positions && mesh_->submeshes == mesh->submeshes;
+    if (sameTriangles) treeMesh_ = mesh.get();
     mesh_ = std::move(mesh);
     ShapeChanged();
 }

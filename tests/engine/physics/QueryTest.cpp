@@ -111,6 +111,21 @@ TEST_F(PhysicsTest, TriangleMesh_StartingInsideTheClosedMesh_HitsTheFarSideFromW
     EXPECT_NEAR(hit.distance, 1.f, 0.02f);
 }
 
+// A surface generated again hands the collider a new mesh: an equal one keeps its triangle tree (the
+// old mesh may be gone), a changed one is what the next query meets.
+TEST_F(PhysicsTest, TriangleMesh_GivenAgain_EqualKeepsItsTree_ChangedIsBuiltAnew) {
+    GameObject* go = scene.CreateGameObject("Mesh");
+    auto* collider = go->AddComponent<MeshCollider>();
+    collider->SetMesh(CubeMesh(1.f));
+    collider->SetMesh(CubeMesh(1.f));
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast(Ray({0.f, 0.f, -5.f}, {0.f, 0.f, 1.f}), hit, 10.f));
+    EXPECT_NEAR(hit.distance, 4.f, 0.02f);
+    collider->SetMesh(CubeMesh(2.f));
+    ASSERT_TRUE(World().Raycast(Ray({0.f, 0.f, -5.f}, {0.f, 0.f, 1.f}), hit, 10.f));
+    EXPECT_NEAR(hit.distance, 3.f, 0.02f);
+}
+
 TEST_F(PhysicsTest, RaycastAll_SortedByDistance_TriggersOnlyWhenAsked_NearestKeptWhenFull) {
     // Created far to near so that the sort is not the insertion order.
     Box("Far", {0.f, 0.f, 9.f}, {1.f, 1.f, 1.f});
