@@ -31,6 +31,7 @@ const char* AppOptions::Usage() {
            "  --screenshot FILE     write a PNG after --frames N frames (windowed)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
            "  --check-content       check every level, template and configuration asset, then quit\n"
+           "  --memory-report       at quit, print what the game's textures, meshes and sounds hold\n"
            "  --debug-console       allow the debug console (backquote or a three-finger tap)\n"
            "  --debug-console-open  the same, with the console open from the start\n"
            "  --record FILE         write the run's input to FILE (docs/replay.md)\n"
@@ -68,6 +69,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             o.autoplay = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--memory-report") {
+            o.memoryReport = true;
         } else if (a == "--debug-console") {
             o.debugConsole = true;
         } else if (a == "--debug-console-open") {

@@ -31,6 +31,7 @@ struct AppOptions {
     float botSkill = 1.f;          // 0 plays carelessly, 1 as well as the bot can
     bool showHelp = false;
     bool checkContent = false;  // report content hazards instead of playing
+    bool memoryReport = false;  // print what the game and the driver hold at quit
 
     // Parses argv; on a bad argument returns false with `error` saying which and why.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

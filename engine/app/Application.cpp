@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "engine/app/Display.h"
 #include "engine/app/InputRecorder.h"
 #include "engine/app/InputReplay.h"
+#include "engine/app/MemoryReport.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
@@ -264,6 +266,11 @@ void Application::Shutdown() {
     if (replay_ && !replay_->Finish(framesRun_)) exitCode_ = ReplayDivergedExitCode;
     scene_->NotifyApplicationQuit();
     Prefs::Checkpoint();
+    // While the scene still holds everything it drew.
+    if (options_.memoryReport) {
+        std::fputs((MemoryReportLine() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
     scene_.reset();
     if (window_) DebugConsole::Instance().DetachWindow();
     renderer_.reset();

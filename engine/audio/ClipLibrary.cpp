@@ -72,4 +72,10 @@ std::vector<std::string> ClipLibrary::Names() const {
     return names;
 }
 
+size_t ClipLibrary::SampleBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, clip] : clips_) bytes += clip->Samples().capacity() * sizeof(float);
+    return bytes;
+}
+
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
     // Null when there is no clip of that name.
     std::shared_ptr<const AudioClip> Find(std::string_view name) const;
     size_t Size() const { return clips_.size(); }
+    // The samples every clip holds.
+    size_t SampleBytes() const;
     std::vector<std::string> Names() const;
     void Clear() { clips_.clear(); }
 

@@ -8,11 +8,24 @@
 namespace engine {
 namespace {
 
+ByteTally& TextureTally() {
+    static ByteTally tally;
+    return tally;
+}
+
+ByteTally& MeshTally() {
+    static ByteTally tally;
+    return tally;
+}
+
 struct GlTexture final : GpuResource {
     std::weak_ptr<int> owner;
     GLuint name = 0;
     uint64_t version = 0;
+    size_t bytes = 0;
+    GlTexture() { TextureTally().Add(0); }
     ~GlTexture() override {
+        TextureTally().Remove(bytes);
         if (!owner.expired()) glDeleteTextures(1, &name);
     }
 };
@@ -22,7 +35,10 @@ struct GlMesh final : GpuResource {
     GLuint vbo = 0, ibo = 0;
     GlResourceCache::MeshBuffers buffers;
     uint64_t version = 0;
+    size_t bytes = 0;
+    GlMesh() { MeshTally().Add(0); }
     ~GlMesh() override {
+        MeshTally().Remove(bytes);
         if (owner.expired()) return;
         glDeleteVertexArrays(1, &buffers.vao);
         glDeleteBuffers(1, &vbo);
@@ -63,6 +79,11 @@ void Upload(GlTexture& gl, const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     gl.version = t.Version();
+    // A full chain of mipmaps adds a third.
+    const size_t level = size_t(t.Width()) * size_t(t.Height()) * size_t(t.BytesPerPixel());
+    const size_t bytes = t.mipmaps ? level + level / 3 : level;
+    TextureTally().Resize(gl.bytes, bytes);
+    gl.bytes = bytes;
 }
 
 void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
@@ -114,6 +135,9 @@ void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     gl.version = mesh.Version();
+    const size_t bytes = vertices.size() * sizeof(PackedVertex) + indices.size() * sizeof(uint32_t);
+    MeshTally().Resize(gl.bytes, bytes);
+    gl.bytes = bytes;
 }
 
 }  // namespace
@@ -140,6 +164,14 @@ uint32_t GlResourceCache::TextureName(const Texture* texture) {
     texture->Prepare();
     if (gl->version != texture->Version()) Upload(*gl, *texture);
     return gl->name;
+}
+
+const ByteTally& GlResourceCache::UploadedTextures() {
+    return TextureTally();
+}
+
+const ByteTally& GlResourceCache::UploadedMeshes() {
+    return MeshTally();
 }
 
 const GlResourceCache::MeshBuffers& GlResourceCache::Buffers(const Mesh& mesh) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ByteTally.h"
+
 namespace engine {
 
 class Mesh;
@@ -28,6 +30,11 @@ public:
     const MeshBuffers& Buffers(const Mesh& mesh);
     // The buffer every mesh VAO reads its per-instance attributes (model matrix, tint) from.
     uint32_t InstanceBuffer() const { return instanceBuffer_; }
+
+    // What was handed to the driver and is still alive: texture levels (mipmaps included) and the
+    // vertex and index buffers of meshes.
+    static const ByteTally& UploadedTextures();
+    static const ByteTally& UploadedMeshes();
 
 private:
     // Alive while this cache (and so the GL context) is; resources made by an older cache re-upload.

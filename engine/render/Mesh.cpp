@@ -18,6 +18,13 @@ void ComputeNormals(MeshData& d) {
     for (Vec3& n : d.normals) n = math::Normalize(n);
 }
 
+size_t Bytes(const MeshData& d) {
+    size_t bytes = d.positions.capacity() * sizeof(Vec3) + d.normals.capacity() * sizeof(Vec3) +
+                   d.uvs.capacity() * sizeof(Vec2) + d.colors.capacity() * sizeof(Vec4);
+    for (const auto& indices : d.submeshes) bytes += indices.capacity() * sizeof(uint32_t);
+    return bytes;
+}
+
 }  // namespace
 
 MeshHandle Mesh::Create(MeshData data, std::string name) {
@@ -26,11 +33,27 @@ MeshHandle Mesh::Create(MeshData data, std::string name) {
 
 Mesh::Mesh(MeshData data, std::string name) : data_(std::move(data)), name_(std::move(name)) {
     Validate();
+    Tally().Add(Bytes(data_));
+}
+
+Mesh::~Mesh() {
+    Tally().Remove(Bytes(data_));
+}
+
+ByteTally& Mesh::Tally() {
+    static ByteTally tally;
+    return tally;
+}
+
+const ByteTally& Mesh::CpuData() {
+    return Tally();
 }
 
 void Mesh::SetData(MeshData data) {
+    const size_t before = Bytes(data_);
     data_ = std::move(data);
     Validate();
+    Tally().Resize(before, Bytes(data_));
     ++version_;
 }
 

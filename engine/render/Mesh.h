@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Bounds.h"
+#include "engine/core/ByteTally.h"
 #include "engine/core/MeshData.h"
 #include "engine/render/GpuResource.h"
 
@@ -22,6 +23,10 @@ public:
     explicit Mesh(MeshData data, std::string name = {});
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
+    ~Mesh();
+
+    // The live meshes and the vertex and index data they keep on the CPU.
+    static const ByteTally& CpuData();
 
     const MeshData& Data() const { return data_; }
     void SetData(MeshData data);
@@ -34,6 +39,7 @@ public:
     mutable std::shared_ptr<GpuResource> gpu;
 
 private:
+    static ByteTally& Tally();
     void Validate();
 
     MeshData data_;

@@ -14,7 +14,22 @@ uint8_t ToByte(float v) {
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format, std::string name)
-    : width_(width), height_(height), format_(format), name_(std::move(name)) {}
+    : width_(width), height_(height), format_(format), name_(std::move(name)) {
+    Tally().Add(0);
+}
+
+Texture::~Texture() {
+    Tally().Remove(pixels_.capacity());
+}
+
+ByteTally& Texture::Tally() {
+    static ByteTally tally;
+    return tally;
+}
+
+const ByteTally& Texture::CpuPixels() {
+    return Tally();
+}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format,
                                          std::vector<uint8_t> pixels, std::string name) {
@@ -32,6 +47,7 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
         pixels.clear();
     }
     if (pixels.empty()) pixels.assign(expected, 0);
+    Tally().Resize(0, pixels.capacity());
     texture->pixels_ = std::move(pixels);
     return texture;
 }
@@ -80,6 +96,7 @@ bool Texture::SetPixels(std::vector<uint8_t> pixels) {
                  "; ignored");
         return false;
     }
+    Tally().Resize(pixels_.capacity(), pixels.capacity());
     pixels_ = std::move(pixels);
     Apply();
     return true;

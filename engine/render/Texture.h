@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ByteTally.h"
 #include "engine/core/Color.h"
 #include "engine/render/GpuResource.h"
 
@@ -32,6 +33,10 @@ public:
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    // The live textures and the pixels they keep on the CPU.
+    static const ByteTally& CpuPixels();
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -65,6 +70,7 @@ public:
 
 private:
     Texture(int width, int height, TextureFormat format, std::string name);
+    static ByteTally& Tally();
 
     int width_;
     int height_;
