@@ -82,4 +82,12 @@ std::string RemoveWhiteSpace(std::string_view text) {
     return out;
 }
 
+std::string Excerpt(std::string_view text, size_t maxChars) {
+    if (text.size() <= maxChars) return std::string(text);
+    // Not through the middle of a UTF-8 character.
+    size_t cut = maxChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return Concat(text.substr(0, cut), "... (", text.size(), " bytes)");
+}
+
 }  // namespace engine

@@ -68,5 +68,8 @@ std::string_view Trim(std::string_view text);
 bool IsWhiteSpace(char c);
 // The text without any white-space character, wherever it stands.
 std::string RemoveWhiteSpace(std::string_view text);
+// What a log line quotes of an outside value: the text itself when short, otherwise its first
+// `maxChars` characters and "... (N bytes)", so that a huge value cannot flood the log.
+std::string Excerpt(std::string_view text, size_t maxChars = 64);
 
 }  // namespace engine

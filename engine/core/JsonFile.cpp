@@ -40,10 +40,16 @@ std::optional<nlohmann::json> JsonFile::Load(const std::string& path, std::strin
         LogError(what, ": cannot open '", path, "' (", why, "); ", fallback);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
+    std::stringstream stream;
+    stream << file.rdbuf();
+    const std::string text = stream.str();
+    // The parser takes a NUL byte for the end of the input and would ignore whatever follows it.
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        LogError(what, ": '", path, "' is not valid JSON (a NUL byte at offset ", nul, "); ", fallback);
+        return std::nullopt;
+    }
     try {
-        return nlohmann::json::parse(text.str());
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors, and numbers too large for a double ("1e999"), which the parser throws apart.
         LogError(what, ": '", path, "' is not valid JSON (", Reason(e), "); ", fallback);

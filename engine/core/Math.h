@@ -121,6 +121,12 @@ inline float RoundToEven(float v) {
     return std::nearbyint(v);
 }
 int RoundToEvenInt(float v);
+// a + b held to the int range, for stored counters that a damaged save may hold near its ends.
+inline int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
 

@@ -32,6 +32,23 @@ struct FieldMarks {
 
     bool Has(uint32_t bit) const { return (flags & bit) != 0; }
     static FieldMarks Ranged(float lo, float hi) { return FieldMarks{mark::Range, lo, hi}; }
+    // These marks with a valid range added.
+    FieldMarks Within(float lo, float hi) const {
+        FieldMarks ranged = *this;
+        ranged.flags |= mark::Range;
+        ranged.min = lo;
+        ranged.max = hi;
+        return ranged;
+    }
+    // Whether a field with these marks may hold `value`: anything without a range, inside the range
+    // otherwise (NaN never is).
+    template <class Number>
+    requires std::is_arithmetic_v<Number>
+    bool Admits(Number value) const {
+        if (!Has(mark::Range)) return true;
+        const double v = static_cast<double>(value);
+        return v >= min && v <= max;
+    }
     static FieldMarks Flags(uint32_t bits, std::string_view text = {}) {
         return FieldMarks{bits, 0.f, 0.f, {}, text};
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RepeatedLog.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -38,7 +39,10 @@ void Transform::UpdateWorld() const {
 
 void Transform::SetLocalPosition(const Vec3& p) {
     if (!math::IsFinite(p)) {
-        LogError("Transform ", owner_->Path(), ": refused non-finite position");
+        // Whatever computes the position usually does so every frame.
+        static RepeatedLog nonFinite;
+        nonFinite.Write(LogLevel::Error,
+                        Concat("Transform ", owner_->Path(), ": refused non-finite position"));
         return;
     }
     localPosition_ = p;
@@ -52,7 +56,8 @@ void Transform::SetLocalRotation(const Quat& q) {
 
 void Transform::SetLocalScale(const Vec3& s) {
     if (!math::IsFinite(s)) {
-        LogError("Transform ", owner_->Path(), ": refused non-finite scale");
+        static RepeatedLog nonFinite;
+        nonFinite.Write(LogLevel::Error, Concat("Transform ", owner_->Path(), ": refused non-finite scale"));
         return;
     }
     localScale_ = s;

@@ -127,7 +127,7 @@ bool RemoteConfigService::LoadFromJson(const json& document, std::string_view so
     std::map<std::string, json, std::less<>> values;
     for (const auto& [key, value] : document.items()) {
         if (const std::string why = Unsupported(value); !why.empty()) {
-            LogWarning("Remote config: '", source, "': key \"", key, "\" dropped: ", why);
+            LogWarning("Remote config: '", source, "': key \"", Excerpt(key), "\" dropped: ", why);
             continue;
         }
         values.emplace(key, value);
@@ -156,7 +156,7 @@ void RemoteConfigService::WarnMismatch(std::string_view key, const json& value, 
     // A getter polled every frame must not flood the log.
     std::string id = Concat(key, '\n', type);
     if (!warned_.insert(std::move(id)).second) return;
-    LogWarning("Remote config: value ", Dump(value), " of \"", key, "\" is not a valid ", type,
+    LogWarning("Remote config: value ", Excerpt(Dump(value)), " of \"", key, "\" is not a valid ", type,
                "; using the default ", defaultText);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@
 #include "game/app/TrackPlacementChecker.h"
 #include "game/core/ConfigAsset.h"
 #include "game/core/GameConfigs.h"
+#include "game/economy/UpgradeItemBase.h"
 #include "game/economy/UpgradesController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -139,10 +141,14 @@ void ContentCheck::CheckDataAssets(GameConfigs& configs) {
     ReportLogged(gameConfigs,
                  [&] { configs = ConfigAsset::Load<GameConfigs>((root_ / gameConfigs).string()); });
     ConfigTableChecker().CheckGameConfigs(gameConfigs, configs, report_);
+    FieldRangeChecker().CheckAsset(gameConfigs, "", "GameConfigs.", configs, report_);
     const std::string marketing(TavikGames::Marketing::MarketingConfigs::DefaultAssetPath);
+    TavikGames::Marketing::MarketingConfigs marketingConfigs;
     ReportLogged(marketing, [&] {
-        ConfigAsset::Load<TavikGames::Marketing::MarketingConfigs>((root_ / marketing).string());
+        marketingConfigs =
+            ConfigAsset::Load<TavikGames::Marketing::MarketingConfigs>((root_ / marketing).string());
     });
+    FieldRangeChecker().CheckAsset(marketing, "", "MarketingConfigs.", marketingConfigs, report_);
     const std::string audio(AudioConfigs::DefaultAssetPath);
     ReportLogged(audio, [&] { ConfigAsset::Load<AudioConfigs>((root_ / audio).string()); });
     ReportLogged("audio/clips.json",
@@ -157,9 +163,13 @@ void ContentCheck::CheckTemplate(const std::string& name) {
     engine::GameObject* root = Build(name, file);
     if (!root) return;
     FieldRangeChecker().Check(file, *root, report_);
-    for (const UpgradesController* upgrades : root->GetComponentsInChildren<UpgradesController>(true))
-        ConfigTableChecker().CheckUpgradeItems(file, ContentReport::PathFrom(*root, upgrades->gameObject()),
-                                               *upgrades, report_);
+    for (const UpgradesController* upgrades : root->GetComponentsInChildren<UpgradesController>(true)) {
+        const std::string path = ContentReport::PathFrom(*root, upgrades->gameObject());
+        ConfigTableChecker().CheckUpgradeItems(file, path, *upgrades, report_);
+        for (const auto& item : upgrades->AllUpgradeItems())
+            FieldRangeChecker().CheckAsset(file, path, engine::Concat(item->Key(), "."),
+                                           static_cast<UpgradeItemBase&>(*item), report_);
+    }
 }
 
 void ContentCheck::CheckLevelList(const GameConfigs& configs) {

@@ -40,18 +40,39 @@ bool ParsePiece(std::string_view piece, Element& out) {
     return true;
 }
 
+std::string RangeText(const engine::FieldMarks& marks) {
+    return engine::Concat(engine::ToString(marks.min), " .. ", engine::ToString(marks.max));
+}
+
+// The answer, unless the field's range refuses it: the shipped value is then kept.
+template <class Number>
+void BindNumber(std::string_view key, Number& field, Number answer, const engine::FieldMarks& marks) {
+    if (marks.Admits(answer)) {
+        field = answer;
+        return;
+    }
+    engine::LogWarning("Remote config: \"", key, "\" = ", answer, " is outside its range ", RangeText(marks),
+                       "; keeping ", field);
+}
+
 template <class Element>
-void BindArray(std::string_view key, std::vector<Element>& field,
+void BindArray(std::string_view key, std::vector<Element>& field, const engine::FieldMarks& marks,
                const engine::RemoteConfigService& service) {
     const std::string current = RemoteConfigHelper::GetArrayDefaultData(field);
     const std::string answer = service.GetString(key, current);
     // The current text reads back as the current array, so only a different answer can change it.
     if (answer == current) return;
+    const std::string kept = current.empty() ? "[]" : current;
     std::optional<std::vector<Element>> parsed = RemoteConfigHelper::ParseArrayData<Element>(answer);
     if (!parsed) {
-        engine::LogWarning("Remote config: \"", key, "\" = \"", answer,
-                           "\" is not a list of numbers joined by '_'; keeping ",
-                           current.empty() ? "[]" : current);
+        engine::LogWarning("Remote config: \"", key, "\" = \"", engine::Excerpt(answer),
+                           "\" is not a list of numbers joined by '_'; keeping ", kept);
+        return;
+    }
+    for (const Element element : *parsed) {
+        if (marks.Admits(element)) continue;
+        engine::LogWarning("Remote config: \"", key, "\" = \"", engine::Excerpt(answer), "\" holds ", element,
+                           ", outside its range ", RangeText(marks), "; keeping ", kept);
         return;
     }
     field = std::move(*parsed);
@@ -83,20 +104,20 @@ void RemoteConfigHelper::ApplyRemoteConfigForField(std::string_view name, const 
                 if constexpr (std::is_same_v<T, bool>) {
                     value = service.GetBool(key, value);
                 } else if constexpr (std::is_same_v<T, int32_t>) {
-                    value = service.GetInt(key, value);
+                    BindNumber(key, value, service.GetInt(key, value), marks);
                 } else if constexpr (std::is_same_v<T, int64_t>) {
-                    value = service.GetLong(key, value);
+                    BindNumber(key, value, service.GetLong(key, value), marks);
                 } else if constexpr (std::is_same_v<T, float>) {
-                    value = service.GetFloat(key, value);
+                    BindNumber(key, value, service.GetFloat(key, value), marks);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    value = service.GetDouble(key, value);
+                    BindNumber(key, value, service.GetDouble(key, value), marks);
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     std::string answer = service.GetString(key, value);
                     if (!answer.empty()) value = std::move(answer);
                 } else if constexpr (std::is_same_v<T, std::vector<int32_t>> ||
                                      std::is_same_v<T, std::vector<float>> ||
                                      std::is_same_v<T, std::vector<double>>) {
-                    BindArray(key, value, service);
+                    BindArray(key, value, marks, service);
                 }
                 // Arrays of texts, vectors and colours are not bound.
             }

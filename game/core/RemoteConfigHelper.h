@@ -15,7 +15,8 @@ class RemoteConfigService;
 // Key = field name, or the mark's prefix followed by the name for NamePrefixRemoteConfigAttribute
 // fields. Booleans, 32/64-bit integers, floats, doubles and texts are bound; arrays of integers,
 // floats and doubles travel as text joined by ArraySeperatorChar ("0_80_100"); other types are
-// skipped. A value that does not fit its field keeps the field's value and is reported.
+// skipped. A value that does not fit its field, or falls outside the field's range mark (for an
+// array: any element), keeps the field's value and is reported once.
 class RemoteConfigHelper {
 public:
     static constexpr char ArraySeperatorChar = '_';

@@ -53,7 +53,7 @@ void UpgradeItemBase::ApplyRemoteConfig() {
 }
 
 void UpgradeItemBase::ApplyUpgradeOneLevel() {
-    SetReadableLevelIndex(ReadableLevelIndex() + 1);
+    SetReadableLevelIndex(engine::math::SaturatingAdd(ReadableLevelIndex(), 1));
     OnUpgraded.Raise(*this, ReadableLevelIndex());
 }
 

@@ -42,8 +42,8 @@ public:
         v("BackgroundPrimaryColor", BackgroundPrimaryColor);
         v("BackgroundSecondaryColor", BackgroundSecondaryColor);
         v("Icon", Icon, DiscardRemoteConfigAttribute::Mark());
-        v("Prices", Prices, pricesPrefix_.Mark());
-        v("Effects", Effects, effectsPrefix_.Mark());
+        v("Prices", Prices, pricesPrefix_.Mark().Within(0.f, 1e9f));
+        v("Effects", Effects, effectsPrefix_.Mark().Within(-1e6f, 1e6f));
     }
 
     // The class name: the save key and the prefix of the remote table keys.

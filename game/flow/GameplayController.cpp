@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -317,7 +318,7 @@ void GameplayController::MainPlayerController_OnLevelFinished() {
     preEndingDepthInLevel_ = PlayerPreEndingDepth().value_or(0);
     // Recorded before the ending starts: without an ending area its callback reports at once.
     if (HighScoreTracker* tracker = highScoreTracker.Get()) tracker->ClearHighScore();
-    SetFullyFinishedLevelCount(FullyFinishedLevelCount() + 1);
+    SetFullyFinishedLevelCount(engine::math::SaturatingAdd(FullyFinishedLevelCount(), 1));
     if (RunnerLevel* level = CurrentLevel())
         level->PlayEndingSequence([this] { FinishGameplay(true); });
     else
@@ -325,10 +326,10 @@ void GameplayController::MainPlayerController_OnLevelFinished() {
 }
 
 void GameplayController::IncreaseCollectedYears(int value, bool inRunner) {
-    SetCollectedYears(CollectedYears() + value);
+    SetCollectedYears(engine::math::SaturatingAdd(CollectedYears(), value));
     if (YearThreshold(YearUpgradeIndex()) <= static_cast<float>(CollectedYears())) {
         SetCollectedYears(0);
-        SetYearUpgradeIndex(YearUpgradeIndex() + 1);
+        SetYearUpgradeIndex(engine::math::SaturatingAdd(YearUpgradeIndex(), 1));
         if (mainGunCollection) mainGunCollection->UpgradeCollectionLevel(inRunner, false);
     }
     OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex()), static_cast<float>(CollectedYears()),
@@ -337,8 +338,9 @@ void GameplayController::IncreaseCollectedYears(int value, bool inRunner) {
 
 void GameplayController::IncreaseCollectedYearsInLevel(int value) {
     collectedYearsInLevel_ += value;
-    int progress =
-        upgradeYearIndexInLevel ? collectedYearsInLevel_ : CollectedYears() + collectedYearsInLevel_;
+    int progress = upgradeYearIndexInLevel
+                       ? collectedYearsInLevel_
+                       : engine::math::SaturatingAdd(CollectedYears(), collectedYearsInLevel_);
     if (YearThreshold(YearUpgradeIndex()) <= static_cast<float>(progress)) {
         collectedYearsInLevel_ = 0;
         ++yearUpgradeIndexInLevel_;
@@ -346,12 +348,13 @@ void GameplayController::IncreaseCollectedYearsInLevel(int value) {
         upgradeYearIndexInLevel = true;
         progress = 0;
     }
-    OnYearUpdated.Raise(YearThreshold(YearUpgradeIndex() + yearUpgradeIndexInLevel_),
-                        static_cast<float>(progress), mainGunCollection, true);
+    OnYearUpdated.Raise(
+        YearThreshold(engine::math::SaturatingAdd(YearUpgradeIndex(), yearUpgradeIndexInLevel_)),
+        static_cast<float>(progress), mainGunCollection, true);
 }
 
 void GameplayController::IncreaseMathGateLimitIndex() {
-    SetMathGateLimitIndex(MathGateLimitIndex() + 1);
+    SetMathGateLimitIndex(engine::math::SaturatingAdd(MathGateLimitIndex(), 1));
     RunnerLevel* level = CurrentLevel();
     if (MathGateManager* gates = level ? level->GetManager<MathGateManager>() : nullptr)
         gates->UpdateMathGateLimits();

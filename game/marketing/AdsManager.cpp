@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/marketing/DummyAdPlatform.h"
@@ -204,7 +205,8 @@ void AdsManager::AdPlatform_OnInterstitialShowCompleted(bool success) {
     engine::Time::SetTimeScale(1.f);
     isShowPending_ = false;
     _interstitialLastShowCompletedTime = engine::Time::RealTime();
-    if (success) SetTotalWatchedInterstitialCount(TotalWatchedInterstitialCount() + 1);
+    if (success)
+        SetTotalWatchedInterstitialCount(engine::math::SaturatingAdd(TotalWatchedInterstitialCount(), 1));
     if (auto callback = std::move(_lastShowInterstitialData.completeCallback)) callback();
     OnInterstitialShowCompleted.Raise(success);
 }
@@ -226,7 +228,7 @@ void AdsManager::AdPlatform_OnRewardedShowCompleted(bool success, bool rewardEar
     engine::Time::SetTimeScale(1.f);
     isShowPending_ = false;
     _rewardedLastShowCompletedTime = engine::Time::RealTime();
-    if (success) SetTotalWatchedRewardedCount(TotalWatchedRewardedCount() + 1);
+    if (success) SetTotalWatchedRewardedCount(engine::math::SaturatingAdd(TotalWatchedRewardedCount(), 1));
     if (auto callback = std::move(_lastShowRewardedData.completeCallback)) callback(rewardEarned);
     const std::string origin = _lastShowRewardedData.origin;
     OnRewardedShowCompleted.Raise(success, rewardEarned, origin);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "engine/core/Reflection.h"
 #include "game/marketing/LogLevel.h"
 
 namespace engine {
@@ -40,20 +41,24 @@ public:
 
     template <class V>
     void Reflect(V& v) {
+        // Valid ranges, refused from remote values: waits may be 0 (no cooldown, an instant load),
+        // level numbers and frequencies are never negative (a frequency of 0 never shows).
+        const engine::FieldMarks wait = engine::FieldMarks::Ranged(0.f, 86400.f);
+        const engine::FieldMarks level = engine::FieldMarks::Ranged(0.f, 1e6f);
         v("IsAllAdsBlocked", IsAllAdsBlocked);
         v("IsBannerAdsEnabled", IsBannerAdsEnabled);
         v("IsInterstitialAdsEnabled", IsInterstitialAdsEnabled);
-        v("InterstitialSafeDuration", InterstitialSafeDuration);
+        v("InterstitialSafeDuration", InterstitialSafeDuration, wait);
         v("InterstitialAutoShowAtLevelFinish", InterstitialAutoShowAtLevelFinish);
-        v("InterstitialFirstLevelToDisplay", InterstitialFirstLevelToDisplay);
-        v("InterstitialLevelFrequency", InterstitialLevelFrequency);
+        v("InterstitialFirstLevelToDisplay", InterstitialFirstLevelToDisplay, level);
+        v("InterstitialLevelFrequency", InterstitialLevelFrequency, level);
         v("IsRewardedAdsEnabled", IsRewardedAdsEnabled);
         v("IsRewardedAdsBypassed", IsRewardedAdsBypassed);
-        v("BannerDummyFakeLoadDuration", BannerDummyFakeLoadDuration);
-        v("RewardedDummyFakeLoadDuration", RewardedDummyFakeLoadDuration);
+        v("BannerDummyFakeLoadDuration", BannerDummyFakeLoadDuration, wait);
+        v("RewardedDummyFakeLoadDuration", RewardedDummyFakeLoadDuration, wait);
         v("EnableRateUsPopup", EnableRateUsPopup);
-        v("RateUsPopupRequiredLifetimeLevel", RateUsPopupRequiredLifetimeLevel);
-        v("RateUsPopupRequiredSessionLevel", RateUsPopupRequiredSessionLevel);
+        v("RateUsPopupRequiredLifetimeLevel", RateUsPopupRequiredLifetimeLevel, level);
+        v("RateUsPopupRequiredSessionLevel", RateUsPopupRequiredSessionLevel, level);
         v("MarketingManagerLogLevel", MarketingManagerLogLevel);
     }
 

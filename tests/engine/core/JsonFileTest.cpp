@@ -42,6 +42,8 @@ TEST_F(JsonFileTest, AFileThatCannotBeReadIsReportedOnceWithPathReasonAndFallbac
         {"broken", Write("broken.json", "{\n  \"a\": 1,\n  oops\n}"),
          "not valid JSON (parse error at line 3"},
         {"number too large", Write("huge.json", "{\"speed\": 1e999}"), "not valid JSON (number overflow"},
+        {"bytes after a NUL", Write("nul.json", std::string("{\"a\": 1}\0{\"b\": 2}", 17)),
+         "not valid JSON (a NUL byte at offset 8"},
     };
     for (const Case& c : cases) {
         support::LogLines log;

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/platform/RemoteConfigService.h"
 #include "support/LogLines.h"
@@ -225,19 +228,22 @@ TEST_F(RemoteConfig, MissingFileLeavesDefaultsWithAnInfoLine) {
 }
 
 TEST_F(RemoteConfig, MalformedFileIsIgnoredAsAWhole) {
-    const std::pair<const char*, const char*> files[] = {
+    using namespace std::string_view_literals;
+    const std::pair<const char*, std::string_view> files[] = {
         {"truncated.json", R"({"A": 1, "B": )"},
         {"array.json", R"([{"A": 1}])"},
         {"number.json", "42"},
         {"text.json", R"("A")"},
         {"empty.json", ""},
         {"trailing.json", R"({"A": 1} x)"},
+        {"secondobject.json", R"({"A": 1}{"B": 2})"},
+        {"trailingnul.json", "{\"A\": 1}\0{\"B\": 2}"sv},
         {"badutf8.json", "{\"A\": \"\xff\"}"},
     };
     for (const auto& [name, text] : files) {
         ASSERT_TRUE(service.Load(Write("good.json", R"({"A": 5})")));
         LogLines log;
-        EXPECT_FALSE(service.Load(Write(name, text))) << name;
+        EXPECT_FALSE(service.Load(Write(name, std::string(text)))) << name;
         EXPECT_EQ(log.Count(LogLevel::Error), 1u) << name;
         EXPECT_EQ(service.Size(), 0u) << name;
         EXPECT_EQ(service.GetInt("A", 9), 9) << name;

@@ -228,6 +228,19 @@ const HazardCase Hazards[] = {
      },
      "configs/GameConfigs.json: GameConfigs.LevelSkipCountAtRepeat: 3 is outside 0 .. 2 for a list of 3 "
      "levels"},
+    {"ConfigSpeedOfZero",
+     [](Fixture& f) {
+         f.configs = ShippedConfigs();
+         f.configs["MainPlayerRunnerForwardSpeed"] = 0;
+     },
+     "configs/GameConfigs.json: GameConfigs.MainPlayerRunnerForwardSpeed: 0 is outside its range 0.1 .. "
+     "1000"},
+    {"ConfigTableElementOutsideItsRange",
+     [](Fixture& f) {
+         f.configs = ShippedConfigs();
+         f.configs["YearValuesToEvolve"] = {50, 0};
+     },
+     "GameConfigs.YearValuesToEvolve: 0 is outside its range 1 .. "},
     {"LevelIDUsedTwice",
      [](Fixture& f) {
          f.list["components"][0]["levelDatas"].push_back({{"ID", 1}, {"LevelTemplate", "levels/Fixture"}});

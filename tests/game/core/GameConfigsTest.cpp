@@ -6,11 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "GameTestScene.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "game/core/ConfigAsset.h"
 #include "game/core/GameConfigs.h"
+#include "game/marketing/MarketingConfigs.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -122,6 +127,66 @@ TEST(GameConfigsRemote, AnEmptyArrayTextKeepsTheSeriesReadable) {
     EXPECT_EQ(configs.MathGateLimits, (std::vector<int32_t>{20, 30, 40}));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "YearValuesToEvolve"), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "MathGateLimits"), 1u);
+}
+
+// Numbers a remote file might send that would make a level unplayable or divide by zero.
+TEST(GameConfigsRemote, HazardousValuesAreRefusedAndTheShippedOnesKept) {
+    LogLines log;
+    GameConfigs configs;
+    const nlohmann::json hazards = {{"MainPlayerRunnerForwardSpeed", 0},
+                                    {"MainPlayerMiniGameForwardSpeed", -2},
+                                    {"SpeedBandSlowDownMultiplier", 0},
+                                    {"FinishBonusMoneyPointerRotateDuration", 0},
+                                    {"ObstacleHitCount", -1},
+                                    {"CameraRunnerModeDistance", 1e30},
+                                    {"YearValuesToEvolve", "50_0"}};
+    configs.ApplyRemoteConfig(support::RemoteValues(hazards));
+    const GameConfigs shipped;
+    EXPECT_FLOAT_EQ(configs.MainPlayerRunnerForwardSpeed, shipped.MainPlayerRunnerForwardSpeed);
+    EXPECT_FLOAT_EQ(configs.MainPlayerMiniGameForwardSpeed, shipped.MainPlayerMiniGameForwardSpeed);
+    EXPECT_FLOAT_EQ(configs.SpeedBandSlowDownMultiplier, shipped.SpeedBandSlowDownMultiplier);
+    EXPECT_FLOAT_EQ(configs.FinishBonusMoneyPointerRotateDuration,
+                    shipped.FinishBonusMoneyPointerRotateDuration);
+    EXPECT_EQ(configs.ObstacleHitCount, shipped.ObstacleHitCount);
+    EXPECT_FLOAT_EQ(configs.CameraRunnerModeDistance, shipped.CameraRunnerModeDistance);
+    EXPECT_EQ(configs.YearValuesToEvolve, shipped.YearValuesToEvolve);
+    for (const auto& [key, value] : hazards.items())
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"" + key + "\""), 1u) << key;
+}
+
+// A tunable added without a range, or with one that refuses its own default, is caught here.
+template <engine::Reflectable T>
+void ExpectEveryNumberRanged(T& object) {
+    engine::VisitFields(
+        object, [](std::string_view name, engine::FieldRef ref, const engine::FieldMarks& marks) {
+            std::visit(
+                [&](const auto& field) {
+                    using R = std::decay_t<decltype(field)>;
+                    if constexpr (std::is_pointer_v<R>) {
+                        using F = std::remove_pointer_t<R>;
+                        if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+                            EXPECT_TRUE(marks.Has(engine::mark::Range)) << name << " has no valid range";
+                            EXPECT_TRUE(marks.Admits(*field)) << name << ": its default is outside its range";
+                        } else if constexpr (requires { typename F::value_type; }) {
+                            if constexpr (std::is_same_v<F, std::vector<typename F::value_type>> &&
+                                          std::is_arithmetic_v<typename F::value_type>) {
+                                EXPECT_TRUE(marks.Has(engine::mark::Range)) << name << " has no valid range";
+                                for (const auto element : *field)
+                                    EXPECT_TRUE(marks.Admits(element))
+                                        << name << ": a default is outside its range";
+                            }
+                        }
+                    }
+                },
+                ref);
+        });
+}
+
+TEST(GameConfigsRemote, EveryRemoteBoundNumberHasAValidRangeHoldingItsDefault) {
+    GameConfigs configs;
+    ExpectEveryNumberRanged(configs);
+    TavikGames::Marketing::MarketingConfigs marketing;
+    ExpectEveryNumberRanged(marketing);
 }
 
 }  // namespace

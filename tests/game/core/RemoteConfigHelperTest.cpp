@@ -206,6 +206,75 @@ TEST(RemoteArrayText, FloatPiecesRejectNonFiniteValues) {
     EXPECT_EQ(RemoteConfigHelper::ParseArrayData<double>(" 1.5 _ -2 "), (std::vector<double>{1.5, -2.0}));
 }
 
+// Fields with valid ranges: a remote value outside one is refused and the shipped value kept.
+struct RangedTunables {
+    float speed = 8.f;
+    int32_t count = 3;
+    double weight = 0.5;
+    std::vector<float> thresholds{3.f, 5.f};
+    NamePrefixRemoteConfigAttribute prefixMark;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("speed", speed, engine::FieldMarks::Ranged(0.1f, 100.f));
+        v("count", count, engine::FieldMarks::Ranged(0.f, 10.f));
+        v("weight", weight, prefixMark.Mark().Within(0.f, 1.f));
+        v("thresholds", thresholds, engine::FieldMarks::Ranged(1.f, 100.f));
+    }
+};
+
+struct RangeCase {
+    const char* name;
+    const char* key;
+    nlohmann::json remote;
+    bool taken;
+};
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemoteRanges : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RemoteRanges, AValueOutsideTheRangeIsRefusedWithOneWarning) {
+    const RangeCase& c = GetParam();
+    LogLines log;
+    RangedTunables t;
+    RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, support::RemoteValues({{c.key, c.remote}}));
+    const RangedTunables shipped;
+    const bool changed = t.speed != shipped.speed || t.count != shipped.count || t.weight != shipped.weight ||
+                         t.thresholds != shipped.thresholds;
+    EXPECT_EQ(changed, c.taken);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.taken ? 0u : 1u);
+    if (!c.taken) {
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "outside its range"), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteRanges,
+                         ::testing::Values(RangeCase{"SpeedInside", "speed", 12.5, true},
+                                           RangeCase{"SpeedAtItsLowEnd", "speed", 0.1, true},
+                                           RangeCase{"ZeroSpeed", "speed", 0, false},
+                                           RangeCase{"NegativeSpeed", "speed", "-8", false},
+                                           RangeCase{"HugeSpeed", "speed", 1e30, false},
+                                           RangeCase{"CountAtItsHighEnd", "count", 10, true},
+                                           RangeCase{"NegativeCount", "count", -1, false},
+                                           RangeCase{"WeightWithAPrefixMark", "weight", 2.0, false},
+                                           RangeCase{"ArrayInside", "thresholds", "1_50_100", true},
+                                           RangeCase{"ArrayWithAZeroElement", "thresholds", "3_0_5", false},
+                                           RangeCase{"ArrayWithAHugeElement", "thresholds",
+                                                     nlohmann::json::array({3, 1e20}), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RemoteConfigWarnings, QuoteOnlyAShortPrefixOfALongValue) {
+    LogLines log;
+    Tunables t;
+    const std::string longText = "2_" + std::string(100000, 'x');
+    RemoteConfigHelper::ApplyRemoteConfigForInstance(t, true, support::RemoteValues({{"depths", longText}}));
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning, "\"depths\""), 1u);
+    for (const auto& [level, line] : log.Lines())
+        EXPECT_LT(line.size(), 300u) << "the whole value was quoted";
+}
+
 TEST_F(RemoteBinding, AScalarThatDoesNotFitKeepsTheValueWithAWarning) {
     const auto remote =
         support::RemoteValues({{"count", "many"}, {"speed", "fast"}, {"flag", 3}, {"title", ""}});

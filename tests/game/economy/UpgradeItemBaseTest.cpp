@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -110,6 +111,14 @@ TEST_F(UpgradeItemTest, LevelChangesAreStoredAndAnnounced) {
     EXPECT_EQ(item.ReadableLevelIndex(), 1);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(upgrades.size(), 6u) << "a reset is not an upgrade";
+}
+
+TEST_F(UpgradeItemTest, AnUpgradeAtTheLargestStoredLevelSaturates) {
+    PowerUpgradeItem item;
+    item.SetReadableLevelIndex(std::numeric_limits<int>::max());
+    item.ApplyUpgradeOneLevel();
+    EXPECT_EQ(item.ReadableLevelIndex(), std::numeric_limits<int>::max())
+        << "never wraps to a negative level";
 }
 
 // The tables bind under the class name; the other supported fields under their plain names.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -366,6 +368,34 @@ TEST(GameplayController, StoredValuesGoThroughThePreferences) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
     EXPECT_EQ(engine::Prefs::GetInt(PlayerPrefKeys::YearUpgradeIndex), 4);
     EXPECT_EQ(world.log.Count(engine::LogLevel::Debug, "4 YearUpgradeIndex"), 1u);
+}
+
+// A save holding the largest int in a counter: moving on keeps it there instead of wrapping to a
+// negative number (which would read as no progress at all).
+TEST(GameplayController, StoredCountersSaturateInsteadOfOverflowing) {
+    constexpr int intMax = std::numeric_limits<int>::max();
+    World world({{"levels/Plain", PlainLevel(10.f)}});
+    for (const std::string_view key : {PlayerPrefKeys::FullyCompletedLevelCount,
+                                       PlayerPrefKeys::MathGateLimitIndex, PlayerPrefKeys::YearUpgradeIndex})
+        engine::Prefs::SetInt(key, intMax);
+    world.configs.YearValuesToEvolve = {50.f};  // the same threshold at every evolution
+    world.Prepare();
+    engine::Prefs::SetInt(PlayerPrefKeys::CollectedYears, intMax - 1);
+
+    world.gameplay->IncreaseMathGateLimitIndex();
+    EXPECT_EQ(world.gameplay->MathGateLimitIndex(), intMax);
+    world.gameplay->IncreaseCollectedYearsInLevel(5);
+    EXPECT_EQ(world.gameplay->YearUpgradeIndexInLevel(), 1) << "the points in the level saturate too";
+    world.gameplay->IncreaseCollectedYears(5, false);
+    EXPECT_EQ(world.gameplay->YearUpgradeIndex(), intMax) << "the evolution count saturates";
+    EXPECT_EQ(world.gameplay->CollectedYears(), 0) << "the saturated points reached the threshold";
+
+    bool finished = false;
+    const auto onGameplayFinished =
+        world.gameplay->OnGameplayFinished.Subscribe([&](bool) { finished = true; });
+    world.gameplay->StartGameplay();
+    ASSERT_TRUE(world.StepUntil([&] { return finished; }));
+    EXPECT_EQ(world.gameplay->FullyFinishedLevelCount(), intMax);
 }
 
 }  // namespace

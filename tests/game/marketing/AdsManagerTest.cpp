@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,21 @@ TEST_F(AdsTest, AShownInterstitialPausesTheGameCountsAndRestartsTheCooldown) {
 
     m.ads->ShowInterstitial(mk::InterstitialAdSource::LevelComplete, nullptr);
     EXPECT_EQ(platform->interstitialShows, 1) << "the completion restarted the cooldown";
+}
+
+TEST_F(AdsTest, WatchedCountsAtTheLargestStoredValueSaturate) {
+    constexpr int intMax = std::numeric_limits<int>::max();
+    m.ads->SetTotalWatchedInterstitialCount(intMax);
+    m.ads->SetTotalWatchedRewardedCount(intMax);
+    PassCooldown();
+    m.ads->ShowInterstitial(mk::InterstitialAdSource::LevelComplete, nullptr);
+    platform->FinishInterstitial(true);
+    PassCooldown();
+    m.ads->ShowRewarded(mk::RewardedAdCategory::Income, mk::RewardedAdSource::NormalLevel, "Offer", nullptr);
+    platform->FinishRewarded(true, true);
+    ASSERT_EQ(platform->interstitialShows + platform->rewardedShows, 2);
+    EXPECT_EQ(m.ads->TotalWatchedInterstitialCount(), intMax);
+    EXPECT_EQ(m.ads->TotalWatchedRewardedCount(), intMax);
 }
 
 TEST_F(AdsTest, ARewardedAdPausesTheGameGrantsThroughTheCallbackAndBlocksTheNextInterstitial) {
