@@ -59,6 +59,11 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetMinimumLevel(LogLevel level) {
+    if (level < LogLevel::Debug || level > LogLevel::Error) {
+        Write(LogLevel::Warning, Concat("Log: minimum level ", static_cast<int>(level),
+                                        " is outside debug 0 .. error 3; keeping the current one"));
+        return;
+    }
     State().minimum = level;
 }
 void Log::SetQuiet(bool quiet) {

@@ -1,5 +1,7 @@
 #include "engine/platform/AnalyticsService.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -11,7 +13,7 @@ AnalyticsService::~AnalyticsService() {
     Close();
 }
 
-bool AnalyticsService::Open(const std::string& path) {
+bool AnalyticsService::Open(const std::string& path, uint64_t maxFileBytes) {
     Close();
     file_ = std::fopen(path.c_str(), "ab");
     if (!file_) {
@@ -19,6 +21,32 @@ bool AnalyticsService::Open(const std::string& path) {
         return false;
     }
     path_ = path;
+    maxFileBytes_ = maxFileBytes;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    fileBytes_ = ec ? 0 : size;
+    return true;
+}
+
+// Moves the full file aside and starts an empty one; false (logged, the file closed) when either fails.
+bool AnalyticsService::Rotate() {
+    Close();
+    const std::string previous = path_ + ".1";
+    std::error_code ec;
+    std::filesystem::rename(path_, previous, ec);
+    if (ec) {
+        LogError("Analytics: cannot move '", path_, "' to '", previous, "' (", ec.message(),
+                 "); no more events are written there");
+        return false;
+    }
+    file_ = std::fopen(path_.c_str(), "ab");
+    if (!file_) {
+        LogError("Analytics: cannot open a new '", path_, "'; no more events are written there");
+        return false;
+    }
+    fileBytes_ = 0;
+    LogInfo("Analytics: '", path_, "' reached ", maxFileBytes_, " bytes; earlier events are in '", previous,
+            "'");
     return true;
 }
 
@@ -74,16 +102,21 @@ json AnalyticsService::Parameters(std::string_view event, const json& parameters
 
 void AnalyticsService::Send(json body) {
     body["t"] = Time::FrameCount();
-    if (file_) {
-        // Invalid UTF-8 in a name or parameter is replaced rather than allowed to throw.
-        std::string line = body.dump(-1, ' ', false, json::error_handler_t::replace);
-        line += '\n';
-        if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-            LogError("Analytics: writing to '", path_, "' failed; no more events are written there");
-            Close();
-        }
-    }
+    if (file_) Write(body);
     if (captureEnabled_) captured_.push_back(std::move(body));
+}
+
+void AnalyticsService::Write(const json& body) {
+    // Invalid UTF-8 in a name or parameter is replaced rather than allowed to throw.
+    std::string line = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    line += '\n';
+    if (fileBytes_ > 0 && fileBytes_ + line.size() > maxFileBytes_ && !Rotate()) return;
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+        LogError("Analytics: writing to '", path_, "' failed; no more events are written there");
+        Close();
+        return;
+    }
+    fileBytes_ += line.size();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Analytics stand-in: each event becomes one JSON line in a file, and optionally a captured value
 // that tests read back. Lines carry the frame number as "t" instead of a clock time, so a headless
-// run with a fixed seed writes the same file every time.
+// run with a fixed seed writes the same file every time. The file is bounded: a line that would take
+// it past its limit first moves it to "<path>.1" (replacing the one there) and starts a new one, so
+// a long soak keeps at most twice the limit on disk.
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,8 @@ namespace engine {
 
 class AnalyticsService {
 public:
+    static constexpr uint64_t DefaultMaxFileBytes = 4u << 20;
+
     AnalyticsService() = default;
     ~AnalyticsService();
     AnalyticsService(const AnalyticsService&) = delete;
@@ -20,7 +24,7 @@ public:
 
     // Appends to the file at `path`; false (logged) when it cannot be opened, and events are then
     // only captured.
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, uint64_t maxFileBytes = DefaultMaxFileBytes);
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -41,9 +45,13 @@ private:
     void Level(const char* event, int level, std::string_view levelId, const nlohmann::json& parameters);
     nlohmann::json Parameters(std::string_view event, const nlohmann::json& parameters) const;
     void Send(nlohmann::json body);
+    void Write(const nlohmann::json& body);
+    bool Rotate();
 
     FILE* file_ = nullptr;
     std::string path_;
+    uint64_t fileBytes_ = 0;
+    uint64_t maxFileBytes_ = DefaultMaxFileBytes;
     bool captureEnabled_ = false;
     std::vector<nlohmann::json> captured_;
 };

@@ -81,10 +81,31 @@ bool Spline::IsValidIndex(int index, const char* action) const {
     return false;
 }
 
-void Spline::SetPoints(std::vector<SplinePoint> localPoints) {
+void Spline::SetPoints(std::vector<SplinePoint> localPoints, std::string_view owner) {
     std::erase_if(localPoints, [](const SplinePoint& p) { return !IsValidPoint(p, "SetPoints"); });
     points_ = std::move(localPoints);
     MarkDirty();
+    WarnAboutHazards(owner);
+}
+
+void Spline::WarnAboutHazards(std::string_view owner) const {
+    int duplicates = 0;
+    int zeroWidth = 0;
+    size_t firstDuplicate = 0;
+    size_t firstZeroWidth = 0;
+    for (size_t i = 0; i < points_.size(); ++i) {
+        if (i > 0 && !Apart(points_[i - 1].position, points_[i].position) && duplicates++ == 0)
+            firstDuplicate = i;
+        if (points_[i].size == 0.f && zeroWidth++ == 0) firstZeroWidth = i;
+    }
+    const std::string name = owner.empty() ? std::string() : Concat(" of \"", owner, "\"");
+    if (duplicates > 0)
+        LogWarning("Spline", name, ": ", duplicates,
+                   " point(s) at the same place as the one before (first: point ", firstDuplicate,
+                   "); the curve skips them");
+    if (zeroWidth > 0)
+        LogWarning("Spline", name, ": ", zeroWidth, " point(s) of zero width (first: point ", firstZeroWidth,
+                   "); the road narrows to nothing there");
 }
 
 void Spline::AddPoint(const SplinePoint& localPoint) {

@@ -13,6 +13,7 @@
 // Arc length is tabulated when the spline is built; edits and a new transform take effect at the
 // next query, and Rebuild() does that work at once.
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,10 +34,12 @@ public:
     explicit Spline(std::vector<SplinePoint> localPoints) { SetPoints(std::move(localPoints)); }
 
     // Control points in the owner's local space. A point with a non-finite field or a negative
-    // size is refused with a logged error.
+    // size is refused with a logged error. A whole list is also checked for silent hazards, each
+    // warned once naming `owner`: a point at the same place as the one before (the curve skips
+    // it) and a point of zero width (the road narrows to nothing there).
     const std::vector<SplinePoint>& Points() const { return points_; }
     int PointCount() const { return static_cast<int>(points_.size()); }
-    void SetPoints(std::vector<SplinePoint> localPoints);
+    void SetPoints(std::vector<SplinePoint> localPoints, std::string_view owner = {});
     void AddPoint(const SplinePoint& localPoint);
     SplinePoint GetPoint(int index) const;
     void SetPoint(int index, const SplinePoint& localPoint);
@@ -97,6 +100,7 @@ private:
     };
 
     static bool IsValidPoint(const SplinePoint& point, const char* action);
+    void WarnAboutHazards(std::string_view owner) const;
     bool IsValidIndex(int index, const char* action) const;
     void MarkDirty() { dirty_ = true; }
     void BuildSegments() const;

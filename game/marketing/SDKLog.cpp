@@ -6,6 +6,13 @@
 namespace TavikGames::Marketing {
 
 void SDKLog::SetLogLevel(LogLevel level, bool) {
+    // Levels are thresholds, so 3 works (as Warning); below None or past Debug is a mistake.
+    const int value = static_cast<int>(level);
+    if (value < static_cast<int>(LogLevel::None) || value > static_cast<int>(LogLevel::Debug)) {
+        engine::LogWarning("SDKLog: log level ", value, " is outside None 0 .. Debug 8; keeping ",
+                           static_cast<int>(logLevel_));
+        return;
+    }
     logLevel_ = level;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/render/Meshes.h"
 
 void GenericSplineRoad::Awake() {
-    roadSpline.SetPoints(splinePoints);
+    roadSpline.SetPoints(splinePoints, gameObject().Path());
 }
 
 void GenericSplineRoad::OnInitialize() {

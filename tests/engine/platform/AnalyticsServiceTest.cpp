@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/platform/AnalyticsService.h"
@@ -21,9 +23,10 @@ protected:
         service.SetCaptureEnabled(true);
     }
 
-    std::vector<json> ReadLines() {
+    std::vector<json> ReadLines() { return ReadLines(path_); }
+    static std::vector<json> ReadLines(const std::string& path) {
         std::vector<json> lines;
-        std::ifstream file(path_);
+        std::ifstream file(path);
         for (std::string line; std::getline(file, line);) {
             lines.push_back(json::parse(line, nullptr, false));
             EXPECT_FALSE(lines.back().is_discarded()) << line;
@@ -127,6 +130,35 @@ TEST_F(Analytics, BadInputIsReportedAndHandled) {
     EXPECT_EQ(lines[0]["params"], json::object());
     EXPECT_EQ(lines[1]["params"], json::object());
     EXPECT_TRUE(lines[2]["name"].is_string());
+}
+
+TEST_F(Analytics, TheLinesFileIsMovedAsideAtItsSizeLimit) {
+    constexpr uint64_t limit = 300;
+    ASSERT_TRUE(service.Open(path_, limit));
+    for (int level = 1; level <= 20; ++level) service.CustomEvent("tick", level);
+    service.Close();
+    namespace fs = std::filesystem;
+    EXPECT_LE(fs::file_size(path_), limit);
+    ASSERT_TRUE(fs::exists(path_ + ".1"));
+    EXPECT_LE(fs::file_size(path_ + ".1"), limit);
+    // The older file and the current one hold the latest events in order, none of them torn.
+    std::vector<json> kept = ReadLines(path_ + ".1");
+    for (json& line : ReadLines(path_)) kept.push_back(std::move(line));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back()["level"], 20);
+    for (size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i]["level"], kept[i - 1]["level"].get<int>() + 1);
+}
+
+TEST_F(Analytics, AFileAlreadyPastItsLimitIsMovedAsideAtTheFirstEvent) {
+    {
+        std::ofstream old(path_, std::ios::binary);
+        old << std::string(500, 'x') << "\n";
+    }
+    ASSERT_TRUE(service.Open(path_, 300));
+    service.CustomEvent("first", 1);
+    service.Close();
+    EXPECT_EQ(ReadLines().size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(path_ + ".1"), 501u) << "the earlier events are kept, once";
 }
 
 TEST_F(Analytics, CaptureIsOptionalAndWorksWithoutAFile) {

@@ -7,6 +7,7 @@
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/spline/Spline.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -348,6 +349,39 @@ TEST(SplineDegenerate, CoincidentPointsInsideALongerSplineKeepItUsable) {
     const double t = spline.Travel(0.0, 5.f);
     ExpectNear(spline.EvaluatePosition(t), {0, 0, 5}, 1e-3f, "travelled onto the coincident points");
 }
+
+struct HazardCase {
+    const char* name;
+    std::vector<SplinePoint> points;
+    const char* warning;  // empty: none
+};
+
+class SplineHazards : public testing::TestWithParam<HazardCase> {};
+
+TEST_P(SplineHazards, SilentHazardsInAPointListAreWarnedOnceNamingTheOwner) {
+    const HazardCase& c = GetParam();
+    support::LogLines log;
+    Spline spline;
+    spline.SetPoints(c.points, "Level/Roads/Start");
+    if (*c.warning == '\0') {
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << log.Text(engine::LogLevel::Warning);
+    } else {
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << log.Text(engine::LogLevel::Warning);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.warning), 1u) << log.Text(engine::LogLevel::Warning);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"Level/Roads/Start\""), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SplineHazards,
+    testing::Values(HazardCase{"Sound", PointsAt({{0, 0, 0}, {0, 0, 5}, {0, 0, 10}}), ""},
+                    HazardCase{"DuplicatePoints",
+                               PointsAt({{0, 0, 0}, {0, 0, 5}, {0, 0, 5}, {0, 0, 5}, {0, 0, 9}}),
+                               "2 point(s) at the same place as the one before (first: point 2)"},
+                    HazardCase{"ZeroWidth", PointsAt({{0, 0, 0}, {0, 0, 5}}, 0.f),
+                               "2 point(s) of zero width (first: point 0)"},
+                    HazardCase{"SameEndsApartIsSound", PointsAt({{0, 0, 0}, {0, 0, 5}, {0, 0, 0}}), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- world space ---------------------------------------------------------------------------
 

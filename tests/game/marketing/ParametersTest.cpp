@@ -70,4 +70,20 @@ TEST(SDKLog, TheThresholdAdmitsLevelsAndEditorLinesAlwaysPass) {
     mk::SDKLog::SetLogLevel(mk::LogLevel::Error, false);
 }
 
+TEST(SDKLog, ALevelOutsideTheThresholdsIsRefusedWithAWarning) {
+    LogLines log;
+    mk::SDKLog::SetLogLevel(mk::LogLevel::Warning, false);
+    for (const int level : {-1, 9, 1000}) {
+        mk::SDKLog::SetLogLevel(static_cast<mk::LogLevel>(level), false);
+        EXPECT_EQ(mk::SDKLog::Level(), mk::LogLevel::Warning) << level;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, engine::Concat("log level ", level, " is outside")),
+                  1u)
+            << level;
+    }
+    mk::SDKLog::SetLogLevel(static_cast<mk::LogLevel>(3), false);
+    EXPECT_EQ(static_cast<int>(mk::SDKLog::Level()), 3)
+        << "a level between the named ones is a threshold too";
+    mk::SDKLog::SetLogLevel(mk::LogLevel::Error, false);
+}
+
 }  // namespace

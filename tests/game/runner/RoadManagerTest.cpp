@@ -118,6 +118,24 @@ TEST(RoadManager, ZeroLengthSegmentAnswersItsEntryAndIsSkipped) {
     EXPECT_EQ(t.roads->GetRoadPoint(9.f, 0.f).Road, a);
 }
 
+TEST(RoadManager, AChainWithNoSegmentIsWarnedOnce) {
+    TestLevel t;
+    LogLines log;
+    t.Initialize();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"Level/Roads\" has no road segments"), 1u);
+    EXPECT_EQ(t.roads->TotalRoadLength(), 0.f);
+}
+
+TEST(RoadManager, CoincidentSplinePointsAreWarnedWithTheRoadsName) {
+    TestLevel t;
+    LogLines log;
+    t.AddRoad({{{0.f, 0.f, 0.f}, 8.f}, {{0.f, 0.f, 10.f}, 8.f}, {{0.f, 0.f, 10.f}, 8.f}}, "Doubled");
+    t.Initialize();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"Level/Roads/Doubled\": 1 point(s) at the same place"),
+              1u);
+    EXPECT_NEAR(t.roads->TotalRoadLength(), 10.f, 1e-3f);
+}
+
 TEST(RoadManager, SplineWithFewerThanTwoPointsIsReportedByName) {
     TestLevel t;
     LogLines log;
