@@ -15,7 +15,7 @@
 namespace {
 
 template <class Number>
-std::string Text(Number value) {
+std::string ValueText(Number value) {
     if constexpr (std::is_floating_point_v<Number>) {
         return engine::ToString(value, 3);
     } else {
@@ -31,12 +31,12 @@ std::string OutsideValue(const engine::FieldRef& ref, const engine::FieldMarks& 
             if constexpr (std::is_pointer_v<R>) {
                 using T = std::remove_pointer_t<R>;
                 if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-                    if (!marks.Admits(*field)) return Text(*field);
+                    if (!marks.Admits(*field)) return ValueText(*field);
                 } else if constexpr (requires { typename T::value_type; }) {
                     if constexpr (std::is_same_v<T, std::vector<typename T::value_type>> &&
                                   std::is_arithmetic_v<typename T::value_type>)
                         for (const auto element : *field)
-                            if (!marks.Admits(element)) return Text(element);
+                            if (!marks.Admits(element)) return ValueText(element);
                 }
             }
             return {};
