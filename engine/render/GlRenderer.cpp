@@ -122,8 +122,13 @@ struct GlRenderer::State {
     int width = 1, height = 1;
     int drawCalls = 0;
     bool clearedThisFrame = false;
+    // The end of the last frame's commands. A software driver queues whole frames of work (with
+    // copies of their vertices and constants) while its rasterizer lags; waiting for the previous
+    // frame before the next one starts keeps that queue to one frame.
+    GLsync lastFrame = nullptr;
 
     ~State() {
+        if (lastFrame) glDeleteSync(lastFrame);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &coloredVao);
         glDeleteBuffers(1, &coloredBuffer);
@@ -413,6 +418,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
 
 void GlRenderer::BeginFrame() {
     State& s = *state_;
+    if (s.lastFrame) {
+        constexpr GLuint64 OneSecond = 1000000000;
+        glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, OneSecond);
+        glDeleteSync(s.lastFrame);
+        s.lastFrame = nullptr;
+    }
     s.drawCalls = 0;
     s.clearedThisFrame = false;
     s.width = s.window->PixelWidth();
@@ -481,7 +492,10 @@ void GlRenderer::Render(Scene& scene) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::EndFrame() {}
+void GlRenderer::EndFrame() {
+    State& s = *state_;
+    s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     const State& s = *state_;
