@@ -303,9 +303,15 @@ class YearPanelScreensVisualTest : public ScreensVisualTest {
 protected:
     std::string RemoteValues() const override { return R"({ "EnableMainPlayerFakeGun": false })"; }
 
+    // The year panel's delays run on real time; coins and notifications on game time, which falls
+    // behind real time when a loaded machine clamps long frames.
     void WaitRealSeconds(double seconds) {
         const double started = engine::Time::RealTime();
         run_->FramesUntil([&] { return engine::Time::RealTime() - started > seconds; }, 2000);
+    }
+    void WaitGameSeconds(double seconds) {
+        const double started = engine::Time::GameTime();
+        run_->FramesUntil([&] { return engine::Time::GameTime() - started > seconds; }, 2000);
     }
 };
 
@@ -379,7 +385,7 @@ TEST_F(YearPanelScreensVisualTest, DiceFlyIntoTheYearBarAndCoinsBurstToTheCounte
     EXPECT_GT(flying, 0) << "coins in the air";
     EXPECT_GE(coinsSeen * 2, flying) << "and drawn where they are";
     const float before = counter.TargetAmount();
-    WaitRealSeconds(2.0);
+    WaitGameSeconds(2.0);
     EXPECT_FLOAT_EQ(counter.TargetAmount(), before + 60.f) << "every coin landed on the counter";
 
     // The pre-ending money stack's text in the world, and one on the canvas.
@@ -389,9 +395,10 @@ TEST_F(YearPanelScreensVisualTest, DiceFlyIntoTheYearBarAndCoinsBurstToTheCounte
                            FadingNotificationCreator::CreationSpace::World, true);
     notes.ShowNotification("GREAT!", stack - camera.transform().Right() * 2.f, engine::math::Up,
                            FadingNotificationCreator::CreationSpace::UI, true);
-    WaitRealSeconds(0.2);
+    WaitGameSeconds(0.2);
     const Picture texts = Shoot("notifications");
-    const auto isYellow = [](const Rgb& c) { return c.r > 200 && c.g > 170 && c.b < 130; };
+    // Gold blended over whatever the world shows behind the half-faded text.
+    const auto isYellow = [](const Rgb& c) { return c.r > 150 && c.g > 120 && c.b + 60 < c.r; };
     const auto isLight = [](const Rgb& c) { return c.r > 195 && c.g > 195 && c.b > 185; };
     int shown = 0;
     for (const auto& item : notes.Pool()) {
