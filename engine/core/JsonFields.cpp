@@ -1,5 +1,7 @@
 #include "engine/core/JsonFields.h"
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -17,6 +19,13 @@ void JsonReadContext::Error(std::string_view field, std::string_view message) {
     std::string text = Concat(Where(field), ": ", message);
     LogError(text);
     errors_.push_back(std::move(text));
+}
+
+void JsonReadContext::DropReferencesInto(const void* begin, const void* end) {
+    const std::less<const void*> before;
+    std::erase_if(references_, [&](const PendingReference& ref) {
+        return ref.target && !before(ref.target, begin) && before(ref.target, end);
+    });
 }
 
 void JsonReadContext::ResolveReferences() {

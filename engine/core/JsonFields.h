@@ -29,6 +29,7 @@ public:
         GameObject* root;   // that root
         std::string where;  // for the message
         std::function<bool(GameObject&)> assign;
+        const void* target = nullptr;  // the field the reference is written into
     };
 
     explicit JsonReadContext(std::string source) : source_(std::move(source)) {}
@@ -46,6 +47,9 @@ public:
     std::string Where(std::string_view field) const;
 
     void AddReference(PendingReference ref) { references_.push_back(std::move(ref)); }
+    // Forgets the references still to be written into [begin, end): an override is replacing that
+    // storage, so they would write into freed memory.
+    void DropReferencesInto(const void* begin, const void* end);
     // Resolves every pending reference; a dangling one is an error.
     void ResolveReferences();
 
@@ -202,20 +206,21 @@ bool ReadJsonValue(const nlohmann::json& j, T& out, JsonReadContext& ctx, std::s
             ctx.Error(field, Concat("expected a reference path, found ", TypeName(j)));
             return false;
         }
-        ctx.AddReference(
-            {path->get<std::string>(), ctx.referenceRoot, ctx.Where(field), [&out](GameObject& go) {
-                 if constexpr (std::is_same_v<Target, GameObject>) {
-                     out = Handle<GameObject>(&go);
-                     return true;
-                 } else if constexpr (std::is_same_v<Target, Transform>) {
-                     out = Handle<Transform>(&go.transform());
-                     return true;
-                 } else {
-                     Target* c = go.GetComponent<Target>();
-                     out = Handle<Target>(c);
-                     return c != nullptr;
-                 }
-             }});
+        ctx.AddReference({path->get<std::string>(), ctx.referenceRoot, ctx.Where(field),
+                          [&out](GameObject& go) {
+                              if constexpr (std::is_same_v<Target, GameObject>) {
+                                  out = Handle<GameObject>(&go);
+                                  return true;
+                              } else if constexpr (std::is_same_v<Target, Transform>) {
+                                  out = Handle<Transform>(&go.transform());
+                                  return true;
+                              } else {
+                                  Target* c = go.GetComponent<Target>();
+                                  out = Handle<Target>(c);
+                                  return c != nullptr;
+                              }
+                          },
+                          &out});
         return true;
     } else if constexpr (detail::IsVector<T>::value) {
         if (!j.is_array()) {
@@ -227,6 +232,7 @@ bool ReadJsonValue(const nlohmann::json& j, T& out, JsonReadContext& ctx, std::s
         for (size_t i = 0; i < j.size(); ++i)
             ok = ReadJsonValue(j[i], values[i], ctx, Concat(field, "[", i, "]")) && ok;
         if (!ok) return false;
+        if (!out.empty()) ctx.DropReferencesInto(out.data(), out.data() + out.size());
         out = std::move(values);
         return true;
     } else if constexpr (detail::IsStdArray<T>::value) {

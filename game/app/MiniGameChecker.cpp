@@ -13,9 +13,12 @@ void MiniGameChecker::CheckWritten(std::string_view file, RunnerLevel& level, Co
     const engine::GameObject& root = level.gameObject();
     for (const DiceThrowMiniGame* miniGame : root.GetComponentsInChildren<DiceThrowMiniGame>(true)) {
         const std::string path = ContentReport::PathFrom(root, miniGame->gameObject());
+        if (miniGame->diceTransforms.empty())
+            report.Add(file, path, "DiceThrowMiniGame.diceTransforms",
+                       "a mini-game without dice slots is skipped and pays nothing");
         if (miniGame->boostAreas.empty())
             report.Add(file, path, "DiceThrowMiniGame.boostAreas",
-                       "a mini-game without boost areas pays nothing");
+                       "a mini-game without boost areas is skipped and pays nothing");
     }
     for (const MinigameBoostArea* area : root.GetComponentsInChildren<MinigameBoostArea>(true))
         if (area->boostType == BoostType::None)

@@ -37,6 +37,16 @@ constexpr float ExitDelay = 0.5f;
 void DiceThrowMiniGame::OnInitialize() {
     diceMinigGameItemList.clear();
     multiplierMinigGameItemList.clear();
+    const auto missing = [this](const char* field, const char* what) {
+        engine::LogError("Dice mini-game \"", gameObject().Path(), "\" has no ", what, " (", field,
+                         "); it is skipped and pays nothing");
+        skipped_ = true;
+    };
+    if (std::none_of(diceTransforms.begin(), diceTransforms.end(),
+                     [](const auto& slot) { return bool(slot); }))
+        missing("diceTransforms", "dice slots");
+    if (std::none_of(boostAreas.begin(), boostAreas.end(), [](const auto& area) { return bool(area); }))
+        missing("boostAreas", "boost areas");
     for (const auto& handle : boostAreas)
         if (MinigameBoostArea* area = handle.Get()) area->OnInitialize();
     if (tutorialDragDropWidget) tutorialDragDropWidget->SetActive(false);
@@ -53,6 +63,11 @@ float DiceThrowMiniGame::PlayerWaitDistance() const {
 void DiceThrowMiniGame::OnItemCollected(MiniGameItemBase& item) {
     if (const engine::Transform* out = stationOutTransform.Get())
         item.transform().SetPosition(out->Position());
+    // The item still counted for the mini-game's level; with nowhere to go it stays out of sight.
+    if (skipped_) {
+        item.gameObject().SetActive(false);
+        return;
+    }
     TweenUtilities::DoAppear(item.transform(), 1.f, AppearDuration);
     if (auto* dice = dynamic_cast<DiceMiniGameItem*>(&item))
         ArriveDice(*dice);
@@ -62,12 +77,6 @@ void DiceThrowMiniGame::OnItemCollected(MiniGameItemBase& item) {
 
 void DiceThrowMiniGame::ArriveDice(DiceMiniGameItem& dice) {
     diceMinigGameItemList.emplace_back(&dice);
-    if (diceTransforms.empty()) {
-        engine::LogError("Dice mini-game \"", gameObject().Path(),
-                         "\" has no dice slots; the die waits at the station");
-        if (isActive_) ArmDice(dice);
-        return;
-    }
     const size_t count = diceMinigGameItemList.size();
     const size_t slot = std::min(count, diceTransforms.size()) - 1;
     engine::Transform* parent = diceTransforms[slot].Get();
@@ -117,14 +126,15 @@ void DiceThrowMiniGame::OnMinigameActive(MainPlayerController& mainPlayerControl
     _mainPlayerController = &mainPlayerController;
     isActive_ = true;
     activeTime_ = 0.f;
-    for (const auto& handle : diceMinigGameItemList)
-        if (DiceMiniGameItem* dice = handle.Get()) ArmDice(*dice);
-    if (!GenericUtilities::GetBool(PlayerPrefKeys::MinigameTutorial)) PlayTutorial();
     // Nothing to throw: the player runs straight on.
     if (diceMinigGameItemList.empty()) {
         rewarding_ = true;
         ScheduleExit();
+        return;
     }
+    for (const auto& handle : diceMinigGameItemList)
+        if (DiceMiniGameItem* dice = handle.Get()) ArmDice(*dice);
+    if (!GenericUtilities::GetBool(PlayerPrefKeys::MinigameTutorial)) PlayTutorial();
 }
 
 void DiceThrowMiniGame::PlayTutorial() {
@@ -268,6 +278,7 @@ void DiceThrowMiniGame::ExitMinigame() {
     if (exited_) return;
     exited_ = true;
     isActive_ = false;
+    if (tutorialDragDropWidget) tutorialDragDropWidget->SetActive(false);
     MainPlayerController* player = _mainPlayerController.Get();
     const RunnerFollowerBase* follower = player ? player->runnerFollower.Get() : nullptr;
     // A player who has already run past the mini-game's road keeps the stage of the road it is on.

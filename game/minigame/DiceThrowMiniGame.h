@@ -52,6 +52,8 @@ public:
     }
     bool IsActive() const { return isActive_; }
     bool IsExited() const { return exited_; }
+    // A field without dice slots or without boost areas cannot be played: the run passes it by.
+    bool IsSkipped() const { return skipped_; }
     int ThrownDiceCount() const { return thrownDiceCount_; }
     // Road distance of the player's wait point, along this mini-game's road.
     float PlayerWaitDistance() const;
@@ -89,4 +91,5 @@ private:
     bool isActive_ = false;
     bool rewarding_ = false;
     bool exited_ = false;
+    bool skipped_ = false;
 };

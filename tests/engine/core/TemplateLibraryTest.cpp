@@ -21,6 +21,7 @@ public:
     std::vector<float> steps;
     Handle<GameObject> anchor;
     Handle<Spring> partner;
+    std::vector<Handle<GameObject>> holds;
     bool awokeWithAnchor = false;
 
     template <class V>
@@ -31,6 +32,7 @@ public:
         v("steps", steps);
         v("anchor", anchor);
         v("partner", partner);
+        v("holds", holds);
     }
 
 protected:
@@ -48,7 +50,7 @@ protected:
         });
         library.Add("pieces/Coil", json::parse(R"({
             "name": "Coil",
-            "components": [{"type": "test.Spring", "stiffness": 2.5, "anchor": "Tip"}],
+            "components": [{"type": "test.Spring", "stiffness": 2.5, "anchor": "Tip", "holds": ["Tip", "."]}],
             "children": [{"name": "Tip", "position": [0, 1, 0]}]
         })"));
         library.Add(
@@ -152,6 +154,24 @@ TEST_F(TemplateLibraryTest, DeepChildrenAreRefusedWithoutExhaustingTheStack) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors.front().find("levels deep"), std::string::npos) << errors.front();
+}
+
+// The template's references into the array are still pending when the override replaces it.
+TEST_F(TemplateLibraryTest, OverriddenArrayOfReferencesKeepsOnlyTheOverride) {
+    library.Add("Level", json::parse(R"({
+        "name": "Level",
+        "children": [
+            {"template": "pieces/Coil", "name": "Emptied", "overrides": {"": {"test.Spring": {"holds": []}}}},
+            {"template": "pieces/Coil", "name": "Shorter", "overrides": {"": {"test.Spring": {"holds": ["Tip"]}}}}
+        ]
+    })"));
+    GameObject* level = library.Instantiate("Level", scene);
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(scene.Find("Level/Emptied")->GetComponent<Spring>()->holds.empty());
+    const auto& shorter = scene.Find("Level/Shorter")->GetComponent<Spring>()->holds;
+    ASSERT_EQ(shorter.size(), 1u);
+    EXPECT_EQ(shorter[0].Get(), scene.Find("Level/Shorter/Tip"));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(TemplateLibraryTest, MissingFileIsReportedWithItsPath) {

@@ -192,6 +192,11 @@ const HazardCase Hazards[] = {
          AddDiceThrowRoad(f.level, {{"Areas/Area0", {{"MinigameBoostArea", {{"boostType", 0}}}}}});
      },
      "Roads/DiceThrow/Areas/Area0: MinigameBoostArea.boostType: a boost area of type None"},
+    {"MiniGameWithoutSlots",
+     [](Fixture& f) {
+         AddDiceThrowRoad(f.level, {{"", {{"DiceThrowMiniGame", {{"diceTransforms", json::array()}}}}}});
+     },
+     "Roads/DiceThrow: DiceThrowMiniGame.diceTransforms: a mini-game without dice slots is skipped"},
     {"PreEndingRoadWithABend",
      [](Fixture& f) {
          Roads(f.level)[1]["overrides"][""]["PreEndingSplineRoad"]["splinePoints"] = {

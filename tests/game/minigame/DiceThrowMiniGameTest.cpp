@@ -1,6 +1,7 @@
 // The dice-throw mini-game: arrivals, counting the dice on the areas, rewards and its way out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,15 @@ public:
 };
 
 // The shipped mini-game road on its own, with dice and tokens made from the shipped templates.
+// `edit` changes the road's fields before it initialises, as a level's overrides would.
 struct DiceThrowWorld : support::GameWorld {
-    DiceThrowWorld() {
+    explicit DiceThrowWorld(const std::function<void(DiceThrowMiniGame&)>& edit = {}) {
         OwnTemplates();
         configs.Initialize();
         engine::GameObject* road =
             engine::TemplateLibrary::Default().Instantiate("minigame/DiceThrowRoad", scene);
         miniGame = road->GetComponent<DiceThrowMiniGame>();
+        if (edit) edit(*miniGame);
         miniGame->Initialize(nullptr);
         miniGame->Prepare(0.f, 0.f, 70.f);
         years = scene.CreateGameObject("Run")->AddComponent<YearRecorder>();
@@ -190,5 +193,36 @@ TEST(DiceThrowMiniGame, BadDataIsReportedAndMadeHarmless) {
     area.OnInitialize();
     EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "has the type None"));
 }
+
+struct UnplayableCase {
+    const char* name;
+    std::function<void(DiceThrowMiniGame&)> edit;
+    const char* reported;
+};
+
+class DiceThrowUnplayable : public testing::TestWithParam<UnplayableCase> {};
+
+// A field the dice cannot be thrown onto must not hold the run, nor pay for dice nobody threw.
+TEST_P(DiceThrowUnplayable, IsReportedAndEndsAtOnceWithoutReward) {
+    DiceThrowWorld world(GetParam().edit);
+    EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, GetParam().reported));
+    EXPECT_TRUE(world.miniGame->IsSkipped());
+    DiceMiniGameItem& dice = world.ArriveDice(6);
+    world.Step(70);
+    world.miniGame->OnMinigameActive(*world.player);
+    EXPECT_FALSE(dice.CanThrow());
+    EXPECT_FALSE(world.miniGame->tutorialDragDropWidget->ActiveSelf());
+    world.Step(60);
+    EXPECT_TRUE(world.miniGame->IsExited());
+    EXPECT_TRUE(world.years->years.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiceThrowUnplayable,
+    testing::Values(UnplayableCase{"NoDiceSlots", [](DiceThrowMiniGame& g) { g.diceTransforms.clear(); },
+                                   "has no dice slots (diceTransforms)"},
+                    UnplayableCase{"NoBoostAreas", [](DiceThrowMiniGame& g) { g.boostAreas.clear(); },
+                                   "has no boost areas (boostAreas)"}),
+    [](const testing::TestParamInfo<UnplayableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace dicethrow_test
