@@ -155,7 +155,7 @@ void GameMain::ReadRunResult(bool success) {
     current_.timedOut = bot_ && bot_->RunTimedOut();
     current_.money = gameplayController_ ? gameplayController_->EarnedSoftCurrencyInLevel() : 0.f;
     current_.depth = gameplayController_ ? gameplayController_->PreEndingDepthInLevel() : 0;
-    current_.minigame = ThrownMiniGameDice();
+    ReadMiniGames();
     current_.gameTime = static_cast<float>(engine::Time::GameTime() - runStartGameTime_);
     current_.layered = 0;
     for (const MathGateLayerObjectContainer* shield :
@@ -178,15 +178,17 @@ void GameMain::ReadRunResult(bool success) {
     current_.range = gun->Stats().Range().FinalValue();
 }
 
-int GameMain::ThrownMiniGameDice() const {
+void GameMain::ReadMiniGames() {
+    current_.minigame = 0;
+    current_.tokens = 0;
     const LevelManager* levels = LevelManager::Instance();
     const RunnerLevel* level = levels ? levels->CurrentRunnerLevelInstance() : nullptr;
-    if (!level) return 0;
-    int thrown = 0;
+    if (!level) return;
     for (const auto& handle : level->AllMiniGames())
-        if (const auto* diceGame = dynamic_cast<const DiceThrowMiniGame*>(handle.Get()))
-            thrown += diceGame->ThrownDiceCount();
-    return thrown;
+        if (const auto* diceGame = dynamic_cast<const DiceThrowMiniGame*>(handle.Get())) {
+            current_.minigame += diceGame->ThrownDiceCount();
+            current_.tokens += static_cast<int>(diceGame->MultiplierMinigGameItemList().size());
+        }
 }
 
 std::string GameMain::FormatLevelLine(const LevelRecord& record) {
@@ -201,8 +203,8 @@ std::string GameMain::FormatLevelLine(const LevelRecord& record) {
         " power=", engine::ToString(record.power, 2), " rate=", engine::ToString(record.rate, 2),
         " range=", engine::ToString(record.range, 2), " obstacles=", record.obstacles, " year=", record.year,
         " dice=", record.dice, " bonus=", record.bonus, " ads=", record.ads, " offers=", record.offersClaimed,
-        "/", record.offersShown, " minigame=", record.minigame, " layered=", record.layered,
-        " sounds=", record.sounds, " notes=", record.notes,
+        "/", record.offersShown, " minigame=", record.minigame, " tokens=", record.tokens,
+        " layered=", record.layered, " sounds=", record.sounds, " notes=", record.notes,
         record.stateHash.empty() ? std::string() : " hash=" + record.stateHash);
 }
 

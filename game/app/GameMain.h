@@ -48,6 +48,7 @@ public:
         int offersClaimed = 0;       // popup offers claimed and shown before the run (autoplay only)
         int offersShown = 0;
         int minigame = 0;  // dice thrown in the level's mini-games
+        int tokens = 0;    // multiplier tokens that reached the level's mini-games
         int layered = 0;   // shield layers of layered gates shattered in the run
         int sounds = 0;    // sounds started from the run's start to its finish screens' end
         int notes = 0;     // floating notifications shown in the same span
@@ -70,15 +71,16 @@ public:
     engine::Event<const LevelRecord&> OnLevelRecorded;
     // "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 hits=12
     // gates=3 power=1.6 rate=2.5 range=16 obstacles=1 year=2 dice=3 bonus=taken ads=1 offers=1/2 minigame=0
-    // layered=2 sounds=140 notes=4 hash=0123456789abcdef": one key=value list, so scripts can read it
+    // tokens=0 layered=2 sounds=140 notes=4 hash=0123456789abcdef": one key=value list, so scripts can read
+    // it
     static std::string FormatLevelLine(const LevelRecord& record);
 
 private:
     void GameManager_OnGameStateChanged(GameState oldState, GameState newState);
     void GameplayController_OnGameplayFinished(bool success);
     void ReadRunResult(bool success);
-    // Dice thrown in the current level's mini-games.
-    int ThrownMiniGameDice() const;
+    // Dice thrown in, and tokens that reached, the current level's mini-games.
+    void ReadMiniGames();
     void RecordFinishedLevel();
     static int PlayedSoundCount();
     static int ShownNotificationCount();

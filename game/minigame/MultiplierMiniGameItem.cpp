@@ -7,13 +7,50 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/minigame/DiceMiniGameItem.h"
+#include "game/runner/RunnerLevel.h"
+#include "game/runner/RunnerLevelObjectTransform.h"
 
 namespace {
 constexpr float LayFlatDuration = 0.5f;
+constexpr float ReleaseForce = 500.f;
+constexpr float ReleaseRadius = 1.f;
 }  // namespace
+
+ObstacleYearUpgradeGunItem* MultiplierMiniGameItem::FindYearItem() {
+    if (yearItem || yearItemPath.empty()) return yearItem.Get();
+    ::RunnerLevelObjectTransform* placement = RunnerLevelObjectTransform();
+    const RunnerLevel* level = placement ? placement->ParentRunnerLevel() : nullptr;
+    const engine::Transform* found = level ? level->transform().Find(yearItemPath) : nullptr;
+    yearItem = found ? found->gameObject().GetComponent<ObstacleYearUpgradeGunItem>() : nullptr;
+    if (!yearItem)
+        engine::LogError("Multiplier token \"", gameObject().Path(), "\": yearItemPath \"", yearItemPath,
+                         "\" names no year item in the level; the token is never knocked free");
+    return yearItem.Get();
+}
 
 void MultiplierMiniGameItem::OnInitialize() {
     Prepare(value, operationType);
+    if (const engine::GameObject* visual = visualObject.Get())
+        visualRotation_ = visual->transform().LocalRotation();
+    ObstacleYearUpgradeGunItem* holder = FindYearItem();
+    if (!holder) return;
+    ::RunnerLevelObjectTransform* placement = RunnerLevelObjectTransform();
+    if (const ::RunnerLevelObjectTransform* column = holder->RunnerLevelObjectTransform();
+        placement && column) {
+        placement->roadDistance = column->roadDistance + holder->MultiplierLineDistance();
+        placement->roadOffset = column->roadOffset;
+        placement->UpdateTransform();
+    }
+    holder->OnMultiplierReleased.Subscribe(this, &MultiplierMiniGameItem::YearItem_OnMultiplierReleased);
+}
+
+void MultiplierMiniGameItem::YearItem_OnMultiplierReleased(const engine::Vec3& linePosition) {
+    if (looted) return;
+    looted = true;
+    engine::Rigidbody* body = multiplierRigidbody.Get();
+    if (!body) return;
+    body->SetIsKinematic(false);
+    body->AddExplosionForce(ReleaseForce, linePosition, ReleaseRadius);
 }
 
 void MultiplierMiniGameItem::Prepare(float tokenValue, OperationType tokenOperation) {
@@ -40,8 +77,10 @@ void MultiplierMiniGameItem::OnCollectFromMiniGame() {
     if (engine::Rigidbody* body = multiplierRigidbody.Get()) body->SetIsKinematic(true);
     engine::GameObject* visual = visualObject.Get();
     if (!visual) return;
+    // Back from wherever it tumbled to, standing as it was made, then laid flat.
     engine::Transform& t = visual->transform();
     t.SetLocalPosition(engine::math::Zero);
+    t.SetLocalRotation(visualRotation_);
     engine::Tweens::RotateAdd(t, engine::math::Right, 90.f, LayFlatDuration, engine::Space::Self).SetLink(t);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,11 +12,13 @@
 #include "engine/render/WorldText.h"
 #include "game/minigame/OperationType.h"
 #include "game/runner/MiniGameItemBase.h"
+#include "game/track/ObstacleYearUpgradeGunItem.h"
 
 class DiceMiniGameItem;
 
 // A token knocked free of a year item: collected on the road, it lies on a boost area of the dice
-// mini-game and adds to or multiplies the value of the die resting on it.
+// mini-game and adds to or multiplies the value of the die resting on it. It waits inside its year
+// item's column, at the item's multiplier line, until that line breaks.
 class MultiplierMiniGameItem final : public MiniGameItemBase {
 public:
     engine::Color multiplyMaterial = engine::Color(0.85f, 0.3f, 0.85f, 1.f);
@@ -30,6 +34,9 @@ public:
     bool looted = false;
     // The mark drawn on the area the token lies on.
     engine::Handle<engine::GameObject> spriteRenderer;
+    // The year item holding the token; levels name it as a path from the level root.
+    engine::Handle<ObstacleYearUpgradeGunItem> yearItem;
+    std::string yearItemPath;
 
     template <class V>
     void Reflect(V& v) {
@@ -45,6 +52,8 @@ public:
         v("operationType", operationType);
         v("looted", looted);
         v("spriteRenderer", spriteRenderer);
+        v("yearItem", yearItem);
+        v("yearItemPath", yearItemPath);
     }
 
     const std::vector<engine::Handle<DiceMiniGameItem>>& Dices() const { return dices_; }
@@ -52,6 +61,8 @@ public:
     void Prepare(float tokenValue, OperationType tokenOperation);
     void SetTexts();
     void OnCollectFromMiniGame();
+    // Knocked free: the token flies out of the column and may now be collected.
+    void YearItem_OnMultiplierReleased(const engine::Vec3& linePosition);
     void AddDiceToList(DiceMiniGameItem& dice);
     void RemoveDiceFromList(DiceMiniGameItem& dice);
     // The die nearest the token when two or more rest on it, the first listed winning ties.
@@ -65,5 +76,8 @@ protected:
     void OnProgressChanged(float) override {}
 
 private:
+    ObstacleYearUpgradeGunItem* FindYearItem();
+
     std::vector<engine::Handle<DiceMiniGameItem>> dices_;
+    engine::Quat visualRotation_{engine::math::Identity};
 };

@@ -58,6 +58,19 @@ void ObstacleYearUpgradeGunItem::OnHit(float value) {
     if (engine::WorldText* text = totalHealthText.Get()) text->SetEnabled(false);
 }
 
+float ObstacleYearUpgradeGunItem::MultiplierLineDistance() const {
+    const SpreadDices* lines = spreadDices.Get();
+    return lines ? lines->lineDistance * lines->lineScale * static_cast<float>(multipilierLine) : 0.f;
+}
+
+void ObstacleYearUpgradeGunItem::MultiplierCollected() {
+    if (_multiplierDropped) return;
+    _multiplierDropped = true;
+    const SpreadDices* lines = spreadDices.Get();
+    const engine::GameObject* line = lines ? lines->Line(multipilierLine) : nullptr;
+    OnMultiplierReleased.Raise(line ? line->transform().Position() : transform().Position());
+}
+
 void ObstacleYearUpgradeGunItem::DropMoney() {
     PreEndingRoadCollectable* money = moneyObject.Get();
     if (_moneyDropped || !money) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -9,8 +10,8 @@
 #include "game/track/SpreadDices.h"
 
 // A column of dice lines with a total health: shots break it line by line, each broken line pays
-// gun-evolution points for the run, and breaking far enough drops a money stack. Touching it does
-// nothing to the player.
+// gun-evolution points for the run, breaking far enough drops a money stack and knocks a mini-game
+// token free. Touching it does nothing to the player.
 class ObstacleYearUpgradeGunItem final : public ObstacleBase {
 public:
     engine::Handle<SpreadDices> spreadDices;
@@ -20,6 +21,8 @@ public:
     engine::Handle<engine::Transform> stemFront;
     engine::Handle<PreEndingRoadCollectable> moneyObject;
     int moneyDropLine = 3;
+    // The line whose breaking knocks the held mini-game token free.
+    int multipilierLine = 5;
     float totalHealth = 17.f;
     float stemFrontScaleMutiplier = 1.f;
     float stemBackScaleMutiplier = 0.3f;
@@ -33,6 +36,7 @@ public:
         v("stemFront", stemFront);
         v("moneyObject", moneyObject);
         v("moneyDropLine", moneyDropLine);
+        v("multipilierLine", multipilierLine);
         v("totalHealth", totalHealth);
         v("stemFrontScaleMutiplier", stemFrontScaleMutiplier);
         v("stemBackScaleMutiplier", stemBackScaleMutiplier);
@@ -41,6 +45,9 @@ public:
     ::MovementType MovementType() const override { return ::MovementType::None; }
     float HealthForUnit() const { return healthForUnit_; }
     bool MoneyDropped() const { return _moneyDropped; }
+    bool MultiplierDropped() const { return _multiplierDropped; }
+    // Where along the column, from its own start, the token waits to be knocked free.
+    float MultiplierLineDistance() const;
 
     // A projectile's number, truncated toward zero; never more than the health left.
     void OnHit(float value);
@@ -48,6 +55,11 @@ public:
     void SetStemScale();
     // Once: the money stack jumps out beside the column.
     void DropMoney();
+    // Once, when the multiplier line breaks: raises OnMultiplierReleased with the line's position.
+    void MultiplierCollected();
+
+    // The token the column holds listens here; the track knows nothing of mini-games.
+    engine::Event<const engine::Vec3&> OnMultiplierReleased;
 
 protected:
     void OnInitialize() override;
@@ -58,4 +70,5 @@ private:
     float healthForUnit_ = 0.f;
     float _moneyAmount = 0.f;
     bool _moneyDropped = false;
+    bool _multiplierDropped = false;
 };

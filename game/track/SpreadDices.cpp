@@ -83,6 +83,7 @@ void SpreadDices::Hit(float value) {
 void SpreadDices::Spread(int lineIndex) {
     ObstacleYearUpgradeGunItem* item = _obstacleYearUpgradeGunItem.Get();
     if (item && lineIndex >= item->moneyDropLine) item->DropMoney();
+    if (item && lineIndex >= item->multipilierLine) item->MultiplierCollected();
     engine::GameObject* line = Line(lineIndex);
     if (line) {
         for (engine::Rigidbody* body : line->GetComponentsInChildren<engine::Rigidbody>()) {

@@ -23,6 +23,7 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     record.obstacles = 3;
     record.year = 2;
     record.dice = 3;
+    record.tokens = 1;
     record.layered = 2;
     record.sounds = 140;
     record.notes = 4;
@@ -30,7 +31,7 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
               "level index=0 id=1 result=success money=25 depth=2 upgrades=3 balance=75 time=31.4s shots=40 "
               "hits=12 "
               "gates=3 power=1.6 rate=2.25 range=16 obstacles=3 year=2 dice=3 bonus=none ads=0 offers=0/0 "
-              "minigame=0 layered=2 sounds=140 notes=4");
+              "minigame=0 tokens=1 layered=2 sounds=140 notes=4");
     record.success = false;
     record.money = 2.5f;
     record.depth = 0;
@@ -42,13 +43,13 @@ TEST(GameMainTest, LevelLineNamesTheOutcome) {
     record.obstacles = 0;
     record.year = 1;
     record.dice = 0;
-    record.layered = record.sounds = record.notes = 0;
+    record.tokens = record.layered = record.sounds = record.notes = 0;
     EXPECT_EQ(
         GameMain::FormatLevelLine(record),
         "level index=0 id=1 result=stopped money=2.5 depth=0 upgrades=0 balance=0.25 time=0.0s shots=0 "
         "hits=0 "
         "gates=0 power=0 rate=0 range=0 obstacles=0 year=1 dice=0 bonus=none ads=0 offers=0/0 minigame=0 "
-        "layered=0 sounds=0 notes=0");
+        "tokens=0 layered=0 sounds=0 notes=0");
     record.bonus = "taken";
     record.ads = 2;
     record.offersClaimed = 1;

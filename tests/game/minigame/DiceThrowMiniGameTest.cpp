@@ -1,6 +1,7 @@
 // The dice-throw mini-game: arrivals, counting the dice on the areas, rewards and its way out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,14 +59,11 @@ struct DiceThrowWorld : support::GameWorld {
         miniGame->ItemConsumeStation_OnMiniGameItemConsumed(*dice);
         return *dice;
     }
+    // A token from the game's template, jumping onto a free area.
     MultiplierMiniGameItem& ArriveToken(float value, OperationType operation) {
-        engine::GameObject* object = scene.CreateGameObject("Token");
-        object->SetLayer(TagsAndLayers::MinigameMultiplierLayerIndex());
-        auto* collider = object->AddComponent<engine::BoxCollider>();
-        collider->SetSize({2.4f, 0.1f, 2.4f});
-        collider->SetIsTrigger(true);
-        auto* token = object->AddComponent<MultiplierMiniGameItem>();
-        token->collider = collider;
+        engine::GameObject* object =
+            engine::TemplateLibrary::Default().Instantiate("minigame/MultiplierToken", scene);
+        auto* token = object->GetComponent<MultiplierMiniGameItem>();
         token->Prepare(value, operation);
         miniGame->ItemConsumeStation_OnMiniGameItemConsumed(*token);
         return *token;
@@ -79,6 +77,15 @@ struct DiceThrowWorld : support::GameWorld {
         dice.diceObject->transform().SetLocalPosition({0.f, 0.52f, 0.f});
         dice.diceObject->transform().SetLocalRotation(engine::math::Identity);
         dice.isThrowed = true;
+    }
+    // The area a token has landed on.
+    MinigameBoostArea& AreaUnder(const MultiplierMiniGameItem& token) {
+        MinigameBoostArea* nearest = nullptr;
+        for (const auto& area : miniGame->boostAreas)
+            if (!nearest || glm::distance(area->transform().Position(), token.transform().Position()) <
+                                glm::distance(nearest->transform().Position(), token.transform().Position()))
+                nearest = area.Get();
+        return *nearest;
     }
     std::vector<int> AreaValues() {
         std::vector<int> values;
@@ -172,6 +179,67 @@ TEST(DiceThrowMiniGame, DiceBeyondTheSlotsStackOnTheLastOne) {
     EXPECT_EQ(dice[5]->transform().Parent(), last);
     EXPECT_EQ(dice[7]->transform().Parent(), last);
     EXPECT_GT(dice[7]->transform().LocalPosition().y, dice[6]->transform().LocalPosition().y);
+}
+
+struct TokenCase {
+    const char* name;
+    OperationType operation;
+    float value;
+    std::vector<std::pair<int, float>> dice;  // (top face, distance ahead of the token) of each die
+    int shown;                                // on the token's area
+};
+
+class DiceThrowTokens : public testing::TestWithParam<TokenCase> {};
+
+// With the one-die rule, of the dice on one token only the nearest keeps its effect.
+TEST_P(DiceThrowTokens, TheAreaShowsTheDiceWithTheTokenApplied) {
+    const TokenCase& c = GetParam();
+    DiceThrowWorld world;
+    MultiplierMiniGameItem& token = world.ArriveToken(c.value, c.operation);
+    std::vector<DiceMiniGameItem*> dice;
+    for (const auto& [top, ahead] : c.dice) dice.push_back(&world.ArriveDice(top));
+    world.Step(70);
+    engine::Vec3 onToken = token.transform().Position();
+    onToken.y = 0.f;
+    for (size_t i = 0; i < dice.size(); ++i)
+        world.Rest(*dice[i], onToken + engine::math::Forward * c.dice[i].second);
+    world.Step();
+    world.miniGame->OnDiceStopped(*dice.front());
+    EXPECT_EQ(world.AreaUnder(token).boostValue, c.shown);
+    for (const DiceMiniGameItem* die : dice) EXPECT_TRUE(std::isfinite(die->diceValue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiceThrowTokens,
+    testing::Values(
+        TokenCase{"MultiplyAlone", OperationType::Multiply, 2.f, {{4, 0.f}}, 8},
+        TokenCase{"AddAlone", OperationType::Add, 3.f, {{4, 0.f}}, 7},
+        TokenCase{"AddKeptByTheNearerDie", OperationType::Add, 3.f, {{2, -0.7f}, {5, 0.5f}}, 10},
+        TokenCase{"MultiplyKeptByTheNearerDie", OperationType::Multiply, 2.f, {{3, 0.5f}, {4, -0.7f}}, 10},
+        TokenCase{"ZeroMultiplierNeverDivides", OperationType::Multiply, 0.f, {{3, -0.7f}, {4, 0.5f}}, 7}),
+    [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+
+TEST(DiceThrowMiniGame, DieRollingOntoAnotherTokenLeavesTheFirstOnesList) {
+    DiceThrowWorld world;
+    MultiplierMiniGameItem& first = world.ArriveToken(2.f, OperationType::Multiply);
+    MultiplierMiniGameItem& second = world.ArriveToken(3.f, OperationType::Add);
+    DiceMiniGameItem& dice = world.ArriveDice(4);
+    world.Step(70);
+    const auto restOn = [&](const engine::Vec3& at) {
+        world.Rest(dice, {at.x, 0.f, at.z});
+        world.Step();
+        dice.CheckDiceValueAndBoosterArea();
+    };
+    restOn(first.transform().Position());
+    EXPECT_EQ(first.Dices().size(), 1u);
+    EXPECT_FLOAT_EQ(dice.diceValue, 8.f);
+    restOn(second.transform().Position());
+    EXPECT_TRUE(first.Dices().empty());
+    EXPECT_EQ(second.Dices().size(), 1u);
+    EXPECT_FLOAT_EQ(dice.diceValue, 7.f);
+    restOn(world.miniGame->playerWaitTransform->Position());
+    EXPECT_TRUE(second.Dices().empty()) << "rolled off every token";
+    EXPECT_FLOAT_EQ(dice.diceValue, 4.f);
 }
 
 TEST(DiceThrowMiniGame, TokenWithNoFreeAreaStaysOnTheStation) {

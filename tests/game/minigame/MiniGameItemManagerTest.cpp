@@ -13,6 +13,7 @@
 #include "game/runner/RunnerLevelObjectTransform.h"
 #include "game/track/MathGateData.h"
 #include "game/track/MathGateDice.h"
+#include "game/track/ObstacleYearUpgradeGunItem.h"
 #include "support/GameWorld.h"
 #include "support/LogLines.h"
 
@@ -106,6 +107,38 @@ TEST(MiniGameItemManager, TokenWaitsUntilItIsKnockedFree) {
     world.manager->MainPlayerDistanceUpdated(13.f);
     ASSERT_EQ(world.told.size(), 1u);
     EXPECT_EQ(world.told[0], &token);
+}
+
+// The shipped token inside the shipped year item: it waits at the item's multiplier line, and only
+// breaking that line lets it be collected.
+TEST(MiniGameItemManager, TokenHeldByAYearItemIsFreedWhenItsLineBreaks) {
+    ManagerWorld world;
+    engine::GameObject* column = engine::TemplateLibrary::Default().Instantiate(
+        "obstacles/YearItem", world.scene, &world.level->transform());
+    column->GetComponent<RunnerLevelObjectTransform>()->roadDistance = 10.f;
+    auto* yearItem = column->GetComponent<ObstacleYearUpgradeGunItem>();
+    yearItem->totalHealth = 17.f;
+    yearItem->Initialize();
+    engine::GameObject* object = engine::TemplateLibrary::Default().Instantiate(
+        "minigame/MultiplierToken", world.scene, &world.managerObject->transform());
+    auto* token = object->GetComponent<MultiplierMiniGameItem>();
+    token->yearItem = yearItem;
+    world.manager->Initialize(*world.level);
+    const float lineDistance = yearItem->MultiplierLineDistance();
+    EXPECT_GT(lineDistance, 0.f);
+    EXPECT_FLOAT_EQ(token->RunnerLevelObjectTransform()->roadDistance, 10.f + lineDistance);
+
+    // Lines 0 .. 4 hold one unit each, line 5 two: five units leave the multiplier line standing.
+    yearItem->OnHit(5.f);
+    world.manager->MainPlayerDistanceUpdated(20.f);
+    EXPECT_FALSE(token->looted);
+    EXPECT_TRUE(world.told.empty());
+    yearItem->OnHit(2.f);
+    EXPECT_TRUE(token->looted);
+    EXPECT_FALSE(token->multiplierRigidbody->IsKinematic()) << "knocked out of the column";
+    world.manager->MainPlayerDistanceUpdated(20.f);
+    ASSERT_EQ(world.told.size(), 1u);
+    EXPECT_TRUE(token->multiplierRigidbody->IsKinematic()) << "laid flat for the belt";
 }
 
 TEST(MiniGameItemManager, DieIsCollectedAheadAndToldWhenItsFacesAreFilled) {
