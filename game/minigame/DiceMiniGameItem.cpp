@@ -280,7 +280,8 @@ void DiceMiniGameItem::OnCollisionEnter(const engine::Collision&) {
     const double now = engine::Time::GameTime();
     if (_lastSfxPlayedTime >= 0.0 && now - _lastSfxPlayedTime < MinElapsedTimeToTriggerSfx) return;
     _lastSfxPlayedTime = now;
-    AudioManager::PlaySound(SoundID::DiceHit);
+    // Several dice landing at once are throttled by the audio manager as well.
+    AudioManager::PlaySound(SoundID::DiceHit, false);
 }
 
 void DiceMiniGameItem::CheckDiceValueAndBoosterArea() {

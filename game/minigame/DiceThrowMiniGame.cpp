@@ -15,6 +15,7 @@
 #include "game/player/MainPlayerController.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/runner/RunnerFollowerBase.h"
+#include "game/support/AudioManager.h"
 #include "game/support/GenericUtilities.h"
 #include "game/support/TweenUtilities.h"
 
@@ -238,6 +239,8 @@ void DiceThrowMiniGame::GiveRewards(BoostType rewardType, float rewardValue) {
     const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : defaults;
     MainPlayerController* player = _mainPlayerController.Get();
     ProjectileThrower* gun = player ? player->projectileThrower.Get() : nullptr;
+    // Dice vanish together: the audio manager lets one reward sound through per interval.
+    if (rewardType != BoostType::None) AudioManager::PlaySound(SoundID::PlayerUpgrade, false);
     switch (rewardType) {
         case BoostType::None:
             break;
