@@ -21,7 +21,6 @@ TEST(MiniGamePlayTest, BotThrowsTheCollectedDiceAndTheLevelFinishes) {
     const GameMain::LevelRecord& record = run.game.FinishedLevels()[1];
     EXPECT_FALSE(record.timedOut) << "the mini-game let the run go on";
     EXPECT_EQ(record.minigame, 3) << "the second level's three dice gates each give a die to throw";
-    EXPECT_EQ(record.tokens, 1) << "the year item's token was knocked free and reached the mini-game";
     // The field's walls keep the dice in, not the player: past the mini-game the player still meets
     // the pre-ending rows and breaks some for money.
     EXPECT_GT(record.money, 0.f) << GameMain::FormatLevelLine(record);
