@@ -142,6 +142,7 @@
 #include "game/ui/ScreenCanvasFitter.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/ShadowDoubleColor.h"
+#include "game/ui/SteeringTutorial.h"
 #include "game/ui/TutorialDragDropWidget.h"
 #include "game/ui/TutorialTapWidget.h"
 #include "game/ui/UIManager.h"
@@ -345,6 +346,7 @@ void RegisterGameClasses(engine::ClassRegistry& registry) {
     registry.RegisterComponent<ImageToggle, engine::Toggle>("ImageToggle");
     registry.RegisterComponent<AnimatedTextWidget>("AnimatedTextWidget");
     registry.RegisterComponent<TutorialDragDropWidget>("TutorialDragDropWidget");
+    registry.RegisterComponent<SteeringTutorial>("SteeringTutorial");
     registry.RegisterComponent<UIShineEffect>("UIShineEffect");
     registry.RegisterComponent<ImageDoubleColor, engine::Graphic>("ImageDoubleColor");
     registry.RegisterComponent<ShadowDoubleColor, engine::Shadow>("ShadowDoubleColor");
