@@ -231,9 +231,8 @@ void GameplayController::ApplyStageChangesForCamera(GameplayStage newStage, bool
     switch (newStage) {
         case GameplayStage::PreEnding: {
             camera->ApplyView(CameraController::ViewMode::PreEnding);
-            const float far =
-                GameConfigs::Instance ? GameConfigs::Instance->CameraPreEndingModeFarClipDistance : 300.f;
-            camera->SetNearFarClipPlaneDistance(std::nullopt, far, true);
+            camera->SetNearFarClipPlaneDistance(
+                std::nullopt, GameConfigs::Current().CameraPreEndingModeFarClipDistance, true);
             break;
         }
         case GameplayStage::MiniGame:

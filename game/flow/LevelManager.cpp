@@ -49,7 +49,7 @@ const LevelData* LevelManager::GetCurrentLevelData(int linearLevelIndex) const {
     }
     if (linearLevelIndex < n) return &levelDatas[static_cast<size_t>(linearLevelIndex)];
     // The skip count is a remote value: below 0 it would pick a level before the first.
-    const int configured = GameConfigs::Instance ? GameConfigs::Instance->LevelSkipCountAtRepeat : 0;
+    const int configured = GameConfigs::Current().LevelSkipCountAtRepeat;
     const int skip = std::clamp(configured, 0, n - 1);
     const int repeating = n - skip;
     return &levelDatas[static_cast<size_t>(linearLevelIndex -

@@ -235,8 +235,7 @@ void DiceThrowMiniGame::CollectRewardsAndExit() {
 }
 
 void DiceThrowMiniGame::GiveRewards(BoostType rewardType, float rewardValue) {
-    const GameConfigs defaults;
-    const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : defaults;
+    const GameConfigs& configs = GameConfigs::Current();
     MainPlayerController* player = _mainPlayerController.Get();
     ProjectileThrower* gun = player ? player->projectileThrower.Get() : nullptr;
     // Dice vanish together: the audio manager lets one reward sound through per interval.

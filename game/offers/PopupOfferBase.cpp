@@ -74,8 +74,7 @@ bool PopupOfferBase::CheckShouldBeShownBasedOnLeveIndex(int sessionReadableLevel
                                                         bool canShownAtSessionStart) const {
     if (sessionReadableLevelIndex == 1 && !canShownAtSessionStart) return false;
     if (indexes.empty()) return false;
-    const bool claimedHereBlocks =
-        !(GameConfigs::Instance && GameConfigs::Instance->OfferPopupsCanBeShownIfClaimedAtSameLevel);
+    const bool claimedHereBlocks = !GameConfigs::Current().OfferPopupsCanBeShownIfClaimedAtSameLevel;
     if (claimedHereBlocks && lifetimeReadableLevelIndex == LastClaimedLifetimeReadableLevelIndex())
         return false;
     for (const int index : indexes)

@@ -21,8 +21,7 @@ GunData::GunData(GunType gunType_, int levelIndex_, engine::TemplateRef gunDataV
       power(power_),
       rate(rate_),
       range(size) {
-    const GameConfigs defaults;
-    const GameConfigs& c = GameConfigs::Instance ? *GameConfigs::Instance : defaults;
+    const GameConfigs& c = GameConfigs::Current();
     powerDamage = Window(power, c.GunMinPowerDamage, c.GunMaxPowerDamage);
     rateProjectileCount = Window(rate, c.GunMinRateProjectileCount, c.GunMaxRateProjectileCount);
     rangeDistance = Window(range, c.GunMinRangeDistance, c.GunMaxRangeDistance);

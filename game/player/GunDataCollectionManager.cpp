@@ -7,8 +7,7 @@
 #include "game/core/GameConfigs.h"
 
 void GunDataCollectionManager::Initialize() {
-    const GameConfigs defaults;
-    const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : defaults;
+    const GameConfigs& configs = GameConfigs::Current();
     if (configs.EnableMainPlayerFakeGun) mainGunDataCollection = newGunDataCollection;
     InitializeGunCollection(mainGunDataCollection, "MainGun", GunType::Main,
                             configs.MainGunPowerPercentPerLevel, configs.MainGunRatePercentPerLevel,

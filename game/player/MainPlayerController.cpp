@@ -74,8 +74,7 @@ void MainPlayerController::InitializeGun() {
     if (guns) {
         gunData = guns->GetGunData(GunType::Main);
     } else {
-        const GameConfigs fallback;
-        const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : fallback;
+        const GameConfigs& configs = GameConfigs::Current();
         gunData = GunData(GunType::Main, 0, {},
                           GenericUtilities::GetContinousData(configs.MainGunPowerPercentPerLevel, 0),
                           GenericUtilities::GetContinousData(configs.MainGunRatePercentPerLevel, 0),

@@ -11,8 +11,7 @@
 #include "game/core/GameConfigs.h"
 
 void ProjectileThrower::Initialize(float powerBaseFactor, float rateBaseFactor, float rangeBaseFactor) {
-    const GameConfigs fallback;
-    const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : fallback;
+    const GameConfigs& configs = GameConfigs::Current();
     if (!GameConfigs::Instance)
         engine::LogError("\"", gameObject().Path(),
                          "\": no game configuration; the gun uses the default windows");

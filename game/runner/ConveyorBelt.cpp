@@ -33,7 +33,7 @@ void ConveyorBelt::Initialize() {
         _slidingMaterial = &mesh->GetMaterial();
     else
         engine::LogError("Conveyor belt \"", gameObject().Path(), "\" has no belt mesh; it is invisible");
-    slideSpeed_ = GameConfigs::Instance ? GameConfigs::Instance->ConveyorBeltSlideSpeed : FallbackSlideSpeed;
+    slideSpeed_ = GameConfigs::Current().ConveyorBeltSlideSpeed;
     // A belt that stands still (or runs backwards) would never deliver: a remote 0 must not stop the game.
     if (!(slideSpeed_ > 0.f) || !std::isfinite(slideSpeed_)) {
         engine::LogError("Conveyor belt \"", gameObject().Path(), "\": ConveyorBeltSlideSpeed ", slideSpeed_,

@@ -17,8 +17,7 @@
 namespace {
 
 float ConfiguredMaxHealth() {
-    return GameConfigs::Instance ? GameConfigs::Instance->MathGateLayeredMaxHealth
-                                 : GameConfigs{}.MathGateLayeredMaxHealth;
+    return GameConfigs::Current().MathGateLayeredMaxHealth;
 }
 
 }  // namespace

@@ -9,9 +9,7 @@
 #include "game/support/GenericUtilities.h"
 
 float ObstacleDice::TargetFor(int value) const {
-    const GameConfigs defaults;
-    const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : defaults;
-    return GenericUtilities::GetContinousData(configs.ObstacleDiceUpgradeValues, value);
+    return GenericUtilities::GetContinousData(GameConfigs::Current().ObstacleDiceUpgradeValues, value);
 }
 
 // Per obstacle, so one dice's hit never cuts short another one's bar.

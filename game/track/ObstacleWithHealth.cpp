@@ -11,9 +11,7 @@ void ObstacleWithHealth::OnInitialize() {
     if (!health) {
         engine::LogError("Obstacle \"", gameObject().Path(), "\" has no health system; it never wears out");
     } else {
-        const GameConfigs* configs = GameConfigs::Instance;
-        health->Initialize(
-            static_cast<float>(configs ? configs->ObstacleHitCount : GameConfigs{}.ObstacleHitCount));
+        health->Initialize(static_cast<float>(GameConfigs::Current().ObstacleHitCount));
         health->OnBecomeDead.Subscribe(this, &ObstacleWithHealth::OnBeforeDestroyedMethod);
     }
     if (ObstacleRotator* spin = rotator.Get()) spin->StartRotation();

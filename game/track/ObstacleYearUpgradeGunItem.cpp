@@ -18,8 +18,7 @@ void ObstacleYearUpgradeGunItem::OnInitialize() {
         return;
     }
     moneyDropLine = std::clamp(moneyDropLine, 1, std::max(lines->lineCount, 1));
-    const GameConfigs defaults;
-    _moneyAmount = (GameConfigs::Instance ? *GameConfigs::Instance : defaults).YearUpgradeObstacleMoneyAmount;
+    _moneyAmount = GameConfigs::Current().YearUpgradeObstacleMoneyAmount;
     lines->Initialize(*this);
     SetHealths();
     SetStemScale();

@@ -91,8 +91,7 @@ void SpreadDices::Spread(int lineIndex) {
             body->AddExplosionForce(explodeForce, line->transform().Position(), radius, 1.f);
         }
     }
-    const GameConfigs defaults;
-    const GameConfigs& configs = GameConfigs::Instance ? *GameConfigs::Instance : defaults;
+    const GameConfigs& configs = GameConfigs::Current();
     // The continued table: a short remote array never reads past its end.
     const int kind = lineDiceIndexes_[size_t(lineIndex)];
     const int points = engine::math::RoundToEvenInt(

@@ -50,7 +50,7 @@ void ImageCursorWidget::OnDisable() {
 }
 
 void ImageCursorWidget::LateUpdate() {
-    const bool enabled = GameConfigs::Instance && GameConfigs::Instance->EnableCursorImage;
+    const bool enabled = GameConfigs::Current().EnableCursorImage;
     const bool held = engine::Input::GetPointer();
     SetShown(cursorImageOpen, enabled && !held);
     SetShown(cursorImageClosed, enabled && held);

@@ -15,9 +15,9 @@ void PopupStatsInfoPanel::SetStatValues(GunData currentStats, GunData offeredSta
             currentStats.rateProjectileCount +
             std::fabs(offeredStats.rateProjectileCount - currentStats.rateProjectileCount);
     }
-    const GameConfigs* configs = GameConfigs::Instance;
-    const bool realValues = !configs || configs->OfferPopupsDisplayRealValues;
-    const float m = configs ? configs->OfferPopupsRealValueMultiplier : 10.f;
+    const GameConfigs& configs = GameConfigs::Current();
+    const bool realValues = configs.OfferPopupsDisplayRealValues;
+    const float m = configs.OfferPopupsRealValueMultiplier;
     struct Line {
         PopupStatInfoLine* line;
         float currentPercent, offeredPercent, currentReal, offeredReal;

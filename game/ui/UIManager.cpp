@@ -54,8 +54,7 @@ void UIManager::HideAllPanels(bool forceHide) {
 }
 
 bool UIManager::YearPanelFollowsRun() const {
-    return upgradeYearPanelController && GameConfigs::Instance &&
-           !GameConfigs::Instance->EnableMainPlayerFakeGun;
+    return upgradeYearPanelController && !GameConfigs::Current().EnableMainPlayerFakeGun;
 }
 
 void UIManager::GameManager_OnGameStateChanged(GameState, GameState newGameState) {

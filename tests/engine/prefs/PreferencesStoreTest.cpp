@@ -624,10 +624,13 @@ TEST_F(PreferencesStoreTest, StoreHeldByAnotherProcessIsLeftAlone) {
 TEST_F(PreferencesStoreTest, WriteThatCannotCommitIsKeptAndSavedLater) {
     auto store = OpenStore();
     store->SetInt("money", 1);
+    // The writer thread may still be committing that write; the lock below must not race it.
+    store->Checkpoint();
 
     // A second writer holding the write lock makes our commits fail at once (no busy wait).
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         support::LogLines log;
