@@ -32,6 +32,9 @@ struct AppOptions {
     bool showHelp = false;
     bool checkContent = false;  // report content hazards instead of playing
     bool memoryReport = false;  // print what the game and the driver hold at quit
+    // A window steps by the clock; tests that look at timed effects step it by fixedStep instead, so
+    // that a slow machine's long frames cannot skip past what they look for.
+    bool windowFollowsClock = true;
 
     // Parses argv; on a bad argument returns false with `error` saying which and why.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

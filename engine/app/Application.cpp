@@ -209,7 +209,7 @@ void Application::RunFrame() {
     DebugConsole::Instance().Update();
 
     float dt = options_.fixedStep;
-    if (window_) {
+    if (window_ && options_.windowFollowsClock) {
         const uint64_t now = NowMicros();
         dt = static_cast<float>((now - lastTicks_) * 1e-6);
         lastTicks_ = now;

@@ -66,6 +66,7 @@ protected:
         engine::AppOptions options = playtest::Options(dataDir_.String(), false);
         std::filesystem::create_directories(options.dataDir);
         options.remoteConfig = options.dataDir + "/remote.json";
+        options.windowFollowsClock = false;
         std::ofstream(options.remoteConfig) << RemoteValues();
         run_ = std::make_unique<playtest::GameRun>(options);
         ASSERT_TRUE(run_->ok);
