@@ -1,5 +1,6 @@
 // The physics work of a frame in a level: projectile hit rays, a fixed step with bodies moving among
-// the level's colliders, and the player's controller move, over boxes and over a road's triangles.
+// the level's colliders, the player's controller move, over boxes and over a road's triangles, and
+// a step with obstacle triggers sliding on the road.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -118,11 +119,9 @@ void BM_CharacterMove(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 
-// The player's frame on a road piece as the game builds it (a gently winding 8-wide road with side
-// walls, a row of triangles every unit): turn toward the road, check the ground, move.
-void BM_CharacterOnRoadMesh(benchmark::State& state) {
-    Time::Reset();
-    Scene scene;
+// A road piece as the game builds it: a gently winding 8-wide road with side walls, a row of
+// triangles every unit.
+void AddRoadMesh(Scene& scene) {
     Spline spline;
     for (int i = 0; i <= 10; ++i) {
         const float z = LevelLength * static_cast<float>(i) / 10.f;
@@ -135,6 +134,13 @@ void BM_CharacterOnRoadMesh(benchmark::State& state) {
     road.Rebuild(spline);
     scene.CreateGameObject("Road")->AddComponent<MeshCollider>()->SetMesh(
         std::make_shared<const MeshData>(road.Mesh()));
+}
+
+// The player's frame on the road piece: turn toward the road, check the ground, move.
+void BM_CharacterOnRoadMesh(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    AddRoadMesh(scene);
     GameObject* player = scene.CreateGameObject("Player");
     player->transform().SetPosition({0.f, 0.02f, 1.f});
     auto* cc = player->AddComponent<CharacterController>();
@@ -154,6 +160,38 @@ void BM_CharacterOnRoadMesh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharacterOnRoadMesh)->Unit(benchmark::kMicrosecond);
+
+// A fixed step with 20 patrolling obstacles on the road piece: kinematic bodies whose trigger
+// blocks stand on the road and slide from side to side, over its triangles every step. Argument 1
+// keeps obstacles and road apart in the layer table, as the game's table does.
+void BM_StepPatrolTriggersOnRoadMesh(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    AddRoadMesh(scene);
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    if (state.range(0) == 1) world.IgnoreLayerCollision(ObstacleLayer, 0);
+    std::vector<Transform*> blocks;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* obstacle = scene.CreateGameObject("Patrol");
+        obstacle->SetLayer(ObstacleLayer);
+        obstacle->transform().SetPosition({0.f, 0.f, 20.f + 25.f * static_cast<float>(i)});
+        GameObject* block = AddBox(scene, {0.f, 0.6f, 0.f}, {1.2f, 1.2f, 1.2f}, ObstacleLayer, true);
+        block->transform().SetParent(&obstacle->transform(), false);
+        auto* body = obstacle->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        blocks.push_back(&block->transform());
+    }
+    world.Step(Time::FixedDeltaTime);
+    float t = 0.f;
+    for (auto _ : state) {
+        t += Time::FixedDeltaTime;
+        for (Transform* block : blocks) block->SetLocalPosition({2.6f * std::sin(t), 0.6f, 0.f});
+        world.Step(Time::FixedDeltaTime);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepPatrolTriggersOnRoadMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -52,6 +52,7 @@ TEST_F(LayerCollisionMatrixTest, ProjectFile_GameLayersAtTheirIndices_TrackTrigg
         for (const char* other : {"MathGate", "Obstacle", "PreEndingBreakable", "ProjectileBlocker"})
             EXPECT_FALSE(meets(track, other)) << track << " / " << other;
     }
+    EXPECT_FALSE(meets("Obstacle", "Default")) << "a patrolling obstacle slides on the road unheard";
     EXPECT_TRUE(meets("MiniGameItem", "Default")) << "thrown dice land on the ground";
     EXPECT_TRUE(meets("MiniGameItem", "MainPlayer"));
     EXPECT_FALSE(meets("MathGate", "MiniGameItem")) << "a die hovering in its gate raises nothing";
