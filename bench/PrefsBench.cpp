@@ -1,6 +1,6 @@
 // Preferences store: what one write costs the game's thread (the writer thread commits it and folds
-// the log in), what a read costs, and what the calm-point checkpoint waits for. Goals: median write
-// <= 15 us, none over 1 ms, the log bounded.
+// the log in), what a read costs, and what the game's thread waits at a calm point. Goals: median
+// write <= 15 us, none over 1 ms, the log bounded; a calm point <= 1 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -77,6 +77,42 @@ LatencyRun TimeWrites(int writes, int burst, std::chrono::microseconds pause) {
     return run;
 }
 
+// Calm points as a level brings them: a level's worth of writes that the writer has long committed,
+// the level's last few writes, then the checkpoint at once. Times what the game's thread waits, and
+// when the writer has folded the log in after it.
+void ReportCalmPoints() {
+    constexpr int rounds = 20;
+    BenchDir dir;
+    auto store = OpenFilledStore(dir);
+    const fs::path log = dir.Store() + "-wal";
+    std::vector<double> waitMs;
+    std::vector<double> foldMs;
+    std::error_code ec;
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 200; ++i) store->SetInt(engine::Concat("IntKey", i % 40), round * 200 + i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 10; ++i) store->SetFloat("MainWallet", static_cast<float>(round * 10 + i));
+        const auto start = std::chrono::steady_clock::now();
+        store->Checkpoint();
+        const auto returned = std::chrono::steady_clock::now();
+        while (fs::file_size(log, ec) != 0 &&
+               std::chrono::steady_clock::now() - returned < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto folded = std::chrono::steady_clock::now();
+        waitMs.push_back(std::chrono::duration<double, std::milli>(returned - start).count());
+        foldMs.push_back(std::chrono::duration<double, std::milli>(folded - start).count());
+    }
+    std::sort(waitMs.begin(), waitMs.end());
+    std::sort(foldMs.begin(), foldMs.end());
+    std::printf(
+        "prefs_calm_point rounds=%d game_thread_median_ms=%.3f game_thread_max_ms=%.3f"
+        " log_folded_after_median_ms=%.1f\n",
+        rounds, waitMs[waitMs.size() / 2], waitMs.back(), foldMs[foldMs.size() / 2]);
+    std::printf(
+        "  goal game thread <= 1 ms a calm point: %s (the fold runs on the writer's thread, no goal)\n",
+        waitMs.back() <= 1 ? "met" : "MISSED");
+}
+
 void ReportWriteLatency() {
     constexpr int writes = 50000;
     constexpr int burst = 500;
@@ -98,15 +134,7 @@ void ReportWriteLatency() {
                 storm.micros[storm.micros.size() / 2], storm.micros.back(),
                 static_cast<double>(storm.finalLogBytes) / (1 << 20));
 
-    BenchDir dir;
-    auto store = OpenFilledStore(dir);
-    for (int i = 0; i < 10000; ++i) store->SetFloat("MainWallet", static_cast<float>(i));
-    const auto checkpointStart = std::chrono::steady_clock::now();
-    store->Checkpoint();
-    const double checkpointMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - checkpointStart).count();
-    std::printf("prefs_checkpoint_at_calm_point ms=%.2f (no goal: level unloaded, pause, quit)\n",
-                checkpointMs);
+    ReportCalmPoints();
 }
 
 void BM_PrefsWriteInt(benchmark::State& state) {
@@ -131,19 +159,22 @@ void BM_PrefsReadString(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsReadString);
 
-// The checkpoint at a level change, after a level's worth of writes.
+// The worst calm point: a level's worth of writes all still queued, so the game's thread waits for
+// the writer to commit them (no goal; a level's writes come while it plays, as ReportCalmPoints
+// has them). The pause lets the writer fold the log in since the last one.
 void BM_PrefsCheckpointAfter200Writes(benchmark::State& state) {
     BenchDir dir;
     auto store = OpenFilledStore(dir);
     int value = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         for (int i = 0; i < 200; ++i) store->SetInt(engine::Concat("IntKey", i % 40), ++value);
         state.ResumeTiming();
         store->Checkpoint();
     }
 }
-BENCHMARK(BM_PrefsCheckpointAfter200Writes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsCheckpointAfter200Writes)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsOpen(benchmark::State& state) {
     BenchDir dir;

@@ -3,8 +3,8 @@
 //
 // Reads are served from the values as the game last set them (a hash lookup, not a query), so a
 // read always sees the latest write. Writes reach the file in order, moments later, and the game's
-// thread never waits for the disk; what was written before a Checkpoint() returned is in the main
-// file and survives a crash. A typed read of a key that holds another type gives the default and
+// thread never waits for the disk; what was written before a Checkpoint() returned is committed and
+// survives the game being killed. A typed read of a key that holds another type gives the default and
 // warns once; a write of another type replaces the value and its type, after copying the old one to
 // the table prefs_replaced. Non-finite floats are refused. A write that cannot be committed (disk
 // full, file locked) is logged once and kept for the run; the next write or checkpoint stores
@@ -58,9 +58,10 @@ public:
     // Stores each entry with its own type.
     void SetEntries(const std::vector<Entry>& entries);
 
-    // Waits until every write so far is committed and the write-ahead log is folded into the main
-    // file; called at calm moments (level unloaded, pause, quit). Between them the log is folded in
-    // on the writer's thread whenever it grows past a size.
+    // Waits until every write so far is committed (a commit of a few rows, well under a
+    // millisecond); called at calm moments (level unloaded, pause, quit). The writer's thread then
+    // folds the write-ahead log into the main file while the game plays on, and between calm
+    // points whenever the log grows past a size.
     void Checkpoint();
     const std::string& Path() const;
     bool IsPersistent() const;

@@ -126,12 +126,17 @@ void StoreWriter::Run() {
 
         if (!batch.empty()) Commit(batch);
         if (calm) CatchUp();
-        if (calm || logPages_ >= LogPagesBeforeCheckpoint) FoldLog();
-
+        // Committed is enough for a calm point: a killed game loses nothing the log holds. The game
+        // goes on at once, and the log is folded in (and synced) while it plays.
         lock.lock();
         behind_ = unsaved_;
         checkpointsDone_ = asked;
         done_.notify_all();
+        if (calm || logPages_ >= LogPagesBeforeCheckpoint) {
+            lock.unlock();
+            FoldLog();
+            lock.lock();
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Commits a store's changes to its file on a thread and in the order they were made, so that no
 // game write waits for the disk; the write-ahead log is folded into the main file there as well,
-// whenever it passes a size. The game waits only at calm points (level unloaded, pause, quit), in
-// Checkpoint(): what was changed before it returns is in the main file and survives a crash.
+// whenever it passes a size and after every calm point (level unloaded, pause, quit). At a calm
+// point the game waits in Checkpoint() only for the commit of what it changed, which then survives
+// the game being killed; the fold that follows runs while the game plays on.
 //
 // A commit that fails (disk full, file locked) leaves the file behind; the next commit or
 // checkpoint rewrites the whole table from the values as they should be. What the thread has to
@@ -54,8 +55,9 @@ public:
 
     // Queues a change; never waits for the disk.
     void Push(Change change);
-    // Commits every change pushed so far, retrying a rewrite the file lags behind, and folds the
-    // log into the main file; returns once that is done.
+    // Commits every change pushed so far, retrying a rewrite the file lags behind, and returns once
+    // that is done; the log is folded into the main file after that, on the writer's thread. Waits
+    // for a fold still running from before.
     void Checkpoint();
     // What went wrong (or right again) since the last call, oldest first.
     std::vector<Report> TakeReports();

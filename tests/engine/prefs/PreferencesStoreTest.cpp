@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -222,12 +224,18 @@ TEST_F(PreferencesStoreTest, NonFiniteFloatsAreRefusedAndThePreviousValueKept) {
     EXPECT_EQ(OpenStore()->GetFloat("MainWallet"), 120.f);
 }
 
-TEST_F(PreferencesStoreTest, CheckpointPutsEveryWriteInTheMainFileAndEmptiesTheLog) {
+TEST_F(PreferencesStoreTest, CheckpointReturnsOnceCommittedAndTheLogIsFoldedInAfter) {
     const fs::path wal = StorePath() + "-wal";
     auto store = OpenStore();
     for (int i = 0; i < 100; ++i) store->SetInt("counter", i);
     EXPECT_EQ(store->GetInt("counter"), 99) << "reads see the latest write before it reaches the file";
     store->Checkpoint();
+    // The fold runs on the writer's thread after the checkpoint returned; no reader may hold the
+    // file meanwhile, or the log is folded in but not cut back.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::error_code ec;
+    while (fs::file_size(wal, ec) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(fs::file_size(wal), 0u);
     EXPECT_EQ(RawQuery(StorePath(), "SELECT value FROM prefs WHERE key = 'counter'"), "99");
     store->SetInt("counter", 100);
