@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/app/AppPause.h"
 #include "engine/audio/AudioDevice.h"
@@ -29,7 +31,7 @@ SDL_Event AppEvent(Uint32 type) {
     return event;
 }
 
-// A save on disk, so the test can see whether the write-ahead log was folded in.
+// A save on disk, so the test can see whether the writes were committed.
 class AppPauseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,7 +49,23 @@ protected:
         Time::SetTimeScale(1.f);
         fs::remove_all(dir_);
     }
-    uintmax_t WriteAheadLogSize() const { return fs::file_size(dir_ / "prefs.db-wal"); }
+    // What another reader of the file finds under `key`: the last commit, folded into the main file
+    // or still in the log.
+    std::string CommittedValue(const char* key) const {
+        sqlite3* db = nullptr;
+        std::string value;
+        if (sqlite3_open_v2((dir_ / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 1000);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return value;
+    }
 
     support::LogLines log_;
     fs::path dir_;
@@ -68,7 +86,7 @@ TEST_P(AppPauseEventTest, StopsTimeSavesAndMutesUntilThePlayerIsBack) {
 
     pause_.HandleEvent(GetParam().away);
     EXPECT_TRUE(pause_.IsPaused());
-    EXPECT_EQ(WriteAheadLogSize(), 0u) << "the save is folded to disk on the way out";
+    EXPECT_EQ(CommittedValue("LinearLevelIndex"), "19") << "the save is committed on the way out";
     EXPECT_EQ(PlatformServices::Audio().MasterVolume(), 0.f);
     const double stoppedAt = Time::GameTime();
     Time::Advance(0.1f);
