@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -55,6 +57,11 @@ Application::~Application() {
 }
 
 bool Application::Initialize() {
+    // glibc gives each allocating thread a heap of its own, up to eight per core; the driver's, the
+    // sound mixer's and the save writer's threads allocate little and share two.
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
     if (!options_.replay.empty() && !StartReplay()) return false;
     dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory(options_.appName) : options_.dataDir;
     const bool dataDirUsable = EnsureDirectory(dataDir_);
@@ -269,6 +276,7 @@ void Application::Shutdown() {
     // While the scene still holds everything it drew.
     if (options_.memoryReport) {
         std::fputs((MemoryReportLine() + "\n").c_str(), stdout);
+        if (window_) std::fputs((MemoryGoalLine() + "\n").c_str(), stdout);
         std::fflush(stdout);
     }
     scene_.reset();

@@ -28,8 +28,12 @@ int64_t StatusBytes(const std::string& field) {
     return 0;
 }
 
+double ToMegabytes(int64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 std::string Megabytes(int64_t bytes) {
-    return ToFixed(static_cast<double>(bytes) / (1024.0 * 1024.0), 1);
+    return ToFixed(ToMegabytes(bytes), 1);
 }
 
 }  // namespace
@@ -50,6 +54,12 @@ std::string MemoryReportLine() {
                   " uploaded_meshes_mb=", Megabytes(uploadedMeshes),
                   " sound_clips=", PlatformServices::Clips().Size(), " sound_mb=", Megabytes(sounds),
                   " rest_mb=", Megabytes(rest));
+}
+
+std::string MemoryGoalLine() {
+    const int64_t peak = StatusBytes("VmHWM");
+    return Concat("memory_goal window_peak_mb=", Megabytes(peak), " goal <= ", ToFixed(WindowPeakGoalMb, 0),
+                  " MB: ", ToMegabytes(peak) <= WindowPeakGoalMb ? "met" : "MISSED");
 }
 
 }  // namespace engine

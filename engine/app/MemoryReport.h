@@ -9,5 +9,11 @@
 namespace engine {
 
 std::string MemoryReportLine();
+// The goal for the window, on the software renderer too, against the peak resident memory so far:
+// "memory_goal window_peak_mb=148.2 goal <= 150 MB: met"
+std::string MemoryGoalLine();
+
+// The most a windowed run may ever have resident, driver included.
+constexpr double WindowPeakGoalMb = 150.0;
 
 }  // namespace engine

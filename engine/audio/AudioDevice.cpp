@@ -95,7 +95,9 @@ void AudioDevice::Open(bool forceSilent) {
         FallBackToSilence("no output device could be opened");
         return;
     }
-    if (CreateContext(nullptr, "output")) mode_ = Mode::Playback;
+    // No effects are used: voices without effect sends are smaller (0.75 MB less over OpenAL's 256).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    if (CreateContext(attributes, "output")) mode_ = Mode::Playback;
 }
 
 bool AudioDevice::CreateContext(const int* attributes, std::string_view what) {

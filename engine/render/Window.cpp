@@ -71,6 +71,16 @@ void SetContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// Mesa's CPU rasterizers, by the names they give as the GL renderer.
+bool IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string_view renderer(name);
+    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
@@ -96,7 +106,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         return fail(Concat("Cannot start the video system: ", SDL_GetError()));
 
     std::unique_ptr<Window> window(new Window());
-    Uint32 flags = SDL_WINDOW_OPENGL | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Shown once the context is settled, so that a window made again is never seen.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     for (int samples : {settings.msaaSamples, 0}) {
@@ -104,13 +115,22 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
         if (window->window_) window->context_ = SDL_GL_CreateContext(window->window_);
-        if (window->context_ || samples == 0) break;
+        // A software rasterizer keeps and shades every sample on the CPU: 4x multisampling costs it
+        // 16 MB at the default size and a good part of each frame, so it draws without.
+        const bool softwareSamples = samples > 0 && window->context_ &&
+                                     SDL_GL_MakeCurrent(window->window_, window->context_) == 0 &&
+                                     IsSoftwareRenderer();
+        if ((window->context_ && !softwareSamples) || samples == 0) break;
+        if (softwareSamples) LogInfo("Software renderer: drawing without multisampling");
+        if (window->context_) SDL_GL_DeleteContext(window->context_);
+        window->context_ = nullptr;
         if (window->window_) SDL_DestroyWindow(window->window_);
         window->window_ = nullptr;
     }
     if (!window->window_) return fail(Concat("Cannot open a window: ", SDL_GetError()));
     if (!window->context_) return fail(Concat("Cannot create an OpenGL 3.3 core context: ", SDL_GetError()));
     SDL_GL_MakeCurrent(window->window_, window->context_);
+    if (!settings.hidden) SDL_ShowWindow(window->window_);
     if (epoxy_gl_version() < 33)
         return fail(Concat("The OpenGL context is version ", epoxy_gl_version() / 10, ".",
                            epoxy_gl_version() % 10, "; 3.3 core is needed"));

@@ -1,6 +1,7 @@
 // Draws small scenes offscreen through the GL renderer and checks the pictures for content: the sky
 // where nothing stands, objects where the camera should see them, the overlay on top.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -287,6 +288,17 @@ TEST(RenderWindowFailure, WithoutADisplayTheWindowSaysSoInsteadOfOpeningUnseen) 
             unsetenv(names[i]);
     }
     EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
+
+// A software rasterizer would keep every sample of every pixel in memory and shade each on the CPU.
+TEST_F(RenderVisualTest, SoftwareRendererDrawsWithoutMultisampling) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    if (renderer.find("llvmpipe") == std::string::npos)
+        GTEST_SKIP() << "not the software renderer: " << renderer;
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(samples, 0);
 }
 
 TEST_F(RenderVisualTest, ScreenSizeAndDensityComeFromTheWindow) {
