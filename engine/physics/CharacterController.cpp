@@ -73,7 +73,7 @@ bool CharacterController::Walkable(const Vec3& normal) const {
 bool CharacterController::ProbeGround(const Vec3& capsuleCenter) const {
     PhysicsWorld::CharacterHit hit;
     PhysicsWorld* world = World();
-    return world && world->SweepCharacter(*this, capsuleCenter, math::Down * (2.f * skinWidth_), hit) &&
+    return world && world->SweepCharacter(*this, capsuleCenter, math::Down * (2.f * skinWidth_), hit, true) &&
            Walkable(hit.normal);
 }
 

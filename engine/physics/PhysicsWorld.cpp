@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/CapsuleMeshSweep.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGrid.h"
@@ -176,9 +177,11 @@ struct PhysicsWorld::Impl {
     void Candidates(const Vec3& min, const Vec3& max, uint32_t mask, bool triggers, const Collider* ignore);
     bool Overlaps(const btConvexShape& shape, const btTransform& pose, const Collider& c,
                   Penetration* deepest);
+    // A character's cast (`character`) slides past what it grazes; a ground probe (`groundProbe`)
+    // needs only the nearest hit's normal, so face hits on triangle meshes are solved in closed form.
     int Cast(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction,
              float maxDistance, uint32_t mask, bool triggers, const Collider* ignore, bool character,
-             HitCollector& hits);
+             HitCollector& hits, bool groundProbe = false);
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration configuration;
@@ -504,7 +507,7 @@ bool PhysicsWorld::Impl::Overlaps(const btConvexShape& shape, const btTransform&
 
 int PhysicsWorld::Impl::Cast(const btConvexShape& shape, const Vec3& from, const Quat& rotation,
                              const Vec3& direction, float maxDistance, uint32_t mask, bool triggers,
-                             const Collider* ignore, bool character, HitCollector& hits) {
+                             const Collider* ignore, bool character, HitCollector& hits, bool groundProbe) {
     const float length = std::min(maxDistance, CastLimit);
     const btTransform start = ToBt(from, rotation);
     const btTransform end = ToBt(from + direction * length, rotation);
@@ -524,7 +527,13 @@ int PhysicsWorld::Impl::Cast(const btConvexShape& shape, const Vec3& from, const
         const btCollisionObjectWrapper wc(nullptr, c->shape_.get(), c->OwnerObject(), colliderPose, -1,
                                           c->childIndex_);
         CastResult result;
-        btCollisionWorld::objectQuerySingleInternal(&shape, start, end, &wc, result, 0.f);
+        if (character && shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+            c->shape_->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            SweepCapsuleAgainstMesh(static_cast<const btCapsuleShape&>(shape), start, end, c->OwnerObject(),
+                                    static_cast<const btConcaveShape&>(*c->shape_), colliderPose, groundProbe,
+                                    result);
+        else
+            btCollisionWorld::objectQuerySingleInternal(&shape, start, end, &wc, result, 0.f);
         if (!result.hasHit()) continue;
         Vec3 normal = math::Normalize(FromBt(result.normal));
         if (character) {
@@ -683,7 +692,7 @@ bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
 }
 
 bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Vec3& position,
-                                  const Vec3& motion, CharacterHit& hit) {
+                                  const Vec3& motion, CharacterHit& hit, bool groundProbe) {
     const float length = glm::length(motion);
     if (!character.shape_ || !(length > 1e-7f)) return false;
     const Vec3 direction = motion / length;
@@ -691,7 +700,8 @@ bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Ve
     HitCollector collector(std::span<RaycastHit>(&nearest, 1), position, direction, length);
     const auto& capsule = static_cast<const btConvexShape&>(*character.shape_);
     if (impl_->Cast(capsule, position, math::Identity, direction, length,
-                    matrix_.Mask(character.gameObject().Layer()), false, &character, true, collector) == 0)
+                    matrix_.Mask(character.gameObject().Layer()), false, &character, true, collector,
+                    groundProbe) == 0)
         return false;
     hit.collider = nearest.collider;
     hit.distance = nearest.distance;

@@ -83,9 +83,10 @@ private:
     };
 
     // The character's capsule swept from `position` (its centre) along `motion` against the solid
-    // colliders its layer meets; the nearest hit facing the motion.
+    // colliders its layer meets; the nearest hit facing the motion. A ground probe needs only the
+    // hit's normal: its distance may then be off by a thousandth, for a much cheaper cast on meshes.
     bool SweepCharacter(const CharacterController& character, const Vec3& position, const Vec3& motion,
-                        CharacterHit& hit);
+                        CharacterHit& hit, bool groundProbe = false);
     // `position` moved out of the solid colliders the capsule overlaps there.
     Vec3 ResolveCharacterOverlaps(const CharacterController& character, const Vec3& position);
 
