@@ -77,11 +77,13 @@ std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDis
         if (!placement || !obstacle->gameObject().ActiveInHierarchy()) continue;
         // Running through a year item costs nothing; it is there to be shot.
         if (dynamic_cast<ObstacleYearUpgradeGunItem*>(obstacle)) continue;
+        // Beyond the look-ahead before the bounds, which walk the obstacle's children.
+        const float ahead = placement->roadDistance - fromDistance;
+        if (ahead > lookAheadDistance) continue;
         engine::Bounds bounds;
         if (!SweptBounds(*obstacle, bounds)) continue;
-        const float ahead = placement->roadDistance - fromDistance;
         const float halfLength = std::max(bounds.Size().x, bounds.Size().z) * 0.5f;
-        if (ahead < -halfLength || ahead > lookAheadDistance) continue;
+        if (ahead < -halfLength) continue;
         const RoadPoint point = road->GetRoadPoint(placement->roadDistance, 0.f);
         if (point.RoadWidth <= 0.f) continue;
         const float halfRoad = point.RoadWidth * 0.5f;
