@@ -16,10 +16,12 @@ namespace {
 constexpr btScalar CastStop = 0.001f;
 constexpr btScalar Reach = 0.01f;
 // Closed-form hits keep this far from the cases where Bullet's answer turns: the capsule's core near
-// the plane, a face edge, the end of the motion, a motion along the plane.
+// the plane, the end of the motion, a motion along the plane.
 constexpr btScalar CoreClearance = 0.01f;
-constexpr btScalar EdgeClearance = 0.001f;
 constexpr btScalar EndClearance = 0.002f;
+// A contact this close outside a face (the capsule right over the edge between two faces of a flat
+// road) meets its edge a hair later, with a normal a fraction of a degree off the face's.
+constexpr btScalar EdgeSlack = 0.001f;
 constexpr btScalar MinApproach = 0.01f;  // of the motion's length
 
 class TriangleSweep final : public btTriangleConvexcastCallback {
@@ -130,8 +132,8 @@ private:
         return true;
     }
 
-    // The capsule's end nearest the plane reaches it first; if it reaches it inside the face, that is
-    // the hit: the triangle lies in the plane, so nothing of it is met sooner.
+    // The capsule's end nearest the plane reaches it first; if it reaches it on the face, that is the
+    // hit: the triangle lies in the plane, so nothing of it is met sooner.
     bool FaceHit(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& face,
                  const btVector3& n, const btVector3& end, btScalar side, btScalar gap, btScalar approach,
                  btScalar& fraction, btVector3& point) const {
@@ -144,7 +146,7 @@ private:
         const btScalar faceLength = face.length();
         const auto inside = [&](const btVector3& from, const btVector3& to) {
             return (to - from).cross(point - from).dot(face) >=
-                   EdgeClearance * (to - from).length() * faceLength;
+                   -EdgeSlack * (to - from).length() * faceLength;
         };
         return inside(a, b) && inside(b, c) && inside(c, a);
     }
