@@ -1,6 +1,8 @@
 // The densest shipped level (the most gates and obstacles per metre of running road) played headless
 // by the bot, as deep into the game as its place in the list: every frame of the run timed, from the
 // start to the finish screen. Goals: mean frame <= 100 us, worst frame <= 1 ms.
+// And the change from one level to the next, as the finish screen makes it: the old level unloaded and
+// destroyed, the next one built with its player and scenery. Goal: within one 60 fps frame, 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,7 +117,56 @@ void BM_DensestLevelFrame(benchmark::State& state) {
                 worstMicros <= 1000.0 ? "met" : "MISSED");
 }
 
+// Every level of the list, each prepared where the one before it stood.
+void BM_LevelChange(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    const fs::path dataDir = fs::temp_directory_path() / "runner-level-change-bench";
+    fs::remove_all(dataDir);
+    engine::AppOptions options;
+    options.appName = "Runner";
+    options.headless = true;
+    options.seed = 1;
+    options.dataDir = dataDir.string();
+    engine::Application app(options);
+    GameMain game(app);
+    if (!app.Initialize() || !game.Start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    GameManager* manager = app.scene().FindObjectOfType<GameManager>(true);
+    LevelManager* list = app.scene().FindObjectOfType<LevelManager>(true);
+    if (!manager || !list || list->levelDatas.empty()) {
+        state.SkipWithError("no level list or game manager");
+        return;
+    }
+    while (manager->CurrentGameState() != GameState::Menu && !app.QuitRequested()) app.RunFrame();
+    const int levels = static_cast<int>(list->levelDatas.size());
+    double totalMillis = 0.0;
+    double worstMillis = 0.0;
+    int changes = 0;
+    for (auto _ : state) {
+        const int index = changes % levels;
+        engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, index);
+        const Clock::time_point start = Clock::now();
+        manager->RetryGameplay();
+        app.scene().FlushDestroyed();
+        const double millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        totalMillis += millis;
+        worstMillis = std::max(worstMillis, millis);
+        ++changes;
+    }
+    const double meanMillis = changes ? totalMillis / changes : 0.0;
+    state.counters["mean_ms"] = meanMillis;
+    state.counters["worst_ms"] = worstMillis;
+    std::printf("level_change changes=%d mean_ms=%.2f  goal mean <= 16.7 ms: %s\n", changes, meanMillis,
+                meanMillis <= 16.7 ? "met" : "MISSED");
+    std::printf("level_change changes=%d worst_ms=%.2f  goal worst <= 16.7 ms: %s\n", changes, worstMillis,
+                worstMillis <= 16.7 ? "met" : "MISSED");
+    fs::remove_all(dataDir);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LevelChange)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DensestLevelFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

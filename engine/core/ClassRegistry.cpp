@@ -17,9 +17,12 @@ ClassRegistry& ClassRegistry::Instance() {
 
 ClassInfo& ClassRegistry::Add(std::string name, std::type_index type,
                               std::vector<std::type_index> directBases) {
+    bool replaced = false;
     if (const ClassInfo* existing = Find(name)) {
         LogWarning("ClassRegistry: \"", name, "\" registered twice; the later registration wins");
+        byName_.erase(existing->name);
         std::erase_if(classes_, [existing](const auto& c) { return c.get() == existing; });
+        replaced = true;
     }
     auto info = std::make_unique<ClassInfo>(ClassInfo{std::move(name), type, {}, {}, {}, {}, {}});
     for (std::type_index base : directBases) {
@@ -29,19 +32,28 @@ ClassInfo& ClassRegistry::Add(std::string name, std::type_index type,
                 if (!info->IsA(ancestor)) info->bases.push_back(ancestor);
     }
     classes_.push_back(std::move(info));
+    const ClassInfo& added = *classes_.back();
+    byName_[added.name] = &added;
+    if (replaced)
+        IndexByType();
+    else
+        byType_.try_emplace(added.type, &added);
     return *classes_.back();
 }
 
+void ClassRegistry::IndexByType() {
+    byType_.clear();
+    for (const auto& c : classes_) byType_.try_emplace(c->type, c.get());
+}
+
 const ClassInfo* ClassRegistry::Find(std::string_view name) const {
-    for (const auto& c : classes_)
-        if (c->name == name) return c.get();
-    return nullptr;
+    const auto it = byName_.find(name);
+    return it != byName_.end() ? it->second : nullptr;
 }
 
 const ClassInfo* ClassRegistry::Find(std::type_index type) const {
-    for (const auto& c : classes_)
-        if (c->type == type) return c.get();
-    return nullptr;
+    const auto it = byType_.find(type);
+    return it != byType_.end() ? it->second : nullptr;
 }
 
 std::string_view ClassRegistry::NameOf(const Component& c) const {
@@ -64,6 +76,8 @@ void ClassRegistry::ReportBadFactory(std::string_view name) {
 }
 
 void ClassRegistry::Clear() {
+    byName_.clear();
+    byType_.clear();
     classes_.clear();
 }
 

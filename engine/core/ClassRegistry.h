@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -111,8 +112,13 @@ private:
     ClassInfo& Add(std::string name, std::type_index type, std::vector<std::type_index> directBases);
     static void ReportMissing(std::string_view name);
     static void ReportBadFactory(std::string_view name);
+    void IndexByType();
 
     std::vector<std::unique_ptr<ClassInfo>> classes_;
+    // Templates look a class up for every component they build; the list is long.
+    std::unordered_map<std::string_view, const ClassInfo*> byName_;
+    // The first registration of a type answers for it, as the list order has it.
+    std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };
 
 }  // namespace engine

@@ -9,7 +9,10 @@ namespace engine {
 
 std::string JsonReadContext::Where(std::string_view field) const {
     std::string where = source_;
-    if (!objectPath.empty()) where += Concat(": object \"", objectPath, "\"");
+    if (object) {
+        const std::string path = object->Path();
+        if (!path.empty()) where += Concat(": object \"", path, "\"");
+    }
     if (!component.empty()) where += Concat(": component ", component);
     if (!field.empty()) where += Concat(": field \"", field, "\"");
     return where;

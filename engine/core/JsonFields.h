@@ -1,11 +1,11 @@
 #pragma once
 // Reads reflected fields from JSON values, reporting every problem with file, object and field.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,8 +37,9 @@ public:
     const std::string& Source() const { return source_; }
     // The file the errors from now on are in (a nested template's, while it is read).
     void SetSource(std::string source) { source_ = std::move(source); }
-    std::string objectPath;
-    std::string component;
+    // The object and component being read; the object's path is only spelled out for a message.
+    const GameObject* object = nullptr;
+    std::string_view component;
     GameObject* referenceRoot = nullptr;
 
     void Error(std::string_view field, std::string_view message);
@@ -69,16 +70,16 @@ public:
 
     template <class T>
     void operator()(std::string_view name, T& field, const FieldMarks& = {}) {
-        seen_.emplace(name);
         const auto it = object_.find(name);
         if (it == object_.end()) return;
+        claimed_.push_back(&*it);
         ReadJsonValue(*it, field, ctx_, name);
     }
 
     // Members that no field claimed, except the ones listed (e.g. "type").
     void ReportUnknown(std::initializer_list<std::string_view> ignored = {}) {
         for (const auto& [key, value] : object_.items()) {
-            if (seen_.count(key)) continue;
+            if (std::find(claimed_.begin(), claimed_.end(), &value) != claimed_.end()) continue;
             bool skip = false;
             for (std::string_view i : ignored) skip = skip || key == i;
             if (!skip) ctx_.Error(key, "unknown field");
@@ -88,7 +89,8 @@ public:
 private:
     const nlohmann::json& object_;
     JsonReadContext& ctx_;
-    std::set<std::string, std::less<>> seen_;
+    // The members read, by address: a template reads thousands of fields, so no names are copied.
+    std::vector<const nlohmann::json*> claimed_;
 };
 
 template <Reflectable T>

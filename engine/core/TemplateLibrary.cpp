@@ -24,16 +24,16 @@ bool IsObjectProperty(std::string_view key) {
            key == "scale";
 }
 
-// Keeps the error context's object path and reference root for the duration of a scope.
+// Keeps the error context's object, component and reference root for the duration of a scope.
 struct ContextScope {
     JsonReadContext& ctx;
-    std::string savedPath;
-    std::string savedComponent;
+    const GameObject* savedObject;
+    std::string_view savedComponent;
     GameObject* savedRoot;
     ContextScope(JsonReadContext& c)
-        : ctx(c), savedPath(c.objectPath), savedComponent(c.component), savedRoot(c.referenceRoot) {}
+        : ctx(c), savedObject(c.object), savedComponent(c.component), savedRoot(c.referenceRoot) {}
     ~ContextScope() {
-        ctx.objectPath = savedPath;
+        ctx.object = savedObject;
         ctx.component = savedComponent;
         ctx.referenceRoot = savedRoot;
     }
@@ -100,7 +100,7 @@ bool TemplateLibrary::ApplyObjectProperties(GameObject& go, const nlohmann::json
     if (const auto it = node.find("name"); it != node.end()) {
         std::string name;
         if (ReadJsonValue(*it, name, ctx, "name")) go.SetName(name);
-        ctx.objectPath = go.Path();
+        ctx.object = &go;
     }
     if (const auto it = node.find("layer"); it != node.end()) {
         if (it->is_string()) {
@@ -177,7 +177,7 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         GameObject* go = Build(*nested, true, scene, parent, ctx, depth + 1, childDepth);
         ctx.SetSource(outerSource);
         if (!go) return nullptr;
-        ctx.objectPath = go->Path();
+        ctx.object = go;
         ApplyObjectProperties(*go, node, ctx);
         if (const auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(*go, *ov, ctx);
         return go;
@@ -185,7 +185,7 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
 
     GameObject* go = scene.CreateGameObject("GameObject", parent);
     if (documentRoot) ctx.referenceRoot = go;
-    ctx.objectPath = go->Path();
+    ctx.object = go;
     for (const auto& [key, value] : node.items())
         if (key != "components" && key != "children" && !IsObjectProperty(key)) ctx.Error(key, "unknown key");
     ApplyObjectProperties(*go, node, ctx);
@@ -200,17 +200,17 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
                     ctx.Error("components", "each component needs a \"type\" string");
                     continue;
                 }
-                const std::string typeName = type->get<std::string>();
+                const std::string& typeName = type->get_ref<const std::string&>();
                 ctx.component = typeName;
                 const ClassInfo* info = ClassRegistry::Instance().Find(typeName);
                 if (!info || !info->createComponent) {
                     ctx.Error("type", Concat("unknown component class \"", typeName, "\""));
-                    ctx.component.clear();
+                    ctx.component = {};
                     continue;
                 }
                 Component* c = go->AddComponent(info->createComponent());
                 info->readComponentFields(*c, entry, ctx);
-                ctx.component.clear();
+                ctx.component = {};
             }
         }
     }
@@ -244,7 +244,7 @@ void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& ove
             }
             target = &t->gameObject();
         }
-        ctx.objectPath = target->Path();
+        ctx.object = target;
         if (!changes.is_object()) {
             ctx.Error("overrides", "each override must be an object");
             continue;
@@ -262,11 +262,11 @@ void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& ove
                 }
             if (!c) {
                 ctx.Error("overrides", Concat("the object has no component \"", key, "\""));
-                ctx.component.clear();
+                ctx.component = {};
                 continue;
             }
             info->readComponentFields(*c, fields, ctx);
-            ctx.component.clear();
+            ctx.component = {};
         }
     }
 }
