@@ -15,6 +15,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ShardMeshes.h"
 #include "engine/spline/RoadMeshGenerator.h"
 #include "engine/spline/Spline.h"
 #include "tests/support/PhysicsBox.h"
@@ -191,6 +192,46 @@ void BM_StepPatrolTriggersOnRoadMesh(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+// A fixed step with the shards of two broken gate slabs (18 convex pieces) thrown onto the road
+// piece, tumbling into each other and coming to rest, thrown again every 5 s.
+void BM_StepShardsOnRoadMesh(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    AddRoadMesh(scene);
+    std::vector<Rigidbody*> shards;
+    for (int slab = 0; slab < 2; ++slab)
+        for (ShardMeshes::Shard& shard : ShardMeshes::Slab({3.f, 1.5f, 0.2f}, 3, 3, 7u + slab)) {
+            GameObject* piece = scene.CreateGameObject("Shard");
+            piece->transform().SetPosition(shard.centre +
+                                           Vec3(0.f, 1.f, 10.f + 3.f * static_cast<float>(slab)));
+            auto* collider = piece->AddComponent<MeshCollider>();
+            collider->SetConvex(true);
+            collider->SetMesh(std::make_shared<const MeshData>(std::move(shard.mesh)));
+            shards.push_back(piece->AddComponent<Rigidbody>());
+            shards.back()->SetDrag(0.5f);
+        }
+    std::vector<Vec3> starts;
+    for (Rigidbody* shard : shards) starts.push_back(shard->transform().Position());
+    const auto thrown = [&] {
+        for (size_t i = 0; i < shards.size(); ++i) {
+            shards[i]->transform().SetPositionAndRotation(starts[i], math::Identity);
+            shards[i]->SetVelocity(Vec3(0.f));
+            shards[i]->SetAngularVelocity(Vec3(0.f));
+            shards[i]->AddExplosionForce(6.f, starts[i] - Vec3(0.f, 0.f, 0.5f), 4.f, 0.5f,
+                                         ForceMode::VelocityChange);
+        }
+    };
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    thrown();
+    int steps = 0;
+    for (auto _ : state) {
+        world.Step(Time::FixedDeltaTime);
+        if (++steps % 250 == 0) thrown();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepShardsOnRoadMesh)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_StepPatrolTriggersOnRoadMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

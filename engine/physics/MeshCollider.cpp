@@ -2,6 +2,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
@@ -56,12 +59,37 @@ bool MeshCollider::MeshUsable() const {
     return true;
 }
 
+std::vector<Vec3> MeshCollider::DistinctPositions() const {
+    const std::vector<Vec3>& positions = mesh_->positions;
+    const auto less = [&](uint32_t a, uint32_t b) {
+        const Vec3& p = positions[a];
+        const Vec3& q = positions[b];
+        if (p.x != q.x) return p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        if (p.z != q.z) return p.z < q.z;
+        return a < b;
+    };
+    std::vector<uint32_t> order(positions.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), less);
+    // The first of each run of equal points is kept, in the mesh's own order.
+    std::vector<bool> keep(positions.size(), false);
+    for (size_t i = 0; i < order.size(); ++i)
+        keep[order[i]] = i == 0 || positions[order[i]] != positions[order[i - 1]];
+    std::vector<Vec3> distinct;
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (keep[i]) distinct.push_back(positions[i]);
+    return distinct;
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) const {
     // No mesh yet is the normal state of a collider whose mesh is generated after it is made.
     if (!mesh_ || mesh_->Empty() || !MeshUsable()) return nullptr;
     if (!convex_) return BuildTriangles(scale);
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : mesh_->positions) hull->addPoint(ToBt(p * scale), false);
+    // Render meshes repeat a corner for every face that shares it; the hull needs it once, and
+    // every support query of the narrow phase walks all its points.
+    for (const Vec3& p : DistinctPositions()) hull->addPoint(ToBt(p * scale), false);
     hull->recalcLocalAabb();
     hull->setMargin(0.005f);
     return hull;

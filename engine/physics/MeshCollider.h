@@ -37,6 +37,8 @@ protected:
 
 private:
     bool MeshUsable() const;
+    // The mesh's points with repeats left out, first occurrences in order.
+    std::vector<Vec3> DistinctPositions() const;
     std::unique_ptr<btCollisionShape> BuildTriangles(const Vec3& scale) const;
 
     bool convex_ = false;

@@ -92,6 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
                       m->SetConvex(true);
                       m->SetMesh(CubeMesh(1.f));
                   }},
+        ShapeCase{"ConvexMeshWithCornersRepeated",
+                  [](GameObject* go) {
+                      // As render meshes have them: each corner once per face that meets it.
+                      std::shared_ptr<MeshData> mesh = CubeMesh(1.f);
+                      const std::vector<Vec3> corners = mesh->positions;
+                      for (int copy = 0; copy < 2; ++copy)
+                          mesh->positions.insert(mesh->positions.end(), corners.rbegin(), corners.rend());
+                      auto* m = go->AddComponent<MeshCollider>();
+                      m->SetConvex(true);
+                      m->SetMesh(mesh);
+                  }},
         ShapeCase{"TriangleMesh",
                   [](GameObject* go) { go->AddComponent<MeshCollider>()->SetMesh(CubeMesh(1.f)); }, false},
         ShapeCase{"CharacterController",
