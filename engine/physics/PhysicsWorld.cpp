@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -370,13 +371,17 @@ void PhysicsWorld::Impl::Sync() {
     }
     for (Rigidbody* rb : bodies) {
         const Transform& t = rb->transform();
-        const btTransform frame = ToBt(t.TransformPoint(rb->centerOfMass_), t.Rotation());
-        const bool moved = t.Version() != rb->syncedVersion_;
-        if (moved) {
-            rb->body_->setWorldTransform(frame);
+        // Most bodies rest between steps: their frame is worked out only when something moved.
+        std::optional<btTransform> frame;
+        const auto bodyFrame = [&]() -> const btTransform& {
+            if (!frame) frame = ToBt(t.TransformPoint(rb->centerOfMass_), t.Rotation());
+            return *frame;
+        };
+        if (t.Version() != rb->syncedVersion_) {
+            rb->body_->setWorldTransform(bodyFrame());
             if (!rb->isKinematic_) {
                 // Moved by hand: a teleport, keeping the velocity.
-                rb->body_->setInterpolationWorldTransform(frame);
+                rb->body_->setInterpolationWorldTransform(bodyFrame());
                 rb->body_->activate(true);
             }
             rb->syncedVersion_ = t.Version();
@@ -392,7 +397,7 @@ void PhysicsWorld::Impl::Sync() {
             c->syncedVersion_ = ct.Version();
             if (&ct != &t)
                 rb->compound_->updateChildTransform(
-                    c->childIndex_, frame.inverse() * ToBt(c->shapePosition_, c->shapeRotation_));
+                    c->childIndex_, bodyFrame().inverse() * ToBt(c->shapePosition_, c->shapeRotation_));
             Vec3 min, max;
             ShapeBox(*c, min, max);
             grid.Move(c->gridId_, min, max);
