@@ -29,17 +29,29 @@ void GenericSplineRoad::RefreshMesh() {
     }
     roadSpline.SetWorldTransform(transform().LocalToWorldMatrix());
     roadSpline.Rebuild();
-    roadSplineMesh_.rowSpacing = rowSpacing;
-    roadSplineMesh_.crossSubdivisions = crossSubdivisions;
-    roadSplineMesh_.thickness = thickness;
-    roadSplineMesh_.Rebuild(roadSpline);
-    UploadSurface();
+    if (IsLayingOut())
+        surfaceStale_ = true;
+    else
+        RebuildSurface();
 
     const float length = GetLength(0.f);
     const engine::SplineSample entry = roadSpline.Evaluate(0.0);
     const engine::SplineSample exit = roadSpline.Evaluate(1.0);
     _entryPoint = MakePoint(entry, 0.f, entry.position);
     _exitPoint = MakePoint(exit, length, exit.position);
+}
+
+void GenericSplineRoad::OnLayoutEnded() {
+    if (surfaceStale_) RebuildSurface();
+}
+
+void GenericSplineRoad::RebuildSurface() {
+    surfaceStale_ = false;
+    roadSplineMesh_.rowSpacing = rowSpacing;
+    roadSplineMesh_.crossSubdivisions = crossSubdivisions;
+    roadSplineMesh_.thickness = thickness;
+    roadSplineMesh_.Rebuild(roadSpline);
+    UploadSurface();
 }
 
 void GenericSplineRoad::UploadSurface() {

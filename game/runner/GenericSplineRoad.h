@@ -31,7 +31,8 @@ public:
 
     engine::RoadMeshGenerator& RoadSplineMesh() { return roadSplineMesh_; }
 
-    // Rebuilds the spline for the segment's pose, its surface, and the entry and exit points.
+    // Rebuilds the spline for the segment's pose, its surface, and the entry and exit points; during
+    // the road manager's layout the surface waits for the final pose.
     void RefreshMesh();
 
     void OnInitialize() override;
@@ -45,8 +46,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnLayoutEnded() override;
 
 private:
+    void RebuildSurface();
     RoadPoint MakePoint(const engine::SplineSample& sample, float distance,
                         const engine::Vec3& position) const;
     void UploadSurface();
@@ -56,4 +59,5 @@ private:
     RoadPoint _exitPoint;
     mutable float _roadDistance = 0.f;
     bool reportedShortSpline_ = false;
+    bool surfaceStale_ = false;
 };

@@ -5,6 +5,11 @@ void RoadBase::Initialize() {
     isInitialized_ = true;
 }
 
+void RoadBase::EndLayout() {
+    layingOut_ = false;
+    OnLayoutEnded();
+}
+
 void RoadBase::RoadRebuild() {
     OnRoadRebuild();
     OnRoadRebuilt.Raise();

@@ -42,10 +42,18 @@ public:
     // The breakable-block road before the ending says so; the road manager keeps the first one.
     virtual bool IsPreEndingRoad() const { return false; }
 
+    // While the road manager lays the chain out, a segment moves several times; what it builds for
+    // its pose (a surface) is built once, for the final pose, when the layout ends.
+    void BeginLayout() { layingOut_ = true; }
+    void EndLayout();
+    bool IsLayingOut() const { return layingOut_; }
+
 protected:
     void OnDestroy() override;
+    virtual void OnLayoutEnded() {}
 
 private:
     engine::Handle<RoadBase> nextRoad_;
     bool isInitialized_ = false;
+    bool layingOut_ = false;
 };

@@ -12,6 +12,7 @@ void RoadManager::OnInitialize() {
     GetRoadsFromTransform();
     if (roads_.empty()) engine::LogWarning("Road manager \"", gameObject().Path(), "\" has no road segments");
     const engine::Handle<RoadManager> self(this);
+    for (const auto& road : roads_) road->BeginLayout();
     for (size_t i = 0; i < roads_.size(); ++i) {
         RoadBase* road = roads_[i].Get();
         // Attached before the segment initialises: one that rebuilds itself while initialising
@@ -26,6 +27,8 @@ void RoadManager::OnInitialize() {
     }
     // Levels are written by hand, not laid out in an editor: the chain is placed here.
     PositionRoads();
+    for (const auto& road : roads_)
+        if (road) road->EndLayout();
     _totalRoadLength = CalculateTotalRoadLength();
 }
 
