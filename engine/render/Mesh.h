@@ -35,6 +35,16 @@ public:
     const std::string& Name() const { return name_; }
     // Changes with every SetData, so uploaded copies know when to refresh.
     uint64_t Version() const { return version_; }
+    // The same shape in fewer triangles, with the same submeshes, drawn where this one spans no more
+    // than CoarseBelowPixels() from its middle to its edge on screen (a software rasterizer keeps
+    // every triangle of a frame in memory, and a few pixels show no difference); it may have a
+    // coarser one in turn. Null for none.
+    const Mesh* Coarse() const { return coarse_.get(); }
+    float CoarseBelowPixels() const { return coarseBelowPixels_; }
+    void SetCoarse(MeshHandle coarse, float belowPixels) {
+        coarse_ = std::move(coarse);
+        coarseBelowPixels_ = belowPixels;
+    }
 
     mutable std::shared_ptr<GpuResource> gpu;
 
@@ -46,6 +56,8 @@ private:
     std::string name_;
     Bounds bounds_;
     uint64_t version_ = 1;
+    MeshHandle coarse_;
+    float coarseBelowPixels_ = 0.f;
 };
 
 }  // namespace engine

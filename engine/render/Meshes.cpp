@@ -327,8 +327,16 @@ MeshHandle Meshes::Box() {
     return Cached("box", &BoxData);
 }
 MeshHandle Meshes::Sphere() {
-    return Cached("sphere", [] { return SphereData(); });
+    MeshHandle sphere = Cached("sphere", [] { return SphereData(); });
+    if (sphere->Coarse()) return sphere;
+    // Each under half a pixel off where it is drawn: the outline of 16 sides lies 1.9 % of the
+    // radius inside the round one, that of 12 sides 3.4 %.
+    MeshHandle coarse = Cached("sphere coarse", [] { return SphereData(16, 10); });
+    coarse->SetCoarse(Cached("sphere coarsest", [] { return SphereData(12, 8); }), 16.f);
+    sphere->SetCoarse(std::move(coarse), 32.f);
+    return sphere;
 }
+
 MeshHandle Meshes::Cylinder() {
     return Cached("cylinder", [] { return CylinderData(); });
 }
@@ -363,6 +371,8 @@ MeshHandle Meshes::RoundedBox(const Vec3& size, float radius) {
     const std::array<long, 4> key{q(size.x), q(size.y), q(size.z), q(radius)};
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
     auto mesh = Mesh::Create(RoundedBoxData(size, radius), "roundedBox");
+    // Corners cut flat lie 29 % of the corner radius inside the round ones: under a pixel at this size.
+    mesh->SetCoarse(Mesh::Create(RoundedBoxData(size, radius, 1), "roundedBox coarse"), 12.f);
     if (cache.size() < MaxCached) cache.emplace(key, mesh);
     return mesh;
 }

@@ -32,6 +32,16 @@ void RenderQueue::Clear() {
 void RenderQueue::AddMesh(const MeshInstance& instance) {
     if (!instance.mesh || !instance.material || instance.submesh >= instance.mesh->SubmeshCount()) return;
     meshes_.push_back(instance);
+    const Mesh*& mesh = meshes_.back().mesh;
+    if (!mesh->Coarse()) return;
+    const Bounds& local = mesh->LocalBounds();
+    const Mat4& m = instance.world;
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    const float pixels =
+        view.PixelRadius(Vec3(m * Vec4(local.center, 1.f)), glm::length(local.extents) * scale);
+    while (mesh->Coarse() && pixels <= mesh->CoarseBelowPixels() &&
+           instance.submesh < mesh->Coarse()->SubmeshCount())
+        mesh = mesh->Coarse();
 }
 
 void RenderQueue::AddDynamic(std::span<const DynamicVertex> triangles, const Texture* texture,

@@ -1,5 +1,7 @@
 #include "engine/render/RenderView.h"
 
+#include <limits>
+
 namespace engine {
 
 void RenderView::Finish() {
@@ -21,6 +23,15 @@ bool RenderView::IsVisible(const Bounds& bounds) const {
         if (glm::dot(n, bounds.center) + p.w + r < 0.f) return false;
     }
     return true;
+}
+
+float RenderView::PixelRadius(const Vec3& center, float radius) const {
+    // projection[1][1] is the cotangent of half the vertical view angle (perspective) or the
+    // inverse half height of the view (orthographic), whose w stays 1 however far away.
+    const bool perspective = projection[2][3] != 0.f;
+    const float depth = perspective ? glm::dot(center - position, forward) : 1.f;
+    if (depth <= radius) return std::numeric_limits<float>::infinity();
+    return radius / depth * projection[1][1] * float(height) * 0.5f;
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ struct RenderView {
     void Finish();
     // False only when the box is wholly outside a frustum plane.
     bool IsVisible(const Bounds& bounds) const;
+    // How many pixels a sphere of `radius` at `center` spans from its middle to its edge on screen;
+    // unbounded for one that reaches the camera's plane.
+    float PixelRadius(const Vec3& center, float radius) const;
 };
 
 }  // namespace engine
