@@ -1,5 +1,6 @@
-// Per-frame cost of the UI: the layout pass and pointer routing of a menu-sized screen, drawing it
-// into the overlay list, and laying out an auto-sized rich-text label.
+// Per-frame cost of the UI: the layout pass and pointer routing of a menu-sized screen, the layout
+// pass of a large tree that hardly changes, drawing into the overlay list, and laying out an
+// auto-sized rich-text label.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -75,6 +76,52 @@ void BM_LayoutAndRoute(benchmark::State& state) {
     state.counters["elements"] = screen.elements;
 }
 BENCHMARK(BM_LayoutAndRoute)->Arg(10)->Arg(40);
+
+// The game's shape: many panels, all but one faded out, nothing moving but one bar's fill. Goal:
+// the layout pass costs little per element when little changes (under 10 ns an element).
+void BM_LayoutMostlyStatic(benchmark::State& state) {
+    constexpr int Panels = 8;
+    Input::SetScreen(1080, 1920, 400.f);
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("Canvas");
+    Canvas* canvas = root->AddComponent<Canvas>();
+    int elements = 0;
+    RectTransform* fill = nullptr;
+    for (int p = 0; p < Panels; ++p) {
+        GameObject* panel = Element(scene, root->transform(), "Panel" + std::to_string(p), {1000.f, 1800.f});
+        auto* group = panel->AddComponent<CanvasGroup>();
+        group->alpha = p == 0 ? 1.f : 0.f;
+        group->blocksRaycasts = group->interactable = p == 0;
+        for (int r = 0; r < int(state.range(0)) / Panels; ++r) {
+            GameObject* row = Element(scene, panel->transform(), "Row" + std::to_string(r), {1000.f, 120.f});
+            RectTransform::Of(*row).anchoredPosition = {0.f, 800.f - 130.f * float(r)};
+            row->AddComponent<Image>();
+            Element(scene, row->transform(), "Icon", {100.f, 100.f})->AddComponent<Image>();
+            GameObject* bar = Element(scene, row->transform(), "Bar", {600.f, 40.f});
+            bar->AddComponent<Image>();
+            GameObject* barFill = Element(scene, bar->transform(), "Fill", {0.f, 0.f});
+            barFill->AddComponent<Image>();
+            if (!fill) fill = &RectTransform::Of(*barFill);
+            GameObject* buy = Element(scene, row->transform(), "Buy", {200.f, 100.f});
+            buy->AddComponent<Image>();
+            buy->AddComponent<Button>();
+            elements += 5;
+        }
+    }
+    UIEventSystem& events = scene.System<UIEventSystem>();
+    events.ProcessInput();
+    float progress = 0.f;
+    for (auto _ : state) {
+        progress = progress >= 1.f ? 0.f : progress + 0.01f;
+        fill->anchorMax.x = progress;
+        events.ProcessInput();
+        benchmark::DoNotOptimize(canvas->Elements().data());
+    }
+    state.counters["elements"] = elements;
+    state.counters["ns_per_element"] = benchmark::Counter(
+        double(state.iterations()) * elements, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LayoutMostlyStatic)->Arg(400)->Arg(1600);
 
 void BM_SubmitOverlay(benchmark::State& state) {
     Screen screen(int(state.range(0)));

@@ -20,7 +20,13 @@ std::string GameObject::Path() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_.HierarchyChanged();
     RefreshActiveInHierarchy();
+}
+
+void GameObject::ComponentsChanged() {
+    componentsVersion_ = ++versionCounter_;
+    transform_.HierarchyChanged();
 }
 
 void GameObject::SetLayer(int layer) {
@@ -41,6 +47,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     scene_->RegisterComponent(*raw);
     return raw;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A named node of the scene: active flag, physics layer, transform and the components it owns.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -86,6 +87,8 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added or removed; cheap to poll.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Scene;
@@ -109,6 +112,7 @@ private:
             child->gameObject().CollectInChildren(out, includeInactive);
     }
     void RefreshActiveInHierarchy();
+    void ComponentsChanged();
 
     Scene* scene_;
     std::string name_;
@@ -118,6 +122,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     size_t sceneSlot_ = 0;
+    uint64_t componentsVersion_ = 1;
+    static inline uint64_t versionCounter_ = 1;
 };
 
 template <class T>

@@ -161,6 +161,7 @@ void Scene::DestroyImmediate(GameObject* object) {
     if (!handle) return;
     auto& siblings = object->transform_.SiblingList();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_), siblings.end());
+    if (Transform* parent = object->transform_.parent_) parent->ChildrenChanged();
     object->transform_.parent_ = nullptr;
     FreeObject(*object);
 }
@@ -199,6 +200,7 @@ void Scene::DestroyQueuedObjects(std::vector<Handle<GameObject>>& objects) {
         if (GameObject* go = h.Get()) {
             doomed.push_back(&go->transform_);
             lists.push_back(&go->transform_.SiblingList());
+            if (Transform* parent = go->transform_.parent_) parent->ChildrenChanged();
         }
     }
     std::sort(doomed.begin(), doomed.end());
@@ -260,6 +262,7 @@ void Scene::DestroyComponentNow(Component& c) {
     auto& list = c.owner_->components_;
     const auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    c.owner_->ComponentsChanged();
 }
 
 void Scene::DestroyImmediate(Component* component) {

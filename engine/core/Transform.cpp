@@ -11,6 +11,12 @@ namespace engine {
 
 Transform::~Transform() = default;
 
+void Transform::LocalChanged() {
+    MarkDirty();
+    const uint64_t version = ++versionCounter_;
+    for (Transform* t = this; t; t = t->parent_) t->subtreeLocalVersion_ = version;
+}
+
 void Transform::MarkDirty() {
     version_ = ++versionCounter_;
     if (dirty_) {
@@ -20,6 +26,16 @@ void Transform::MarkDirty() {
     }
     dirty_ = true;
     for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::ChildrenChanged() {
+    childrenVersion_ = ++versionCounter_;
+    HierarchyChanged();
+}
+
+void Transform::HierarchyChanged() {
+    const uint64_t version = ++versionCounter_;
+    for (Transform* t = this; t; t = t->parent_) t->hierarchyVersion_ = version;
 }
 
 void Transform::UpdateWorld() const {
@@ -46,12 +62,12 @@ void Transform::SetLocalPosition(const Vec3& p) {
         return;
     }
     localPosition_ = p;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = math::Sanitize(q);
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
@@ -61,7 +77,7 @@ void Transform::SetLocalScale(const Vec3& s) {
         return;
     }
     localScale_ = s;
-    MarkDirty();
+    LocalChanged();
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
@@ -168,8 +184,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    if (parent_) parent_->ChildrenChanged();
     parent_ = parent;
     SiblingList().push_back(this);
+    if (parent_) parent_->ChildrenChanged();
 
     if (worldPositionStays) {
         if (parent_) {
@@ -185,7 +203,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    MarkDirty();
+    LocalChanged();
     owner_->RefreshActiveInHierarchy();
 }
 
@@ -212,6 +230,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (parent_) parent_->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {

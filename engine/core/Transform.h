@@ -73,11 +73,25 @@ public:
 
     // Changes whenever the world pose may have changed; cheap to poll.
     uint64_t Version() const { return version_; }
+    // Changes whenever a child joins, leaves or moves in the child order; cheap to poll.
+    uint64_t ChildrenVersion() const { return childrenVersion_; }
+    // Changes whenever this object or one below it gains or loses a child or a component, or is
+    // switched on or off: one poll at the top of a tree tells whether its shape is the same.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+    // Changes whenever the local position, rotation or scale of this transform or of one below it is
+    // set (a parent's move changes no local values below it). Never goes down: a value no greater
+    // than LatestVersion() read earlier means nothing in the subtree was set since.
+    uint64_t SubtreeLocalVersion() const { return subtreeLocalVersion_; }
+    static uint64_t LatestVersion() { return versionCounter_; }
 
 private:
     friend class Scene;
     friend class GameObject;
+    // After a change of the local values: the world values below are stale.
+    void LocalChanged();
     void MarkDirty();
+    void ChildrenChanged();
+    void HierarchyChanged();
     void UpdateWorld() const;
     std::vector<Transform*>& SiblingList() const;
 
@@ -93,6 +107,9 @@ private:
     mutable Vec3 worldScale_{1.f};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    uint64_t childrenVersion_ = 1;
+    uint64_t hierarchyVersion_ = 1;
+    uint64_t subtreeLocalVersion_ = 1;
     static inline uint64_t versionCounter_ = 1;
 };
 

@@ -22,10 +22,6 @@
 
 namespace engine {
 
-struct Canvas::WalkState {
-    CanvasGroup::State groups;
-};
-
 namespace {
 
 Vec3 Point(const Mat4& m, const Vec3& p) {
@@ -51,6 +47,7 @@ void Canvas::OnRendererEnable() {
 
 void Canvas::OnRendererDisable() {
     elements_.clear();
+    elementNodes_.clear();
     if (UIEventSystem* events = scene().FindSystem<UIEventSystem>()) events->Unregister(*this);
 }
 
@@ -107,13 +104,35 @@ void Canvas::PlaceRoot(RectTransform& rt) {
 }
 
 void Canvas::UpdateLayout() {
-    elements_.clear();
-    if (!IsActiveAndEnabled() || !IsRootCanvas()) return;
+    emitted_ = 0;
+    if (!IsActiveAndEnabled() || !IsRootCanvas()) {
+        elements_.clear();
+        elementNodes_.clear();
+        return;
+    }
     RectTransform& rt = RectTransform::Of(gameObject());
     PlaceRoot(rt);
     rootInverse_ = glm::inverse(transform().LocalToWorldMatrix());
-    Walk(transform(), &rt, rt.GetRect(), WalkState{});
-    // Transitions run game code, so they wait until the walk is over.
+    if (transform().HierarchyVersion() != nodesVersion_) {
+        nodes_.clear();
+        CollectNodes(transform(), -1);
+        nodesVersion_ = transform().HierarchyVersion();
+        lastPass_ = 0;
+    }
+    // The rectangles' fields are the one read a still pass cannot skip; ask for them early, as
+    // they lie all over the heap.
+    constexpr size_t Ahead = 4;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (i + Ahead < nodes_.size() && nodes_[i + Ahead].rect)
+            __builtin_prefetch(&nodes_[i + Ahead].rect->anchorMin);
+        Node& node = nodes_[i];
+        LayOut(node, node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr);
+    }
+    elements_.resize(emitted_);
+    elementNodes_.resize(emitted_);
+    // Before the transitions, which may set transforms that the next pass must see.
+    lastPass_ = Transform::LatestVersion();
+    // Transitions run game code, so they wait until the pass is over.
     std::vector<std::pair<Handle<Selectable>, bool>> refresh;
     refresh.swap(pendingRefresh_);
     for (const auto& [selectable, allowed] : refresh)
@@ -123,47 +142,98 @@ void Canvas::UpdateLayout() {
     if (pendingRefresh_.empty()) pendingRefresh_.swap(refresh);
 }
 
-void Canvas::Walk(Transform& node, RectTransform* rt, const Rect& rect, const WalkState& parentState) {
-    GameObject& go = node.gameObject();
-    RectTransform::Parts uncached;
-    if (!rt) RectTransform::FindParts(go, uncached);
-    const RectTransform::Parts& parts = rt ? rt->GetParts() : uncached;
-    WalkState state = parentState;
-    if (parts.group && parts.group->Enabled()) state.groups.Combine(*parts.group);
+void Canvas::CollectNodes(Transform& object, int parent) {
+    const int index = int(nodes_.size());
+    Node& node = nodes_.emplace_back();
+    node.transform = &object;
+    node.parent = parent;
+    node.rect = object.gameObject().GetComponent<RectTransform>();
+    if (node.rect)
+        node.parts = node.rect->GetParts();
+    else
+        RectTransform::FindParts(object.gameObject(), node.parts);
+    for (Transform* child : object.Children())
+        if (child->gameObject().ActiveSelf()) CollectNodes(*child, index);
+}
+
+void Canvas::LayOut(Node& node, const Node* parent) {
+    if (!parent) {
+        node.touched = node.moved = node.transform->SubtreeLocalVersion() > lastPass_;
+        node.area = node.rect->GetRect();
+        node.groups = {};
+    } else {
+        // Below an untouched parent nothing was set; the transforms need reading only along paths
+        // where something was.
+        node.touched = parent->touched && node.transform->SubtreeLocalVersion() > lastPass_;
+        node.moved = parent->moved || node.touched;
+        node.groups = parent->groups;
+        Place(node, *parent);
+    }
+    if (node.moved) node.matrixStale = true;
+    const RectTransform::Parts& parts = node.parts;
+    if (parts.group && parts.group->Enabled()) node.groups.Combine(*parts.group);
     if (refreshControls_)
         for (Selectable* s : parts.selectables)
-            if (s->Enabled()) pendingRefresh_.emplace_back(s, state.groups.interactable);
-    if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(rect);
+            if (s->Enabled() && s->NeedsRefresh(node.groups.interactable))
+                pendingRefresh_.emplace_back(s, node.groups.interactable);
+    if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(node.area);
     Graphic* graphic = parts.graphic;
-    const bool raycast = graphic && graphic->raycastTarget && state.groups.blocksRaycasts;
+    const bool raycast = graphic && node.groups.blocksRaycasts && graphic->raycastTarget;
     // A graphic under a fully faded group that lets the pointer through is neither drawn nor hit:
     // hidden panels stay laid out without costing an element each.
-    if (graphic && graphic->Enabled() && (state.groups.alpha > 0.f || raycast)) {
-        Element& e = elements_.emplace_back();
-        e.graphic = graphic;
-        if (parts.shadow && parts.shadow->Enabled()) e.shadow = parts.shadow;
-        e.rect = rect;
-        e.rootFromLocal = rootInverse_ * node.LocalToWorldMatrix();
-        e.alpha = state.groups.alpha;
-        e.raycast = raycast;
-        if (e.raycast) e.localFromRoot = glm::affineInverse(e.rootFromLocal);
-    }
-    const auto& children = node.Children();
-    if (rt) {
-        const std::vector<RectTransform*>& childRects = rt->ChildRects();
-        for (size_t i = 0; i < childRects.size() && i < children.size(); ++i) {
-            if (!children[i]->gameObject().ActiveSelf()) continue;
-            RectTransform* childRect = childRects[i];
-            Walk(*children[i], childRect, childRect ? childRect->PlaceInParentRect(rect) : rect, state);
-        }
+    if (graphic && (node.groups.alpha > 0.f || raycast) && graphic->Enabled())
+        Emit(node, *graphic, parts, raycast);
+}
+
+void Canvas::Place(Node& node, const Node& parent) {
+    RectTransform* rt = node.rect;
+    if (!rt) {
+        node.area = parent.area;
         return;
     }
-    for (size_t i = 0; i < children.size(); ++i) {
-        Transform* child = children[i];
-        if (!child->gameObject().ActiveSelf()) continue;
-        auto* childRect = child->gameObject().GetComponent<RectTransform>();
-        Walk(*child, childRect, childRect ? childRect->ApplyLayout(rect) : rect, state);
+    const Placement placement{rt->anchorMin, rt->anchorMax,        rt->pivot,
+                              rt->sizeDelta, rt->anchoredPosition, parent.area};
+    // Unchanged inputs over a transform nobody set: the last pass's position still holds.
+    if (node.placed && !node.touched && placement == node.placement) return;
+    node.placement = placement;
+    node.placed = true;
+    if (!parent.rect) {
+        node.area =
+            RectTransform::ComputeRect(parent.area, rt->anchorMin, rt->anchorMax, rt->pivot, rt->sizeDelta);
+        return;
     }
+    const uint64_t version = node.transform->Version();
+    node.area = rt->PlaceInParentRect(parent.area);
+    if (node.transform->Version() != version) node.moved = true;
+}
+
+void Canvas::Emit(Node& node, Graphic& graphic, const RectTransform::Parts& parts, bool raycast) {
+    const size_t index = size_t(&node - nodes_.data());
+    const size_t k = emitted_++;
+    // The same element as in the last pass keeps its handles; only a changed list makes new ones.
+    if (k >= elements_.size() || elementNodes_[k] != index || elements_[k].graphic.Get() != &graphic) {
+        elements_.resize(k);
+        elementNodes_.resize(k);
+        elements_.emplace_back().graphic = &graphic;
+        elementNodes_.push_back(index);
+    }
+    Element& e = elements_[k];
+    Shadow* shadow = parts.shadow && parts.shadow->Enabled() ? parts.shadow : nullptr;
+    if (e.shadow.Get() != shadow) e.shadow = shadow;
+    if (node.matrixStale) {
+        node.rootFromLocal = rootInverse_ * node.transform->LocalToWorldMatrix();
+        node.matrixStale = false;
+        node.hasInverse = false;
+    }
+    if (raycast && !node.hasInverse) {
+        node.localFromRoot = glm::affineInverse(node.rootFromLocal);
+        node.hasInverse = true;
+    }
+    e.rect = node.area;
+    e.rootFromLocal = node.rootFromLocal;
+    e.localFromRoot = node.localFromRoot;
+    e.alpha = node.groups.alpha;
+    e.raycast = raycast;
 }
 
 Vec2 Canvas::RootToScreen(const Vec3& rootPoint) const {
@@ -260,7 +330,8 @@ void Canvas::ApplyMask(const Element& e, std::vector<UIQuad>& quads) const {
     const RectTransform* maskRect = mask->gameObject().GetComponent<RectTransform>();
     if (!maskRect) return;
     const Rect r = maskRect->GetRect();
-    const Mat4 localFromMask = e.localFromRoot * rootInverse_ * mask->transform().LocalToWorldMatrix();
+    const Mat4 localFromRoot = e.raycast ? e.localFromRoot : glm::affineInverse(e.rootFromLocal);
+    const Mat4 localFromMask = localFromRoot * rootInverse_ * mask->transform().LocalToWorldMatrix();
     const Vec2 a(Point(localFromMask, {r.XMin(), r.YMin(), 0.f}));
     const Vec2 b(Point(localFromMask, {r.XMax(), r.YMax(), 0.f}));
     const Rect clip = Rect::MinMax(glm::min(a, b), glm::max(a, b));

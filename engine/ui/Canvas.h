@@ -18,13 +18,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RendererComponent.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIQuad.h"
 
 namespace engine {
 
 class Graphic;
-class RectTransform;
 class Selectable;
 class Shadow;
 class Transform;
@@ -84,9 +85,37 @@ protected:
 
 private:
     friend class UIEventSystem;
-    struct WalkState;
+    // What an element was last placed from.
+    struct Placement {
+        Vec2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, sizeDelta{0.f}, anchoredPosition{0.f};
+        Rect parentArea;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    struct Node {
+        Transform* transform = nullptr;
+        RectTransform* rect = nullptr;  // nullptr for an object without one
+        int parent = -1;
+        RectTransform::Parts parts;  // a copy, so that a pass reads the rectangle's fields only
+        Rect area;                   // this pass's rectangle (the parent's for an object without one)
+        CanvasGroup::State groups;
+        // Whether a local value was set in this subtree since the last pass, and whether the element
+        // matrices are stale (this or a transform above it moved); set each pass.
+        bool touched = true;
+        bool moved = true;
+        bool placed = false;  // `placement` holds what the last pass placed from
+        Placement placement;
+        bool matrixStale = true;  // moved since the matrices were last made
+        bool hasInverse = false;
+        Mat4 rootFromLocal{1.f};
+        Mat4 localFromRoot{1.f};
+    };
     void PlaceRoot(RectTransform& rt);
-    void Walk(Transform& node, RectTransform* rt, const Rect& rect, const WalkState& state);
+    // The tree in walk order (parents before children, active objects only), found again only when
+    // the tree's shape changes; each pass then runs down this list instead of the objects.
+    void CollectNodes(Transform& node, int parent);
+    void LayOut(Node& node, const Node* parent);
+    void Place(Node& node, const Node& parent);
+    void Emit(Node& node, Graphic& graphic, const RectTransform::Parts& parts, bool raycast);
     // What the graphic's material adds: its colour as a tint and, with "_ShineLocation", a band of
     // light across the graphic.
     static void ApplyMaterial(const Material& material, const Rect& rect, std::vector<UIQuad>& quads);
@@ -97,7 +126,12 @@ private:
     void FlushWorld(RenderQueue& queue);
     bool RayInRoot(const Vec2& screenPoint, Vec3& origin, Vec3& direction) const;
 
+    std::vector<Node> nodes_;
+    uint64_t nodesVersion_ = 0;  // the root's hierarchy version when nodes_ was collected
+    uint64_t lastPass_ = 0;      // Transform::LatestVersion() at the end of the last pass
     std::vector<Element> elements_;
+    std::vector<size_t> elementNodes_;  // the node of each element, so that a pass can update in place
+    size_t emitted_ = 0;
     Mat4 rootInverse_{1.f};
     Vec2 screenSize_{1.f};
     float scale_ = 1.f;

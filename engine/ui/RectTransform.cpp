@@ -121,38 +121,28 @@ void RectTransform::FindParts(const GameObject& object, Parts& out) {
 }
 
 const RectTransform::Parts& RectTransform::GetParts() {
-    // Instance ids never repeat, so an unchanged id list means the same components.
-    const auto& components = gameObject().Components();
-    bool same = hasParts_ && components.size() == partIds_.size();
-    for (size_t i = 0; same && i < components.size(); ++i) same = components[i]->InstanceId() == partIds_[i];
-    if (!same) {
+    const uint64_t version = gameObject().ComponentsVersion();
+    if (version != partsVersion_) {
         FindParts(gameObject(), parts_);
-        partIds_.clear();
-        for (const auto& c : components) partIds_.push_back(c->InstanceId());
-        hasParts_ = true;
+        partsVersion_ = version;
     }
     return parts_;
 }
 
 const std::vector<RectTransform*>& RectTransform::ChildRects() {
-    const auto& children = transform().Children();
-    bool same = children.size() == childIds_.size();
-    for (size_t i = 0; same && i < children.size(); ++i) {
-        same = children[i]->gameObject().InstanceId() == childIds_[i];
-        // A child without a rectangle may have gained one; one with a rectangle may have lost it.
-        if (same && !childHandles_[i].Get())
-            same = !childRects_[i] && !children[i]->gameObject().GetComponent<RectTransform>();
+    const Transform& t = transform();
+    const auto& children = t.Children();
+    if (t.ChildrenVersion() != childRectsVersion_) {
+        childRectsVersion_ = t.ChildrenVersion();
+        childRects_.assign(children.size(), nullptr);
+        childVersions_.assign(children.size(), 0);
     }
-    if (!same) {
-        childRects_.clear();
-        childHandles_.clear();
-        childIds_.clear();
-        for (Transform* child : children) {
-            RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
-            childRects_.push_back(rt);
-            childHandles_.emplace_back(rt);
-            childIds_.push_back(child->gameObject().InstanceId());
-        }
+    // A child may have gained or lost its rectangle since.
+    for (size_t i = 0; i < children.size(); ++i) {
+        const GameObject& child = children[i]->gameObject();
+        if (child.ComponentsVersion() == childVersions_[i]) continue;
+        childRects_[i] = child.GetComponent<RectTransform>();
+        childVersions_[i] = child.ComponentsVersion();
     }
     return childRects_;
 }

@@ -94,11 +94,10 @@ public:
 
 private:
     Parts parts_;
-    std::vector<uint64_t> partIds_;  // instance ids of the object's components when parts_ was found
-    bool hasParts_ = false;
+    uint64_t partsVersion_ = 0;  // the object's components version when parts_ was found
     std::vector<RectTransform*> childRects_;
-    std::vector<Handle<RectTransform>> childHandles_;
-    std::vector<uint64_t> childIds_;  // instance ids of the child objects
+    uint64_t childRectsVersion_ = 0;       // the children version when childRects_ was found
+    std::vector<uint64_t> childVersions_;  // each child's components version then
 };
 
 }  // namespace engine

@@ -82,6 +82,11 @@ void Selectable::RefreshFromGroups(bool groupsAllow) {
     Show(groupsAllow, false);
 }
 
+bool Selectable::NeedsRefresh(bool groupsAllow) const {
+    const SelectionState next = Evaluate(groupsAllow);
+    return !shown_ || next != state_ || (next == SelectionState::Disabled && pressed_);
+}
+
 void Selectable::RefreshState(bool instant) {
     Show(CanvasGroup::StateAt(transform()).interactable, instant);
 }

@@ -67,6 +67,8 @@ private:
     friend class Canvas;
     // From the canvas layout pass, which already knows what the groups allow.
     void RefreshFromGroups(bool groupsAllow);
+    // Whether RefreshFromGroups would change anything (most passes it would not).
+    bool NeedsRefresh(bool groupsAllow) const;
     void SetSelectedFlag(bool selected);
     SelectionState Evaluate(bool groupsAllow) const;
     void Show(bool groupsAllow, bool instant);

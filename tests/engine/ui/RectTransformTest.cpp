@@ -2,7 +2,10 @@
 
 #include "UITestScene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -212,6 +215,84 @@ TEST_F(UITest, LayoutNoticesComponentsAndChildrenThatComeAndGo) {
     child->transform().SetParent(&other->transform(), false);
     canvas->UpdateLayout();
     EXPECT_EQ(Vec2(child->transform().Position()), Vec2(100.f, 100.f));
+}
+
+// A pass skips what did not change since the last one; whatever did must still show.
+TEST_F(UITest, StillTreeStillShowsFieldWritesAndPutsSetTransformsBack) {
+    GameObject* panel = Element("Panel", Vec2(0.f), Vec2(1.f), Vec2(0.f));
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->alpha = 0.f;
+    group->blocksRaycasts = false;
+    GameObject* row = Element("Row", Vec2(0.f), Vec2(0.f), {200.f, 100.f}, {100.f, 100.f}, panel, Vec2(0.f));
+    GameObject* leaf = Element("Leaf", Vec2(0.f), Vec2(0.f), {10.f, 10.f}, {5.f, 5.f}, row, Vec2(0.f));
+    auto& leafRect = *leaf->GetComponent<RectTransform>();
+    canvas->UpdateLayout();
+    canvas->UpdateLayout();
+    EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(105.f, 105.f));
+
+    leafRect.anchoredPosition = {20.f, 30.f};  // a field write under still, faded parents
+    canvas->UpdateLayout();
+    EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(120.f, 130.f));
+
+    leaf->transform().SetLocalPosition({1.f, 2.f, 7.f});  // the layout owns x and y
+    canvas->UpdateLayout();
+    EXPECT_EQ(leaf->transform().LocalPosition(), Vec3(20.f, 30.f, 7.f));
+
+    RectTransform::Of(*row).sizeDelta = {400.f, 200.f};  // a parent's new size moves a stretched child
+    leafRect.anchorMin = Vec2(0.5f);
+    leafRect.anchorMax = Vec2(0.5f);
+    canvas->UpdateLayout();
+    EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(320.f, 230.f));
+
+    panel->SetActive(false);
+    canvas->UpdateLayout();
+    leafRect.anchoredPosition = Vec2(0.f);
+    panel->SetActive(true);
+    canvas->UpdateLayout();
+    EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(300.f, 200.f));
+}
+
+// Elements keep their matrices between passes; a transform set above one (here a scale) must reach
+// it, also when it was set while the element was hidden.
+TEST_F(UITest, ElementsFollowTransformsSetAboveThemWhileShownOrHidden) {
+    GameObject* panel = Element("Panel", Vec2(0.5f), Vec2(0.5f), {400.f, 400.f});
+    auto* group = panel->AddComponent<CanvasGroup>();
+    Image* image = Box("Image", {100.f, 100.f}, {100.f, 0.f}, panel);
+    const Vec2 centre(540.f, 960.f);
+    Route({});
+    EXPECT_EQ(Events().RaycastUI(centre + Vec2(100.f, 0.f)), image);
+
+    panel->transform().SetLocalScale(Vec3(2.f));
+    Route({});
+    EXPECT_EQ(Events().RaycastUI(centre + Vec2(200.f, 0.f)), image);
+    EXPECT_EQ(Events().RaycastUI(centre + Vec2(60.f, 0.f)), nullptr);
+
+    group->alpha = 0.f;
+    group->blocksRaycasts = false;
+    Route({});
+    panel->transform().SetLocalScale(Vec3(1.f));
+    Route({});
+    group->alpha = 1.f;
+    group->blocksRaycasts = true;
+    Route({});
+    EXPECT_EQ(Events().RaycastUI(centre + Vec2(100.f, 0.f)), image);
+    ASSERT_EQ(canvas->Elements().size(), 1u);
+    EXPECT_NEAR(canvas->Elements()[0].rootFromLocal[0][0], 1.f, 1e-6f);
+}
+
+// A mask cuts what it holds in the holder's own space, whether or not the holder takes the pointer.
+TEST_F(UITest, MaskCutsElementsThatLetThePointerThrough) {
+    GameObject* window = Element("Window", Vec2(0.5f), Vec2(0.5f), {100.f, 100.f}, {200.f, 0.f});
+    window->AddComponent<RectMask>();
+    Image* wide = Box("Wide", {300.f, 50.f}, Vec2(0.f), window);
+    for (const bool raycastTarget : {true, false}) {
+        wide->raycastTarget = raycastTarget;
+        RenderQueue queue;
+        canvas->Submit(queue);
+        ASSERT_EQ(queue.Overlay().size(), 1u) << "raycast target " << raycastTarget;
+        EXPECT_EQ(queue.Overlay()[0].corners[0], Vec2(690.f, 935.f)) << "raycast target " << raycastTarget;
+        EXPECT_EQ(queue.Overlay()[0].corners[2], Vec2(790.f, 985.f)) << "raycast target " << raycastTarget;
+    }
 }
 
 }  // namespace
