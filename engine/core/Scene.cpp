@@ -259,10 +259,11 @@ void Scene::DestroyComponentNow(Component& c) {
     }
     if (!handle) return;
     UnlistComponent(c);
-    auto& list = c.owner_->components_;
+    GameObject& owner = *c.owner_;
+    auto& list = owner.components_;
     const auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
-    c.owner_->ComponentsChanged();
+    owner.ComponentsChanged();
 }
 
 void Scene::DestroyImmediate(Component* component) {
