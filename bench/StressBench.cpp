@@ -1,7 +1,7 @@
 // A level's worth of physics built from the engine's own components, run headless: 300 gate
-// volumes, 200 solid obstacles, the ground, the player on its character controller and N projectiles
-// that each cast one hit ray per frame. Prints the mean frame cost for N = 0, 100, 1000 and 3000, then
-// the goals: 1000 projectiles <= 60 us a frame, each extra projectile <= 50 ns.
+// volumes, 200 solid obstacles, the ground, the player running on its character controller and N
+// projectiles that each cast one hit ray per frame. Prints the mean frame cost for N = 0, 100, 1000 and 3000,
+// then the goals: 1000 projectiles <= 60 us a frame, each extra projectile <= 50 ns.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,8 +30,12 @@ constexpr int WarmUpFrames = 120;
 constexpr int MeasuredFrames = 600;
 constexpr float ProjectileSpeed = 10.f;
 constexpr float ProjectileRange = 30.f;
+constexpr float LevelLength = 600.f;
+constexpr float GroundPiece = 40.f;
+const Vec3 StartPosition(0.f, 0.02f, 0.f);
 
-// Runs forward at a steady speed, falling while off the ground.
+// Runs forward at a steady speed, falling while off the ground; past the level's end it starts the
+// level again, so that a long benchmark run measures the same running scene throughout.
 class StressRunner final : public Component {
 public:
     CharacterController* controller = nullptr;
@@ -42,6 +46,11 @@ protected:
         const float dt = Time::DeltaTime();
         fall_ = controller->IsGrounded() ? 0.f : fall_ - 9.81f * dt;
         controller->Move(Vec3(0.f, fall_, speed) * dt);
+        if (transform().Position().z > LevelLength) {
+            controller->SetEnabled(false);
+            transform().SetPosition(StartPosition);
+            controller->SetEnabled(true);
+        }
     }
 
 private:
@@ -91,18 +100,25 @@ std::unique_ptr<StressScene> BuildStressScene(int projectiles) {
     const int gate = Layers::NameToLayer("MathGate");
     const int obstacle = Layers::NameToLayer("Obstacle");
     const int playerLayer = Layers::NameToLayer("MainPlayer");
-    std::uniform_real_distribution<float> gateX(-2.f, 2.f), obstacleX(-3.f, 3.f);
+    // The runner keeps to the centre lane; the obstacles stand beside it, in the projectiles' way.
+    std::uniform_real_distribution<float> gateX(-2.f, 2.f), obstacleX(1.2f, 3.f);
+    std::bernoulli_distribution leftSide(0.5);
     for (int i = 0; i < 300; ++i)
         AddBox(scene, "Gate", {gateX(rng), 1.f, 20.f + 580.f * static_cast<float>(i) / 300.f},
                {3.f, 2.f, 0.1f}, gate, true);
-    for (int i = 0; i < 200; ++i)
-        AddBox(scene, "Obstacle", {obstacleX(rng), 0.5f, 25.f + 575.f * static_cast<float>(i) / 200.f},
-               {1.f, 1.f, 1.f}, obstacle, false);
-    AddBox(scene, "Ground", {0.f, -0.5f, 590.f}, {8.f, 1.f, 1200.f}, 0, false);
+    for (int i = 0; i < 200; ++i) {
+        const float x = obstacleX(rng);
+        AddBox(scene, "Obstacle",
+               {leftSide(rng) ? -x : x, 0.5f, 25.f + 575.f * static_cast<float>(i) / 200.f}, {1.f, 1.f, 1.f},
+               obstacle, false);
+    }
+    // The ground in pieces of a road segment's length, as the game's road is built.
+    for (float z = -10.f; z < LevelLength + 40.f; z += GroundPiece)
+        AddBox(scene, "Ground", {0.f, -0.5f, z + GroundPiece / 2.f}, {8.f, 1.f, GroundPiece}, 0, false);
 
     GameObject* player = scene.CreateGameObject("Player");
     player->SetLayer(playerLayer);
-    player->transform().SetPosition({0.f, 0.02f, 0.f});
+    player->transform().SetPosition(StartPosition);
     auto* controller = player->AddComponent<CharacterController>();
     controller->SetRadius(0.4f);
     controller->SetHeight(2.f);
@@ -153,9 +169,8 @@ double ReportStress(int projectiles) {
             playerZ = s->player->Position().z;
         }
     }
-    std::printf("stress projectiles=%d frames=%d mean_frame_us=%.1f hits=%lld\n", projectiles, MeasuredFrames,
-                best, hits);
-    std::fprintf(stderr, "  (player at z=%.1f after the run)\n", playerZ);
+    std::printf("stress projectiles=%d frames=%d mean_frame_us=%.1f hits=%lld runner_z=%.0f\n", projectiles,
+                MeasuredFrames, best, hits, playerZ);
     return best;
 }
 
