@@ -11,7 +11,12 @@ namespace engine {
 namespace {
 
 constexpr int CellLimit = (1 << 20) - 1;
-constexpr long long BigCellCount = 64;
+// Boxes over this many cells of a level go up to the next one.
+constexpr long long WideCellCount = 64;
+// A coarse cell is 8 fine cells along each axis.
+constexpr int CoarseShift = 3;
+// Rays whose ends are at most this many cells apart test the box of cells between them.
+constexpr long long ShortRayCells = 8;
 constexpr size_t InitialSlots = 256;
 // Cells left empty are kept for reuse until there are this many and they are most of the table.
 constexpr size_t EmptyCellsBeforeCompaction = 4096;
@@ -22,31 +27,60 @@ int CellOf(float v, float inverseCell) {
     return static_cast<int>(std::clamp(c, static_cast<float>(-CellLimit), static_cast<float>(CellLimit)));
 }
 
-uint64_t Key(int x, int y, int z) {
+// The cells of two points given in cell units, as CellOf finds them, lowest and highest along each
+// axis; false for points beyond the cells' range, which CellOf clamps.
+bool CellSpan(const Vec3& a, const Vec3& b, int lo[3], int hi[3]) {
+    constexpr float Range = static_cast<float>(CellLimit);
+    bool inRange = true;
+    for (int i = 0; i < 3; ++i) {
+        // Truncation, one down for negative fractions: floor without the library call.
+        const int ta = static_cast<int>(a[i]), tb = static_cast<int>(b[i]);
+        const int ca = ta - (a[i] < static_cast<float>(ta));
+        const int cb = tb - (b[i] < static_cast<float>(tb));
+        lo[i] = std::min(ca, cb);
+        hi[i] = std::max(ca, cb);
+        inRange &= std::fabs(a[i]) < Range && std::fabs(b[i]) < Range;
+    }
+    return inRange;
+}
+
+long long CellsIn(const int lo[3], const int hi[3]) {
+    long long cells = 1;
+    for (int i = 0; i < 3; ++i) cells *= static_cast<long long>(hi[i]) - lo[i] + 1;
+    return cells;
+}
+
+template <class Fn>
+void ForEachCell(const int lo[3], const int hi[3], Fn&& fn) {
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z) fn(x, y, z);
+}
+
+// Fine and coarse cells share the table; the top bit tells them apart.
+uint64_t Key(int level, int x, int y, int z) {
     const auto part = [](int v) { return static_cast<uint64_t>(v + (1 << 20)); };
-    return part(x) << 42 | part(y) << 21 | part(z);
+    return static_cast<uint64_t>(level) << 63 | part(x) << 42 | part(y) << 21 | part(z);
 }
 
 size_t Hash(uint64_t key, size_t mask) {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
-// The part [t0, t1] of the segment inside the box; false when it misses.
-[[gnu::always_inline]] inline bool ClipToBox(const Vec3& origin, const Vec3& direction, const Vec3& inverse,
-                                             const Vec3& min, const Vec3& max, float& t0, float& t1) {
+// The part [t0, t1] of the segment inside the box; false when it misses. `inverse` is 1 / direction,
+// infinite along an axis the ray does not move on: there the products are infinite, with the sign
+// that says which side of the slab the origin is on, or not a number for an origin on the slab's face,
+// which the comparisons below skip (the origin counts as inside, as on any other face).
+[[gnu::always_inline]] inline bool ClipToBox(const Vec3& origin, const Vec3& inverse, const Vec3& min,
+                                             const Vec3& max, float& t0, float& t1) {
     for (int i = 0; i < 3; ++i) {
-        if (direction[i] == 0.f) {
-            if (origin[i] < min[i] || origin[i] > max[i]) return false;
-            continue;
-        }
-        float a = (min[i] - origin[i]) * inverse[i];
-        float b = (max[i] - origin[i]) * inverse[i];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return false;
+        const bool backwards = inverse[i] < 0.f;
+        const float near = ((backwards ? max[i] : min[i]) - origin[i]) * inverse[i];
+        const float far = ((backwards ? min[i] : max[i]) - origin[i]) * inverse[i];
+        t0 = t0 < near ? near : t0;
+        t1 = far < t1 ? far : t1;
     }
-    return true;
+    return t0 <= t1;
 }
 
 bool BoxesOverlap(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Vec3& bMax) {
@@ -56,15 +90,18 @@ bool BoxesOverlap(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Ve
 
 }  // namespace
 
+struct ColliderGrid::RayQuery {
+    Vec3 origin;
+    Vec3 direction;
+    Vec3 inverse;
+    float limit;
+    uint32_t mask;
+    uint32_t refused;  // TriggerFlag when triggers are left out
+    RayVisitor& visitor;
+};
+
 ColliderGrid::ColliderGrid(float cellSize) : cellSize_(cellSize), inverseCell_(1.f / cellSize) {
     slots_.resize(InitialSlots);
-}
-
-void ColliderGrid::CellRange(const Vec3& min, const Vec3& max, int lo[3], int hi[3]) const {
-    for (int i = 0; i < 3; ++i) {
-        lo[i] = CellOf(min[i], inverseCell_);
-        hi[i] = CellOf(max[i], inverseCell_);
-    }
 }
 
 int ColliderGrid::Insert(Collider* collider, const Vec3& min, const Vec3& max, uint32_t layerBit,
@@ -76,6 +113,7 @@ int ColliderGrid::Insert(Collider* collider, const Vec3& min, const Vec3& max, u
     } else {
         id = static_cast<int>(entries_.size());
         entries_.emplace_back();
+        stamps_.push_back(0);
     }
     Entry& e = entries_[id];
     e = Entry{};
@@ -84,22 +122,25 @@ int ColliderGrid::Insert(Collider* collider, const Vec3& min, const Vec3& max, u
     e.max = max;
     e.layerBit = layerBit;
     e.trigger = trigger;
-    e.stamp = stamp_;
-    CellRange(min, max, e.lo, e.hi);
+    Place(e);
     Link(id);
     return id;
 }
 
 void ColliderGrid::Move(int id, const Vec3& min, const Vec3& max) {
     Entry& e = entries_[id];
-    e.min = min;
-    e.max = max;
-    int lo[3], hi[3];
-    CellRange(min, max, lo, hi);
-    if (std::equal(lo, lo + 3, e.lo) && std::equal(hi, hi + 3, e.hi)) return;
+    Entry moved = e;
+    moved.min = min;
+    moved.max = max;
+    Place(moved);
+    if (moved.level == e.level && std::equal(e.lo, e.lo + 3, moved.lo) &&
+        std::equal(e.hi, e.hi + 3, moved.hi)) {
+        e = moved;
+        Refresh(id);
+        return;
+    }
     Unlink(id);
-    std::copy(lo, lo + 3, e.lo);
-    std::copy(hi, hi + 3, e.hi);
+    e = moved;
     Link(id);
     CompactIfMostlyEmpty();
 }
@@ -107,6 +148,7 @@ void ColliderGrid::Move(int id, const Vec3& min, const Vec3& max) {
 void ColliderGrid::SetFilter(int id, uint32_t layerBit, bool trigger) {
     entries_[id].layerBit = layerBit;
     entries_[id].trigger = trigger;
+    Refresh(id);
 }
 
 void ColliderGrid::Remove(int id) {
@@ -117,177 +159,202 @@ void ColliderGrid::Remove(int id) {
     CompactIfMostlyEmpty();
 }
 
+ColliderGrid::Item ColliderGrid::MakeItem(int id) const {
+    const Entry& e = entries_[id];
+    uint32_t ref = static_cast<uint32_t>(id);
+    if (e.trigger) ref |= TriggerFlag;
+    if (e.level != Wide && CellsIn(e.lo, e.hi) > 1) ref |= SharedFlag;
+    return Item{e.min, e.layerBit, e.max, ref};
+}
+
+// The level whose cells list the entry, and its cells there.
+void ColliderGrid::Place(Entry& e) const {
+    for (int i = 0; i < 3; ++i) {
+        e.lo[i] = CellOf(e.min[i], inverseCell_);
+        e.hi[i] = CellOf(e.max[i], inverseCell_);
+    }
+    e.level = Fine;
+    if (CellsIn(e.lo, e.hi) <= WideCellCount) return;
+    for (int i = 0; i < 3; ++i) {
+        e.lo[i] >>= CoarseShift;
+        e.hi[i] >>= CoarseShift;
+    }
+    e.level = CellsIn(e.lo, e.hi) <= WideCellCount ? Coarse : Wide;
+}
+
 void ColliderGrid::Link(int id) {
-    Entry& e = entries_[id];
-    long long cells = 1;
-    for (int i = 0; i < 3; ++i) cells *= static_cast<long long>(e.hi[i]) - e.lo[i] + 1;
-    e.big = cells > BigCellCount;
-    if (e.big) {
-        big_.push_back(id);
+    const Entry& e = entries_[id];
+    const Item item = MakeItem(id);
+    layers_[e.level] |= e.layerBit;
+    if (e.level == Wide) {
+        wide_.push_back(item);
         return;
     }
+    Region& region = occupied_[e.level];
     for (int i = 0; i < 3; ++i) {
-        if (occupiedHi_[i] < occupiedLo_[i]) {
-            occupiedLo_[i] = e.lo[i];
-            occupiedHi_[i] = e.hi[i];
+        if (region.Empty()) {
+            region.lo[i] = e.lo[i];
+            region.hi[i] = e.hi[i];
         } else {
-            occupiedLo_[i] = std::min(occupiedLo_[i], e.lo[i]);
-            occupiedHi_[i] = std::max(occupiedHi_[i], e.hi[i]);
+            region.lo[i] = std::min(region.lo[i], e.lo[i]);
+            region.hi[i] = std::max(region.hi[i], e.hi[i]);
         }
     }
-    for (int x = e.lo[0]; x <= e.hi[0]; ++x)
-        for (int y = e.lo[1]; y <= e.hi[1]; ++y)
-            for (int z = e.lo[2]; z <= e.hi[2]; ++z) FindOrAdd(x, y, z).push_back(id);
+    ForEachCell(e.lo, e.hi, [&](int x, int y, int z) { FindOrAdd(e.level, x, y, z).push_back(item); });
 }
 
 void ColliderGrid::Unlink(int id) {
     const Entry& e = entries_[id];
-    const auto drop = [id](std::vector<int>& list) {
-        const auto it = std::find(list.begin(), list.end(), id);
+    const auto drop = [id](std::vector<Item>& list) {
+        const auto it = std::find_if(list.begin(), list.end(), [id](const Item& item) {
+            return static_cast<int>(item.ref & IdBits) == id;
+        });
         if (it == list.end()) return false;
         *it = list.back();
         list.pop_back();
         return list.empty();
     };
-    if (e.big) {
-        drop(big_);
+    if (e.level == Wide) {
+        drop(wide_);
         return;
     }
-    for (int x = e.lo[0]; x <= e.hi[0]; ++x)
-        for (int y = e.lo[1]; y <= e.hi[1]; ++y)
-            for (int z = e.lo[2]; z <= e.hi[2]; ++z)
-                if (std::vector<int>* list = Find(x, y, z); list && drop(*list)) ++emptyLists_;
+    ForEachCell(e.lo, e.hi, [&](int x, int y, int z) {
+        if (std::vector<Item>* list = Find(e.level, x, y, z); list && drop(*list)) ++emptyCells_;
+    });
 }
 
-std::vector<int>* ColliderGrid::Find(int x, int y, int z) {
-    const uint64_t key = Key(x, y, z);
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Hash(key, mask);; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
-        if (s.list < 0) return nullptr;
-        if (s.key == key) return &lists_[s.list];
+// The entry's copies in its cells take its box and filter.
+void ColliderGrid::Refresh(int id) {
+    const Entry& e = entries_[id];
+    const Item item = MakeItem(id);
+    layers_[e.level] |= e.layerBit;
+    const auto update = [&](std::vector<Item>& list) {
+        for (Item& listed : list)
+            if ((listed.ref & IdBits) == (item.ref & IdBits)) listed = item;
+    };
+    if (e.level == Wide) {
+        update(wide_);
+        return;
     }
+    ForEachCell(e.lo, e.hi, [&](int x, int y, int z) {
+        if (std::vector<Item>* list = Find(e.level, x, y, z)) update(*list);
+    });
 }
 
-std::vector<int>& ColliderGrid::FindOrAdd(int x, int y, int z) {
-    if ((usedSlots_ + 1) * 2 > slots_.size()) Grow();
-    const uint64_t key = Key(x, y, z);
+std::vector<ColliderGrid::Item>* ColliderGrid::Find(Level level, int x, int y, int z) {
+    const uint64_t key = Key(level, x, y, z);
     const size_t mask = slots_.size() - 1;
     for (size_t i = Hash(key, mask);; i = (i + 1) & mask) {
         Slot& s = slots_[i];
-        if (s.list < 0) {
+        if (s.key == key) return &s.items;
+        if (s.key == 0) return nullptr;
+    }
+}
+
+std::vector<ColliderGrid::Item>& ColliderGrid::FindOrAdd(Level level, int x, int y, int z) {
+    if ((usedSlots_ + 1) * 2 > slots_.size()) Grow();
+    const uint64_t key = Key(level, x, y, z);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(key, mask);; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (s.key == 0) {
             s.key = key;
-            s.list = static_cast<int>(lists_.size());
-            lists_.emplace_back();
             ++usedSlots_;
-            return lists_.back();
+            return s.items;
         }
         if (s.key == key) {
-            std::vector<int>& list = lists_[s.list];
-            if (list.empty()) --emptyLists_;  // the caller adds to it
-            return list;
+            if (s.items.empty()) --emptyCells_;  // the caller adds to it
+            return s.items;
         }
     }
 }
 
 void ColliderGrid::Grow() {
-    std::vector<Slot> old;
+    std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    slots_.resize(old.size() * 2);
     const size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
-        if (s.list < 0) continue;
+    for (Slot& s : old) {
+        if (s.key == 0) continue;
         size_t i = Hash(s.key, mask);
-        while (slots_[i].list >= 0) i = (i + 1) & mask;
-        slots_[i] = s;
+        while (slots_[i].key != 0) i = (i + 1) & mask;
+        slots_[i] = std::move(s);
     }
 }
 
 // Moving colliders leave a trail of empty cells behind them; over a long session (levels, projectiles
 // flying far) the table would only grow. Rebuilt from the live entries, it holds what is occupied now.
 void ColliderGrid::CompactIfMostlyEmpty() {
-    if (emptyLists_ < EmptyCellsBeforeCompaction || emptyLists_ * 2 < lists_.size()) return;
-    const size_t liveCells = lists_.size() - emptyLists_;
+    if (emptyCells_ < EmptyCellsBeforeCompaction || emptyCells_ * 2 < usedSlots_) return;
+    const size_t liveCells = usedSlots_ - emptyCells_;
     size_t slots = InitialSlots;
     while (slots < liveCells * 4) slots *= 2;
-    slots_.assign(slots, Slot{});
-    lists_.clear();
+    slots_.clear();
+    slots_.resize(slots);
     usedSlots_ = 0;
-    emptyLists_ = 0;
-    for (int i = 0; i < 3; ++i) {
-        occupiedLo_[i] = 0;
-        occupiedHi_[i] = -1;
-    }
+    emptyCells_ = 0;
+    for (Region& region : occupied_) region = Region{};
+    layers_[Fine] = layers_[Coarse] = 0;
     for (int id = 0; id < static_cast<int>(entries_.size()); ++id)
-        if (entries_[id].collider && !entries_[id].big) Link(id);
+        if (entries_[id].collider && entries_[id].level != Wide) Link(id);
 }
 
 void ColliderGrid::NextStamp() {
     if (++stamp_ != 0) return;
-    for (Entry& e : entries_) e.stamp = 0;
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
     stamp_ = 1;
 }
 
-bool ColliderGrid::Accept(Entry& e, uint32_t mask, bool triggers) {
-    if (e.stamp == stamp_) return false;
-    e.stamp = stamp_;
-    return (e.layerBit & mask) != 0 && (triggers || !e.trigger);
+bool ColliderGrid::FirstVisit(uint32_t ref) {
+    uint32_t& stamp = stamps_[ref & IdBits];
+    if (stamp == stamp_) return false;
+    stamp = stamp_;
+    return true;
 }
 
-void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
-                           bool triggers, RayVisitor& visitor) {
-    if (!(maxDistance > 0.f) || mask == 0) return;
-    NextStamp();
-    const Vec3 inverse(direction.x != 0.f ? 1.f / direction.x : 0.f,
-                       direction.y != 0.f ? 1.f / direction.y : 0.f,
-                       direction.z != 0.f ? 1.f / direction.z : 0.f);
-    float limit = maxDistance;
-    const auto test = [&](int id) {
-        Entry& e = entries_[id];
-        if (!Accept(e, mask, triggers)) return;
-        float t0 = 0.f, t1 = limit;
-        if (!ClipToBox(origin, direction, inverse, e.min, e.max, t0, t1)) return;
+// Shared: the list is one of several cells of a walk, where a box listed in more than one of them
+// is tested once.
+template <bool Shared>
+void ColliderGrid::TestItems(const std::vector<Item>& items, RayQuery& query) {
+    for (const Item& item : items) {
+        if (!(item.layerBit & query.mask) || (item.ref & query.refused)) continue;
+        if constexpr (Shared) {
+            if ((item.ref & SharedFlag) && !FirstVisit(item.ref)) continue;
+        }
+        float t0 = 0.f, t1 = query.limit;
+        if (!ClipToBox(query.origin, query.inverse, item.min, item.max, t0, t1)) continue;
+        Collider& collider = *entries_[item.ref & IdBits].collider;
         float distance = 0.f;
         Vec3 normal;
-        if (e.collider->RaycastShape(origin, direction, limit, distance, normal))
-            limit = std::min(limit, visitor.OnHit(*e.collider, distance, normal));
-    };
-    for (int id : big_) test(id);
-    if (occupiedHi_[0] < occupiedLo_[0]) return;
-
-    // A short ray (a projectile's step) usually stays in one cell.
-    if (std::isfinite(limit)) {
-        const Vec3 end = origin + direction * limit;
-        int a[3], b[3];
-        for (int i = 0; i < 3; ++i) {
-            a[i] = CellOf(origin[i], inverseCell_);
-            b[i] = CellOf(end[i], inverseCell_);
-        }
-        if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) {
-            if (const std::vector<int>* list = Find(a[0], a[1], a[2]))
-                for (int id : *list) test(id);
-            return;
-        }
+        if (collider.RaycastShape(query.origin, query.direction, query.limit, distance, normal))
+            query.limit = std::min(query.limit, query.visitor.OnHit(collider, distance, normal));
     }
+}
 
-    // Walk the cells the segment crosses inside the occupied region, nearest first.
-    const Vec3 regionMin = Vec3(occupiedLo_[0], occupiedLo_[1], occupiedLo_[2]) * cellSize_;
-    const Vec3 regionMax = Vec3(occupiedHi_[0] + 1, occupiedHi_[1] + 1, occupiedHi_[2] + 1) * cellSize_;
-    float enter = 0.f, exit = limit;
-    if (!ClipToBox(origin, direction, inverse, regionMin, regionMax, enter, exit)) return;
-    const Vec3 start = origin + direction * enter;
+// Tests the cells of one level that the segment crosses inside their occupied region, nearest first.
+void ColliderGrid::Walk(Level level, RayQuery& query) {
+    const Region& region = occupied_[level];
+    if (region.Empty()) return;
+    const int shift = level == Coarse ? CoarseShift : 0;
+    const float size = cellSize_ * static_cast<float>(1 << shift);
+    const Vec3 regionMin = Vec3(region.lo[0], region.lo[1], region.lo[2]) * size;
+    const Vec3 regionMax = Vec3(region.hi[0] + 1, region.hi[1] + 1, region.hi[2] + 1) * size;
+    const Vec3& direction = query.direction;
+    const Vec3& inverse = query.inverse;
+    float enter = 0.f, exit = query.limit;
+    if (!ClipToBox(query.origin, inverse, regionMin, regionMax, enter, exit)) return;
+    const Vec3 start = query.origin + direction * enter;
     int cell[3], step[3];
     float next[3], delta[3];
     for (int i = 0; i < 3; ++i) {
-        cell[i] = std::clamp(CellOf(start[i], inverseCell_), occupiedLo_[i], occupiedHi_[i]);
+        cell[i] = std::clamp(CellOf(start[i], inverseCell_) >> shift, region.lo[i], region.hi[i]);
         if (direction[i] > 0.f) {
             step[i] = 1;
-            next[i] = enter + ((cell[i] + 1) * cellSize_ - start[i]) * inverse[i];
-            delta[i] = cellSize_ * inverse[i];
+            next[i] = enter + ((cell[i] + 1) * size - start[i]) * inverse[i];
+            delta[i] = size * inverse[i];
         } else if (direction[i] < 0.f) {
             step[i] = -1;
-            next[i] = enter + (cell[i] * cellSize_ - start[i]) * inverse[i];
-            delta[i] = -cellSize_ * inverse[i];
+            next[i] = enter + (cell[i] * size - start[i]) * inverse[i];
+            delta[i] = -size * inverse[i];
         } else {
             step[i] = 0;
             next[i] = Infinity;
@@ -295,45 +362,100 @@ void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         }
     }
     for (;;) {
-        if (const std::vector<int>* list = Find(cell[0], cell[1], cell[2]))
-            for (int id : *list) test(id);
+        if (const std::vector<Item>* list = Find(level, cell[0], cell[1], cell[2]))
+            TestItems<true>(*list, query);
         const int axis = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
-        if (next[axis] > std::min(limit, exit)) return;
+        if (next[axis] > std::min(query.limit, exit)) return;
         cell[axis] += step[axis];
-        if (cell[axis] < occupiedLo_[axis] || cell[axis] > occupiedHi_[axis]) return;
+        if (cell[axis] < region.lo[axis] || cell[axis] > region.hi[axis]) return;
         next[axis] += delta[axis];
     }
+}
+
+void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                           bool triggers, RayVisitor& visitor) {
+    if (!(maxDistance > 0.f) || mask == 0) return;
+    const Vec3 inverse(1.f / direction.x, 1.f / direction.y, 1.f / direction.z);
+    RayQuery query{origin, direction, inverse, maxDistance, mask, triggers ? 0u : TriggerFlag, visitor};
+    if (layers_[Wide] & mask) TestItems<false>(wide_, query);
+    if (occupied_[Fine].Empty() && occupied_[Coarse].Empty()) return;
+
+    // A short ray (a projectile's step) stays in one fine cell, and so in one coarse cell, where no box
+    // can come up twice; or it crosses into a neighbour, and the few cells between its ends are
+    // tested as they stand, without a walk.
+    int lo[3], hi[3];
+    if (std::isfinite(query.limit) &&
+        CellSpan(origin * inverseCell_, (origin + direction * query.limit) * inverseCell_, lo, hi)) {
+        const long long cells = CellsIn(lo, hi);
+        if (cells == 1) {
+            if (layers_[Coarse] & mask) {
+                if (const std::vector<Item>* list =
+                        Find(Coarse, lo[0] >> CoarseShift, lo[1] >> CoarseShift, lo[2] >> CoarseShift))
+                    TestItems<false>(*list, query);
+            }
+            if (layers_[Fine] & mask) {
+                if (const std::vector<Item>* list = Find(Fine, lo[0], lo[1], lo[2]))
+                    TestItems<false>(*list, query);
+            }
+            return;
+        }
+        if (cells <= ShortRayCells) {
+            NextStamp();
+            for (const Level level : {Coarse, Fine}) {
+                if (!(layers_[level] & mask)) continue;
+                const int shift = level == Coarse ? CoarseShift : 0;
+                const int levelLo[3]{lo[0] >> shift, lo[1] >> shift, lo[2] >> shift};
+                const int levelHi[3]{hi[0] >> shift, hi[1] >> shift, hi[2] >> shift};
+                ForEachCell(levelLo, levelHi, [&](int x, int y, int z) {
+                    if (const std::vector<Item>* list = Find(level, x, y, z)) TestItems<true>(*list, query);
+                });
+            }
+            return;
+        }
+    }
+    NextStamp();
+    for (const Level level : {Coarse, Fine})
+        if (layers_[level] & mask) Walk(level, query);
 }
 
 void ColliderGrid::Overlap(const Vec3& min, const Vec3& max, uint32_t mask, bool triggers,
                            BoxVisitor& visitor) {
     if (mask == 0) return;
-    NextStamp();
-    const auto test = [&](int id) {
-        Entry& e = entries_[id];
-        if (e.collider && Accept(e, mask, triggers) && BoxesOverlap(min, max, e.min, e.max))
-            visitor.OnCandidate(*e.collider);
-    };
-    for (int id : big_) test(id);
-    if (occupiedHi_[0] < occupiedLo_[0]) return;
-    int lo[3], hi[3];
-    CellRange(min, max, lo, hi);
-    long long cells = 1;
-    for (int i = 0; i < 3; ++i) {
-        lo[i] = std::max(lo[i], occupiedLo_[i]);
-        hi[i] = std::min(hi[i], occupiedHi_[i]);
-        if (lo[i] > hi[i]) return;
-        cells *= static_cast<long long>(hi[i]) - lo[i] + 1;
+    const uint32_t refused = triggers ? 0u : TriggerFlag;
+    int lo[2][3], hi[2][3];
+    long long cells = 0;
+    for (const Level level : {Fine, Coarse}) {
+        const Region& region = occupied_[level];
+        const int shift = level == Coarse ? CoarseShift : 0;
+        long long levelCells = region.Empty() ? 0 : 1;
+        for (int i = 0; i < 3; ++i) {
+            lo[level][i] = std::max(CellOf(min[i], inverseCell_) >> shift, region.lo[i]);
+            hi[level][i] = std::min(CellOf(max[i], inverseCell_) >> shift, region.hi[i]);
+            levelCells *= std::max(0LL, static_cast<long long>(hi[level][i]) - lo[level][i] + 1);
+        }
+        cells += levelCells;
     }
+    // A box over most of the level: every entry once is cheaper than every cell.
     if (cells > static_cast<long long>(entries_.size())) {
-        for (int id = 0; id < static_cast<int>(entries_.size()); ++id) test(id);
+        for (const Entry& e : entries_)
+            if (e.collider && (e.layerBit & mask) && (triggers || !e.trigger) &&
+                BoxesOverlap(min, max, e.min, e.max))
+                visitor.OnCandidate(*e.collider);
         return;
     }
-    for (int x = lo[0]; x <= hi[0]; ++x)
-        for (int y = lo[1]; y <= hi[1]; ++y)
-            for (int z = lo[2]; z <= hi[2]; ++z)
-                if (const std::vector<int>* list = Find(x, y, z))
-                    for (int id : *list) test(id);
+    NextStamp();
+    const auto test = [&](const Item& item) {
+        if (!(item.layerBit & mask) || (item.ref & refused) || !BoxesOverlap(min, max, item.min, item.max))
+            return;
+        if ((item.ref & SharedFlag) && !FirstVisit(item.ref)) return;
+        visitor.OnCandidate(*entries_[item.ref & IdBits].collider);
+    };
+    for (const Item& item : wide_) test(item);
+    for (const Level level : {Coarse, Fine})
+        ForEachCell(lo[level], hi[level], [&](int x, int y, int z) {
+            if (const std::vector<Item>* list = Find(level, x, y, z))
+                for (const Item& item : *list) test(item);
+        });
 }
 
 }  // namespace engine

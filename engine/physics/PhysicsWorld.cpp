@@ -137,17 +137,25 @@ bool Finite(const btTransform& t) {
            std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z());
 }
 
-// A unit direction for a query, or false (logged for non-finite input) when the query can hit nothing.
-bool UsableQuery(const Vec3& origin, Vec3& direction, float maxDistance) {
-    // Anything times zero is zero unless it is infinite or not a number: one test for all seven.
-    const float zero = (origin.x + origin.y + origin.z + direction.x + direction.y + direction.z) * 0.f;
-    if (zero != 0.f || std::isnan(maxDistance)) {
+bool UnitLength(const Vec3& direction) {
+    return std::fabs(glm::dot(direction, direction) - 1.f) <= 1e-4f;
+}
+
+// Every query that is not the usual one: input to refuse (logged when not finite) or to normalise.
+[[gnu::noinline]] bool CheckedQuery(const Vec3& origin, Vec3& direction, float maxDistance) {
+    if (!math::IsFinite(origin) || !math::IsFinite(direction) || std::isnan(maxDistance)) {
         LogError("PhysicsWorld: refused a query with a non-finite origin, direction or distance");
         return false;
     }
-    const float length2 = glm::dot(direction, direction);
-    if (std::fabs(length2 - 1.f) > 1e-4f) direction = math::Normalize(direction);
+    if (!UnitLength(direction)) direction = math::Normalize(direction);
     return direction != math::Zero && maxDistance > 0.f;
+}
+
+// A unit direction for a query, or false (logged for non-finite input) when the query can hit nothing.
+// Inline for the usual query, a unit direction (finite, by its length) from a finite origin.
+inline bool UsableQuery(const Vec3& origin, Vec3& direction, float maxDistance) {
+    if (UnitLength(direction) && math::IsFinite(origin) && maxDistance > 0.f) return true;
+    return CheckedQuery(origin, direction, maxDistance);
 }
 
 }  // namespace
