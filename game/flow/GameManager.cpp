@@ -208,7 +208,7 @@ void GameManager::UnloadAndPrepare(bool advanceLevel) {
             levels->SetLinearLevelIndex(levels->LinearLevelIndex() + 1);
     }
     if (gameplayController) gameplayController->UnloadGameplay();
-    // Between levels is the calm moment to fold the save's write-ahead log.
+    // Between levels is the calm moment to make the save's queued writes durable.
     engine::Prefs::Checkpoint();
     PrepareGameplay();
 }
