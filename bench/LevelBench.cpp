@@ -31,6 +31,39 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+engine::AppOptions HeadlessOptions(const fs::path& dataDir, bool autoplay) {
+    fs::remove_all(dataDir);
+    engine::AppOptions options;
+    options.appName = "Runner";
+    options.headless = true;
+    options.autoplay = autoplay;
+    if (autoplay) options.levels = 1;
+    options.seed = 1;
+    options.dataDir = dataDir.string();
+    return options;
+}
+
+// The game started headless in a fresh save, with its level list and game manager; `error` says
+// what is missing when it could not start.
+struct HeadlessGame {
+    engine::Application app;
+    GameMain game;
+    LevelManager* list = nullptr;
+    GameManager* manager = nullptr;
+    const char* error = nullptr;
+
+    HeadlessGame(const fs::path& dataDir, bool autoplay)
+        : app(HeadlessOptions(dataDir, autoplay)), game(app) {
+        if (!app.Initialize() || !game.Start()) {
+            error = "the game did not start";
+            return;
+        }
+        list = app.scene().FindObjectOfType<LevelManager>(true);
+        manager = app.scene().FindObjectOfType<GameManager>(true);
+        if (!list || !manager || list->levelDatas.empty()) error = "no level list or game manager";
+    }
+};
+
 struct Densest {
     int listIndex = -1;
     LevelData level;
@@ -67,26 +100,14 @@ void BM_DensestLevelFrame(benchmark::State& state) {
     Densest densest;
     for (auto _ : state) {
         const fs::path dataDir = fs::temp_directory_path() / "runner-level-bench";
-        fs::remove_all(dataDir);
-        engine::AppOptions options;
-        options.appName = "Runner";
-        options.headless = true;
-        options.autoplay = true;
-        options.levels = 1;
-        options.seed = 1;
-        options.dataDir = dataDir.string();
-        engine::Application app(options);
-        GameMain game(app);
-        if (!app.Initialize() || !game.Start()) {
-            state.SkipWithError("the game did not start");
+        HeadlessGame run(dataDir, true);
+        if (run.error) {
+            state.SkipWithError(run.error);
             return;
         }
-        LevelManager* list = app.scene().FindObjectOfType<LevelManager>(true);
-        GameManager* manager = app.scene().FindObjectOfType<GameManager>(true);
-        if (!list || !manager) {
-            state.SkipWithError("no level list or game manager");
-            return;
-        }
+        engine::Application& app = run.app;
+        LevelManager* list = run.list;
+        GameManager* manager = run.manager;
         densest = FindDensestLevel(*list);
         // The level as it is met in the list: its pre-ending rows as deep as the levels before it make them.
         list->enableTestLevel = true;
@@ -121,24 +142,14 @@ void BM_DensestLevelFrame(benchmark::State& state) {
 void BM_LevelChange(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     const fs::path dataDir = fs::temp_directory_path() / "runner-level-change-bench";
-    fs::remove_all(dataDir);
-    engine::AppOptions options;
-    options.appName = "Runner";
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = dataDir.string();
-    engine::Application app(options);
-    GameMain game(app);
-    if (!app.Initialize() || !game.Start()) {
-        state.SkipWithError("the game did not start");
+    HeadlessGame run(dataDir, false);
+    if (run.error) {
+        state.SkipWithError(run.error);
         return;
     }
-    GameManager* manager = app.scene().FindObjectOfType<GameManager>(true);
-    LevelManager* list = app.scene().FindObjectOfType<LevelManager>(true);
-    if (!manager || !list || list->levelDatas.empty()) {
-        state.SkipWithError("no level list or game manager");
-        return;
-    }
+    engine::Application& app = run.app;
+    LevelManager* list = run.list;
+    GameManager* manager = run.manager;
     while (manager->CurrentGameState() != GameState::Menu && !app.QuitRequested()) app.RunFrame();
     const int levels = static_cast<int>(list->levelDatas.size());
     double totalMillis = 0.0;
