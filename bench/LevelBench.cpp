@@ -105,18 +105,15 @@ void BM_DensestLevelFrame(benchmark::State& state) {
             state.SkipWithError(run.error);
             return;
         }
-        engine::Application& app = run.app;
-        LevelManager* list = run.list;
-        GameManager* manager = run.manager;
-        densest = FindDensestLevel(*list);
+        densest = FindDensestLevel(*run.list);
         // The level as it is met in the list: its pre-ending rows as deep as the levels before it make them.
-        list->enableTestLevel = true;
-        list->testLevel = densest.level;
+        run.list->enableTestLevel = true;
+        run.list->testLevel = densest.level;
         engine::Prefs::SetInt(PlayerPrefKeys::FullyCompletedLevelCount, densest.listIndex);
-        while (!app.QuitRequested()) {
-            const bool running = manager->CurrentGameState() == GameState::Gameplay;
+        while (!run.app.QuitRequested()) {
+            const bool running = run.manager->CurrentGameState() == GameState::Gameplay;
             const Clock::time_point start = Clock::now();
-            app.RunFrame();
+            run.app.RunFrame();
             if (!running) continue;
             const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
             totalMicros += micros;
@@ -147,11 +144,8 @@ void BM_LevelChange(benchmark::State& state) {
         state.SkipWithError(run.error);
         return;
     }
-    engine::Application& app = run.app;
-    LevelManager* list = run.list;
-    GameManager* manager = run.manager;
-    while (manager->CurrentGameState() != GameState::Menu && !app.QuitRequested()) app.RunFrame();
-    const int levels = static_cast<int>(list->levelDatas.size());
+    while (run.manager->CurrentGameState() != GameState::Menu && !run.app.QuitRequested()) run.app.RunFrame();
+    const int levels = static_cast<int>(run.list->levelDatas.size());
     double totalMillis = 0.0;
     double worstMillis = 0.0;
     int changes = 0;
@@ -159,8 +153,8 @@ void BM_LevelChange(benchmark::State& state) {
         const int index = changes % levels;
         engine::Prefs::SetInt(PlayerPrefKeys::LinearLevelIndex, index);
         const Clock::time_point start = Clock::now();
-        manager->RetryGameplay();
-        app.scene().FlushDestroyed();
+        run.manager->RetryGameplay();
+        run.app.scene().FlushDestroyed();
         const double millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         totalMillis += millis;
         worstMillis = std::max(worstMillis, millis);
