@@ -207,6 +207,18 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
     AddForceAtPosition(direction * (force * falloff), nearest, mode);
 }
 
+void Rigidbody::SetSleepThresholds(float linearSpeed, float angularSpeed) {
+    if (!std::isfinite(linearSpeed) || !std::isfinite(angularSpeed) || linearSpeed < 0.f ||
+        angularSpeed < 0.f) {
+        LogError("Rigidbody on ", gameObject().Path(), ": refused sleep thresholds ", linearSpeed, " and ",
+                 angularSpeed);
+        return;
+    }
+    sleepLinearSpeed_ = linearSpeed;
+    sleepAngularSpeed_ = angularSpeed;
+    if (body_) body_->setSleepingThresholds(linearSpeed, angularSpeed);
+}
+
 bool Rigidbody::IsSleeping() const {
     return body_ && body_->getActivationState() == ISLAND_SLEEPING;
 }
@@ -243,6 +255,7 @@ void Rigidbody::ApplyProperties() {
     body_->setCollisionFlags(flags);
     body_->updateInertiaTensor();
     body_->setDamping(DampingFor(drag_), DampingFor(angularDrag_));
+    body_->setSleepingThresholds(sleepLinearSpeed_, sleepAngularSpeed_);
     if (dynamic && useGravity_) {
         body_->setFlags(body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body_->setGravity(ToBt(world_->Gravity()));

@@ -26,6 +26,10 @@ enum class ForceMode {
 
 class Rigidbody final : public Component {
 public:
+    // Dice outcomes depend on when bodies fall asleep: these stay the same for every body by default.
+    static constexpr float DefaultSleepLinearSpeed = 0.8f;
+    static constexpr float DefaultSleepAngularSpeed = 1.f;
+
     Rigidbody();
     ~Rigidbody() override;
 
@@ -61,6 +65,11 @@ public:
     void AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier = 0.f,
                            ForceMode mode = ForceMode::Force);
 
+    // A body slower than both speeds (units and radians per second) for the engine's rest time sleeps.
+    float SleepLinearSpeed() const { return sleepLinearSpeed_; }
+    float SleepAngularSpeed() const { return sleepAngularSpeed_; }
+    void SetSleepThresholds(float linearSpeed, float angularSpeed);
+
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
@@ -94,6 +103,8 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool centerOfMassSet_ = false;
+    float sleepLinearSpeed_ = DefaultSleepLinearSpeed;
+    float sleepAngularSpeed_ = DefaultSleepAngularSpeed;
     Vec3 centerOfMass_{0.f};
     Vec3 velocity_{0.f};  // kept while the body is outside the world
     Vec3 angularVelocity_{0.f};

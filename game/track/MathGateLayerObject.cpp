@@ -5,7 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/MeshCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ShardMeshes.h"
@@ -54,11 +54,16 @@ void MathGateLayerObject::AddFragmentBody(engine::GameObject& fragment) {
     if (!body) body = fragment.AddComponent<engine::Rigidbody>();
     body->SetMass(0.1f);
     body->SetIsKinematic(true);
+    // Shattered fragments only settle visibly, so they sleep sooner than gameplay bodies.
+    body->SetSleepThresholds(FragmentSleepLinearSpeed, FragmentSleepAngularSpeed);
     const engine::MeshRenderer* renderer = fragment.GetComponent<engine::MeshRenderer>();
-    if (renderer && renderer->GetMesh() && !fragment.GetComponent<engine::MeshCollider>()) {
-        auto* shape = fragment.AddComponent<engine::MeshCollider>();
-        shape->SetConvex(true);
-        shape->SetMesh(std::make_shared<const engine::MeshData>(renderer->GetMesh()->Data()));
+    if (renderer && renderer->GetMesh() && !fragment.GetComponent<engine::Collider>()) {
+        // A box around the shard: thin flat pieces land and rest the same as their hull would, at
+        // half the cost of a hull against the road's triangles.
+        const engine::Bounds& bounds = renderer->GetMesh()->LocalBounds();
+        auto* shape = fragment.AddComponent<engine::BoxCollider>();
+        shape->SetCenter(bounds.center);
+        shape->SetSize(bounds.Size());
     }
     rbs.emplace_back(body);
 }

@@ -16,6 +16,8 @@ class MathGateLayerObject final : public engine::Component {
 public:
     static constexpr float FragmentLifetime = 5.f;
     static constexpr const char* FragmentHolderSuffix = "_root";
+    static constexpr float FragmentSleepLinearSpeed = 1.5f;
+    static constexpr float FragmentSleepAngularSpeed = 2.f;
 
     // How finely an empty holder's slab is cut: two fragments per cell.
     int fragmentColumns = 3;

@@ -35,10 +35,18 @@ private:
 TEST_F(LayerCollisionMatrixTest, ProjectFile_GameLayersAtTheirIndices_TrackTriggersMeetOnlyThePlayer) {
     ASSERT_TRUE(LayerCollisionMatrix::LoadProjectFile(RUNNER_CONTENT_DIR "/physics/layers.json"));
     EXPECT_TRUE(errors.empty());
-    const std::vector<std::pair<const char*, int>> indices = {
-        {"Default", 0},       {"UI", 5},         {"MathGate", 6},           {"Obstacle", 7},
-        {"MainPlayer", 8},    {"Enemy", 9},      {"ProjectileBlocker", 10}, {"PreEndingBreakable", 11},
-        {"MiniGameItem", 12}, {"BoostArea", 13}, {"MinigameMultiplier", 14}};
+    const std::vector<std::pair<const char*, int>> indices = {{"Default", 0},
+                                                              {"UI", 5},
+                                                              {"MathGate", 6},
+                                                              {"Obstacle", 7},
+                                                              {"MainPlayer", 8},
+                                                              {"Enemy", 9},
+                                                              {"ProjectileBlocker", 10},
+                                                              {"PreEndingBreakable", 11},
+                                                              {"MiniGameItem", 12},
+                                                              {"BoostArea", 13},
+                                                              {"MinigameMultiplier", 14},
+                                                              {"Debris", 15}};
     for (const auto& [name, index] : indices) EXPECT_EQ(Layers::NameToLayer(name), index) << name;
     EXPECT_EQ(Layers::NameToLayer("NoSuchLayer"), -1);
 
@@ -56,6 +64,13 @@ TEST_F(LayerCollisionMatrixTest, ProjectFile_GameLayersAtTheirIndices_TrackTrigg
     EXPECT_TRUE(meets("MiniGameItem", "Default")) << "thrown dice land on the ground";
     EXPECT_TRUE(meets("MiniGameItem", "MainPlayer"));
     EXPECT_FALSE(meets("MathGate", "MiniGameItem")) << "a die hovering in its gate raises nothing";
+    EXPECT_FALSE(meets("Debris", "Debris")) << "shattered shards fly through each other";
+    for (int layer = 0; layer < Layers::Count; ++layer) {
+        if (layer == Layers::NameToLayer("Debris") || layer == Layers::NameToLayer("TransparentFX")) continue;
+        EXPECT_EQ(m.Collides(Layers::NameToLayer("Debris"), layer),
+                  m.Collides(Layers::NameToLayer("TransparentFX"), layer))
+            << "debris meets the rest of the world as other effects do: " << Layers::LayerToName(layer);
+    }
     for (int layer = 0; layer < Layers::Count; ++layer)
         EXPECT_FALSE(m.Collides(Layers::NameToLayer("UI"), layer));
     EXPECT_EQ(m.Mask(Layers::NameToLayer("ProjectileBlocker")), 0u);

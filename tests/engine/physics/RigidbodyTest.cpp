@@ -220,6 +220,8 @@ TEST_F(PhysicsTest, NonFiniteInput_IsRefusedAndLeavesTheBodyAlone) {
         {"mass", [&] { rb->SetMass(nan); }},
         {"zero mass", [&] { rb->SetMass(0.f); }},
         {"drag", [&] { rb->SetDrag(-1.f); }},
+        {"sleep thresholds", [&] { rb->SetSleepThresholds(nan, 1.f); }},
+        {"negative sleep threshold", [&] { rb->SetSleepThresholds(1.f, -1.f); }},
         {"centre of mass",
          [&] {
              rb->SetCenterOfMass({nan, 0.f, 0.f});
@@ -249,6 +251,7 @@ TEST_F(PhysicsTest, NonFiniteInput_IsRefusedAndLeavesTheBodyAlone) {
     Step(10);
     EXPECT_NEAR(rb->Velocity().x, 1.f, 1e-4f);
     EXPECT_EQ(rb->Mass(), 1.f);
+    EXPECT_EQ(rb->SleepAngularSpeed(), Rigidbody::DefaultSleepAngularSpeed);
     EXPECT_EQ(box->GetComponent<BoxCollider>()->Size(), Vec3(1.f));
     EXPECT_TRUE(math::IsFinite(box->transform().Position()));
     EXPECT_NEAR(box->transform().Position().x, 0.2f, 1e-3f);
@@ -265,6 +268,21 @@ TEST_F(PhysicsTest, RestingBody_FallsAsleep_AndWakesWhenPushed) {
     EXPECT_FALSE(rb->IsSleeping());
     Step(5);
     EXPECT_GT(box->transform().Position().z, 0.1f);
+}
+
+TEST_F(PhysicsTest, SlowBody_SleepsOnlyUnderItsOwnThresholds_WhichAKinematicSwitchKeeps) {
+    // Drifting at 1 unit/s in zero gravity: above the default linear threshold, under a raised one.
+    GameObject* a = Box("Default", {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f});
+    GameObject* b = Box("Raised", {0.f, 0.f, 5.f}, {1.f, 1.f, 1.f});
+    Rigidbody* standard = Body(a, false);
+    Rigidbody* raised = Body(b, false, true);
+    raised->SetSleepThresholds(1.5f, 2.f);
+    raised->SetIsKinematic(false);
+    for (Rigidbody* rb : {standard, raised}) rb->SetVelocity({1.f, 0.f, 0.f});
+    Step(150);
+    EXPECT_FALSE(standard->IsSleeping());
+    EXPECT_TRUE(raised->IsSleeping()) << "three seconds under its thresholds";
+    EXPECT_FLOAT_EQ(standard->SleepLinearSpeed(), Rigidbody::DefaultSleepLinearSpeed);
 }
 
 TEST_F(PhysicsTest, Drag_SlowsABody) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "game/track/MathGateLayerObjectContainer.h"
@@ -109,6 +111,36 @@ TEST_F(MathGateSubLayeredTest, FragmentsFlyFreeAndAreRemovedAfterFiveSeconds) {
     world.Step(5 * 60);
     world.scene.FlushDestroyed();
     EXPECT_EQ(lane.ActiveContainer()->transform().Find("Layer4_root"), nullptr);
+}
+
+TEST_F(MathGateSubLayeredTest, ShardsPassThroughEachOther_LandOnTheRoad_AndFallAsleep) {
+    engine::GameObject* road = world.scene.CreateGameObject("Road");
+    road->transform().SetPosition({0.f, -0.5f, 0.f});
+    road->AddComponent<engine::BoxCollider>()->SetSize({40.f, 1.f, 40.f});
+    // The shipped burst, which drops the shards close by.
+    world.configs.MathGateLayeredExplosionForce = 3.f;
+    world.configs.MathGateLayeredExplosionRadius = 4.f;
+    world.configs.MathGateLayeredExplosionUpwardModifier = 0.6f;
+    MathGateSubLayered& lane = LayeredLane(25.f);
+    const auto& fragments = lane.ActiveContainer()->mathGateLayerObjects.back()->Fragments();
+    lane.IncreaseGateValue(25.f);
+    engine::PhysicsWorld& physics = world.scene.System<engine::PhysicsWorld>();
+    const auto collider = [](const engine::Handle<engine::Rigidbody>& rb) {
+        return rb->GetComponent<engine::Collider>();
+    };
+    world.Step(2);
+    // Neighbouring shards start touching along their cuts.
+    for (size_t i = 0; i < fragments.size(); ++i)
+        for (size_t j = i + 1; j < fragments.size(); ++j)
+            EXPECT_FALSE(physics.Touching(*collider(fragments[i]), *collider(fragments[j])))
+                << i << ", " << j;
+    world.Step(4 * 60);
+    int sleeping = 0;
+    for (const auto& fragment : fragments) {
+        EXPECT_GT(fragment->transform().Position().y, -0.1f) << "a shard fell through the road";
+        sleeping += fragment->IsSleeping();
+    }
+    EXPECT_GT(sleeping, static_cast<int>(fragments.size()) / 2) << "shards at rest stop costing steps";
 }
 
 TEST_F(MathGateSubLayeredTest, TheBarEmptiesWithTheShieldAndThenHides) {
