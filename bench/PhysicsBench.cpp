@@ -234,6 +234,34 @@ BENCHMARK(BM_StepShardsOnRoadMesh)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_StepPatrolTriggersOnRoadMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A fixed step of a level's kinematic bodies (dice in their slots, items waiting on the road): 60
+// standing still with a trigger each, 4 of them turning, and one die rolling on the ground.
+void BM_StepKinematicBodiesMostlyStill(benchmark::State& state) {
+    Time::Reset();
+    Scene scene;
+    AddBox(scene, {0.f, -0.5f, 0.f}, {40.f, 1.f, 200.f}, 0, false);
+    std::vector<Transform*> turning;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* item = AddBox(scene, {static_cast<float>(i % 6) - 3.f, 1.f, 3.f * static_cast<float>(i)},
+                                  {1.f, 1.f, 1.f}, ObstacleLayer, true);
+        item->transform().SetRotation(glm::angleAxis(0.3f * static_cast<float>(i), math::Up));
+        item->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        if (i % 15 == 0) turning.push_back(&item->transform());
+    }
+    auto* die = AddBox(scene, {0.f, 0.5f, 0.f}, {0.9f, 0.9f, 0.9f}, 0, false)->AddComponent<Rigidbody>();
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    float angle = 0.f;
+    int steps = 0;
+    for (auto _ : state) {
+        angle += 0.05f;
+        for (Transform* t : turning) t->SetRotation(glm::angleAxis(angle, math::Up));
+        if (++steps % 100 == 1) die->SetVelocity({1.f, 0.f, 3.f});
+        world.Step(Time::FixedDeltaTime);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepKinematicBodiesMostlyStill)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGrid.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -197,7 +198,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     PairFilter filter;
     ColliderGrid grid;
     ContactTracker contacts;
@@ -403,9 +404,11 @@ void PhysicsWorld::Impl::Sync() {
             }
             c->ComputeShapePose(c->shapePosition_, c->shapeRotation_);
             c->syncedVersion_ = ct.Version();
-            if (&ct != &t)
+            if (&ct != &t) {
                 rb->compound_->updateChildTransform(
                     c->childIndex_, bodyFrame().inverse() * ToBt(c->shapePosition_, c->shapeRotation_));
+                DynamicsWorld::ChildMoved(*rb->body_);
+            }
             Vec3 min, max;
             ShapeBox(*c, min, max);
             grid.Move(c->gridId_, min, max);
