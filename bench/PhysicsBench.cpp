@@ -1,6 +1,7 @@
 // The physics work of a frame in a level: projectile hit rays, a fixed step with bodies moving among
-// the level's colliders, the player's controller move, over boxes and over a road's triangles, and
-// a step with obstacle triggers sliding on the road.
+// the level's colliders, the player's controller move, over boxes and over a road's triangles, a
+// step with obstacle triggers sliding on the road, shattered gate shards on it and a level's mostly
+// still kinematic bodies.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,16 +9,21 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ShardMeshes.h"
 #include "engine/spline/RoadMeshGenerator.h"
 #include "engine/spline/Spline.h"
+#include "game/core/GameConfigs.h"
+#include "game/track/MathGateLayerObject.h"
 #include "tests/support/PhysicsBox.h"
 
 namespace {
@@ -231,6 +237,49 @@ void BM_StepShardsOnRoadMesh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StepShardsOnRoadMesh)->Unit(benchmark::kMicrosecond);
+
+// A shield layer of the shipped layered gate (its slab, its fragment holder on the project's layer
+// table, the shipped burst), shattered over the road piece and built again every 5 s as a level's
+// next gate would be: the game's own fragments, against the 18 hull pieces above.
+void BM_StepShatteredGateLayerOnRoadMesh(benchmark::State& state) {
+    Time::Reset();
+    LayerCollisionMatrix::LoadProjectFile(RUNNER_CONTENT_DIR "/physics/layers.json");
+    GameConfigs configs;
+    configs.Initialize();
+    configs.MathGateLayeredExplosionForce = 3.f;
+    configs.MathGateLayeredExplosionRadius = 4.f;
+    configs.MathGateLayeredExplosionUpwardModifier = 0.6f;
+    Scene scene;
+    AddRoadMesh(scene);
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    GameObject* shield = nullptr;
+    const auto shatter = [&] {
+        if (shield) scene.Destroy(shield);
+        scene.FlushDestroyed();
+        shield = scene.CreateGameObject("Shield");
+        shield->transform().SetPosition({0.f, 1.1f, 10.f});
+        GameObject* layer = scene.CreateGameObject("Layer", &shield->transform());
+        layer->AddComponent<MeshRenderer>()->size = {3.7f, 1.75f, 0.08f};
+        scene.CreateGameObject("Layer_root", &shield->transform())->SetLayer(Layers::NameToLayer("Debris"));
+        auto* slab = layer->AddComponent<MathGateLayerObject>();
+        slab->Initialize(true);
+        slab->DemolishFeedback();
+    };
+    shatter();
+    int steps = 0;
+    for (auto _ : state) {
+        world.Step(Time::FixedDeltaTime);
+        if (++steps % 250 == 0) {
+            state.PauseTiming();
+            shatter();
+            state.ResumeTiming();
+        }
+    }
+    scene.Clear();
+    LayerCollisionMatrix::Default() = LayerCollisionMatrix();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepShatteredGateLayerOnRoadMesh)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_StepPatrolTriggersOnRoadMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
