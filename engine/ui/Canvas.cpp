@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
@@ -53,7 +54,15 @@ void Canvas::OnRendererDisable() {
 
 bool Canvas::IsRootCanvas() const {
     const Transform* parent = transform().Parent();
-    return !parent || !parent->gameObject().GetComponentInParent<Canvas>(true);
+    if (!parent) return true;
+    // A canvas above can only come or go with a change of the tree's shape, which the top object's
+    // hierarchy version tells; the walk up is asked for several times a frame.
+    const Transform* top = parent;
+    while (top->Parent()) top = top->Parent();
+    if (top != rootCheck_.top || top->HierarchyVersion() != rootCheck_.version) {
+        rootCheck_ = {top, top->HierarchyVersion(), !parent->gameObject().GetComponentInParent<Canvas>(true)};
+    }
+    return rootCheck_.isRoot;
 }
 
 float Canvas::ScaleFactor() const {
@@ -119,12 +128,9 @@ void Canvas::UpdateLayout() {
         nodesVersion_ = transform().HierarchyVersion();
         lastPass_ = 0;
     }
-    // The rectangles' fields are the one read a still pass cannot skip; ask for them early, as
-    // they lie all over the heap.
-    constexpr size_t Ahead = 4;
+    constexpr size_t Ahead = 16;
     for (size_t i = 0; i < nodes_.size(); ++i) {
-        if (i + Ahead < nodes_.size() && nodes_[i + Ahead].rect)
-            __builtin_prefetch(&nodes_[i + Ahead].rect->anchorMin);
+        if (i + Ahead < nodes_.size()) Prefetch(nodes_[i + Ahead]);
         Node& node = nodes_[i];
         LayOut(node, node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr);
     }
@@ -140,6 +146,16 @@ void Canvas::UpdateLayout() {
     // Handed back, so that the next pass fills it without allocating (unless a transition laid out again).
     refresh.clear();
     if (pendingRefresh_.empty()) pendingRefresh_.swap(refresh);
+}
+
+void Canvas::Prefetch(const Node& node) {
+    // The components' fields are what a still pass cannot skip reading, and they lie all over the
+    // heap: ask for them a few nodes early.
+    const RectTransform::Parts& parts = node.parts;
+    if (node.rect) __builtin_prefetch(&node.rect->anchorMin);
+    if (parts.graphic) __builtin_prefetch(&parts.graphic->raycastTarget);
+    if (parts.group) __builtin_prefetch(&parts.group->alpha);
+    if (!parts.selectables.empty()) __builtin_prefetch(&parts.selectables.front()->interactable);
 }
 
 void Canvas::CollectNodes(Transform& object, int parent) {
@@ -158,18 +174,19 @@ void Canvas::CollectNodes(Transform& object, int parent) {
 
 void Canvas::LayOut(Node& node, const Node* parent) {
     if (!parent) {
-        node.touched = node.moved = node.transform->SubtreeLocalVersion() > lastPass_;
+        node.touched = node.transform->SubtreeLocalVersion() > lastPass_;
+        // The root is the origin of the element matrices: whatever it does, they hold.
+        node.moved = !node.posed;
+        node.posed = true;
         node.area = node.rect->GetRect();
         node.groups = {};
     } else {
         // Below an untouched parent nothing was set; the transforms need reading only along paths
         // where something was.
         node.touched = parent->touched && node.transform->SubtreeLocalVersion() > lastPass_;
-        node.moved = parent->moved || node.touched;
         node.groups = parent->groups;
-        Place(node, *parent);
+        UpdateMatrices(node, *parent, Place(node, *parent));
     }
-    if (node.moved) node.matrixStale = true;
     const RectTransform::Parts& parts = node.parts;
     if (parts.group && parts.group->Enabled()) node.groups.Combine(*parts.group);
     if (refreshControls_)
@@ -185,26 +202,46 @@ void Canvas::LayOut(Node& node, const Node* parent) {
         Emit(node, *graphic, parts, raycast);
 }
 
-void Canvas::Place(Node& node, const Node& parent) {
+bool Canvas::Place(Node& node, const Node& parent) {
     RectTransform* rt = node.rect;
     if (!rt) {
         node.area = parent.area;
-        return;
+        return false;
     }
     const Placement placement{rt->anchorMin, rt->anchorMax,        rt->pivot,
                               rt->sizeDelta, rt->anchoredPosition, parent.area};
-    // Unchanged inputs over a transform nobody set: the last pass's position still holds.
-    if (node.placed && !node.touched && placement == node.placement) return;
+    // Unchanged inputs over a transform nobody set: the last pass's position still holds. Compared
+    // bit for bit, which is cheaper and only errs towards placing again (0 against -0).
+    if (node.placed && !node.touched && std::memcmp(&placement, &node.placement, sizeof placement) == 0)
+        return false;
     node.placement = placement;
     node.placed = true;
     if (!parent.rect) {
         node.area =
             RectTransform::ComputeRect(parent.area, rt->anchorMin, rt->anchorMax, rt->pivot, rt->sizeDelta);
-        return;
+        return false;
     }
     const uint64_t version = node.transform->Version();
     node.area = rt->PlaceInParentRect(parent.area);
-    if (node.transform->Version() != version) node.moved = true;
+    return node.transform->Version() != version;
+}
+
+void Canvas::UpdateMatrices(Node& node, const Node& parent, bool placedTransform) {
+    node.moved = parent.moved || !node.posed;
+    // Local values can only differ where something was set since the last pass.
+    if (node.touched || placedTransform || !node.posed) {
+        const Transform& t = *node.transform;
+        const Pose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        if (!node.posed || pose != node.pose) {
+            node.pose = pose;
+            node.posed = true;
+            node.moved = true;
+        }
+    }
+    if (!node.moved) return;
+    node.rootFromLocal =
+        parent.rootFromLocal * math::TRS(node.pose.position, node.pose.rotation, node.pose.scale);
+    node.hasInverse = false;
 }
 
 void Canvas::Emit(Node& node, Graphic& graphic, const RectTransform::Parts& parts, bool raycast) {
@@ -220,11 +257,6 @@ void Canvas::Emit(Node& node, Graphic& graphic, const RectTransform::Parts& part
     Element& e = elements_[k];
     Shadow* shadow = parts.shadow && parts.shadow->Enabled() ? parts.shadow : nullptr;
     if (e.shadow.Get() != shadow) e.shadow = shadow;
-    if (node.matrixStale) {
-        node.rootFromLocal = rootInverse_ * node.transform->LocalToWorldMatrix();
-        node.matrixStale = false;
-        node.hasInverse = false;
-    }
     if (raycast && !node.hasInverse) {
         node.localFromRoot = glm::affineInverse(node.rootFromLocal);
         node.hasInverse = true;
@@ -260,15 +292,17 @@ Graphic* Canvas::Raycast(const Vec2& screenPoint) const {
     const bool world = renderMode == RenderMode::WorldSpace;
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const Element& e = *it;
-        Graphic* graphic = e.graphic.Get();
-        if (!e.raycast || !graphic || !graphic->IsActiveAndEnabled()) continue;
+        if (!e.raycast) continue;
         const Vec3 o = Point(e.localFromRoot, origin);
         const Vec3 d = Direction(e.localFromRoot, direction);
         if (std::fabs(d.z) <= 1e-6f * glm::length(d)) continue;  // edge-on
         const float t = -o.z / d.z;
         if (world && t < 0.f) continue;  // behind the camera
         const Vec3 p = o + d * t;
-        if (graphic->HitTest(e.rect, Vec2(p))) return graphic;
+        // Only the elements under the point are looked up (the graphics lie all over the heap).
+        if (!e.rect.Contains(Vec2(p))) continue;
+        Graphic* graphic = e.graphic.Get();
+        if (graphic && graphic->IsActiveAndEnabled() && graphic->HitTest(e.rect, Vec2(p))) return graphic;
     }
     return nullptr;
 }

@@ -91,6 +91,13 @@ private:
         Rect parentArea;
         friend bool operator==(const Placement&, const Placement&) = default;
     };
+    // A transform's local values, so that a node set to what it already held moves nothing below it.
+    struct Pose {
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+        friend bool operator==(const Pose&, const Pose&) = default;
+    };
     struct Node {
         Transform* transform = nullptr;
         RectTransform* rect = nullptr;  // nullptr for an object without one
@@ -98,13 +105,14 @@ private:
         RectTransform::Parts parts;  // a copy, so that a pass reads the rectangle's fields only
         Rect area;                   // this pass's rectangle (the parent's for an object without one)
         CanvasGroup::State groups;
-        // Whether a local value was set in this subtree since the last pass, and whether the element
-        // matrices are stale (this or a transform above it moved); set each pass.
+        // Whether a local value was set in this subtree since the last pass, and whether this or a
+        // transform between it and the root moved (its matrices are made again); set each pass.
         bool touched = true;
         bool moved = true;
         bool placed = false;  // `placement` holds what the last pass placed from
         Placement placement;
-        bool matrixStale = true;  // moved since the matrices were last made
+        bool posed = false;  // `pose` holds the local values rootFromLocal was made from
+        Pose pose;
         bool hasInverse = false;
         Mat4 rootFromLocal{1.f};
         Mat4 localFromRoot{1.f};
@@ -113,8 +121,13 @@ private:
     // The tree in walk order (parents before children, active objects only), found again only when
     // the tree's shape changes; each pass then runs down this list instead of the objects.
     void CollectNodes(Transform& node, int parent);
+    static void Prefetch(const Node& node);
     void LayOut(Node& node, const Node* parent);
-    void Place(Node& node, const Node& parent);
+    // Whether it set the node's transform.
+    bool Place(Node& node, const Node& parent);
+    // Matrices relative to the root, made down the tree from local values: the root's own motion
+    // (a camera canvas following its camera) leaves them as they are.
+    void UpdateMatrices(Node& node, const Node& parent, bool placedTransform);
     void Emit(Node& node, Graphic& graphic, const RectTransform::Parts& parts, bool raycast);
     // What the graphic's material adds: its colour as a tint and, with "_ShineLocation", a band of
     // light across the graphic.
@@ -126,6 +139,13 @@ private:
     void FlushWorld(RenderQueue& queue);
     bool RayInRoot(const Vec2& screenPoint, Vec3& origin, Vec3& direction) const;
 
+    // The last answer of IsRootCanvas and the tree it was given for.
+    struct RootCheck {
+        const Transform* top = nullptr;
+        uint64_t version = 0;
+        bool isRoot = true;
+    };
+    mutable RootCheck rootCheck_;
     std::vector<Node> nodes_;
     uint64_t nodesVersion_ = 0;  // the root's hierarchy version when nodes_ was collected
     uint64_t lastPass_ = 0;      // Transform::LatestVersion() at the end of the last pass

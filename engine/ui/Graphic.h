@@ -34,7 +34,8 @@ public:
     virtual void Populate(const Rect& rect, std::vector<UIQuad>& out) = 0;
     // Natural size for layout groups (a sprite's pixels, a text's extent); zero when it has none.
     virtual Vec2 PreferredSize() { return Vec2(0.f); }
-    // Whether a point of the local space catches the pointer; the rectangle by default.
+    // Whether a point of the rectangle catches the pointer (the canvas asks only about points inside
+    // it); all of them by default.
     virtual bool HitTest(const Rect& rect, const Vec2& localPoint) const { return rect.Contains(localPoint); }
 
     // A colour multiplied into every quad, set by button and toggle colour transitions.

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() {
+    children_.clear();
     const auto& children = transform().Children();
     const std::vector<RectTransform*>& rects = RectTransform::Of(gameObject()).ChildRects();
     for (size_t i = 0; i < rects.size() && i < children.size(); ++i) {
@@ -18,14 +18,14 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!rt || !children[i]->gameObject().ActiveSelf()) continue;
         const LayoutElement* e = rt->GetParts().layoutElement;
         if (e && e->Enabled() && e->ignoreLayout) continue;
-        out.push_back(rt);
+        children_.push_back(rt);
     }
-    if (reverseArrangement) std::reverse(out.begin(), out.end());
-    return out;
+    if (reverseArrangement) std::reverse(children_.begin(), children_.end());
+    return children_;
 }
 
 void LayoutGroup::Arrange(const Rect& rect) {
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = LayoutChildren();
     if (children.empty()) return;
     const int a = Axis();
     const int c = 1 - a;
@@ -37,44 +37,43 @@ void LayoutGroup::Arrange(const Rect& rect) {
     const Vec2 align{anchor.x, 1.f - anchor.y};
 
     const size_t n = children.size();
-    std::vector<Vec2> current(n);
-    std::vector<float> minSize(n), preferred(n), flexible(n);
+    slots_.resize(n);
     float totalMin = 0.f, totalPreferred = 0.f, totalFlexible = 0.f;
     for (size_t i = 0; i < n; ++i) {
         RectTransform& child = *children[i];
-        current[i] =
+        Slot& s = slots_[i];
+        s.current =
             RectTransform::ComputeRect(rect, child.anchorMin, child.anchorMax, child.pivot, child.sizeDelta)
                 .Size();
         if (control[a]) {
-            minSize[i] = LayoutUtility::MinSize(child, a);
-            preferred[i] = LayoutUtility::PreferredSize(child, a);
-            flexible[i] = LayoutUtility::FlexibleSize(child, a);
+            s.minSize = LayoutUtility::MinSize(child, a);
+            s.preferred = LayoutUtility::PreferredSize(child, a);
+            s.flexible = LayoutUtility::FlexibleSize(child, a);
         } else {
-            minSize[i] = preferred[i] = current[i][a];
-            flexible[i] = 0.f;
+            s.minSize = s.preferred = s.current[a];
+            s.flexible = 0.f;
         }
-        if (expand[a]) flexible[i] = std::max(flexible[i], 1.f);
-        totalMin += minSize[i];
-        totalPreferred += preferred[i];
-        totalFlexible += flexible[i];
+        if (expand[a]) s.flexible = std::max(s.flexible, 1.f);
+        totalMin += s.minSize;
+        totalPreferred += s.preferred;
+        totalFlexible += s.flexible;
     }
     const float spacingTotal = spacing * float(n - 1);
     const float room = avail[a] - spacingTotal;
 
-    std::vector<float> slots(n);
     float used = spacingTotal;
-    for (size_t i = 0; i < n; ++i) {
+    for (Slot& s : slots_) {
         if (room < totalPreferred) {
             const float t = totalPreferred > totalMin
                                 ? math::Clamp01((room - totalMin) / (totalPreferred - totalMin))
                                 : 0.f;
-            slots[i] = minSize[i] + (preferred[i] - minSize[i]) * t;
+            s.size = s.minSize + (s.preferred - s.minSize) * t;
         } else if (totalFlexible > 0.f) {
-            slots[i] = preferred[i] + (room - totalPreferred) * flexible[i] / totalFlexible;
+            s.size = s.preferred + (room - totalPreferred) * s.flexible / totalFlexible;
         } else {
-            slots[i] = preferred[i];
+            s.size = s.preferred;
         }
-        used += slots[i];
+        used += s.size;
     }
 
     float along = (avail[a] - used) * align[a];
@@ -82,16 +81,17 @@ void LayoutGroup::Arrange(const Rect& rect) {
     const float start[2] = {padding.left, padding.top};
     for (size_t i = 0; i < n; ++i) {
         RectTransform& child = *children[i];
-        Vec2 size = current[i];
+        const Slot& s = slots_[i];
+        Vec2 size = s.current;
         Vec2 pos;
-        size[a] = control[a] ? slots[i] : current[i][a];
-        pos[a] = start[a] + along + (slots[i] - size[a]) * align[a];
+        size[a] = control[a] ? s.size : s.current[a];
+        pos[a] = start[a] + along + (s.size - size[a]) * align[a];
         if (control[c]) {
             const float minCross = LayoutUtility::MinSize(child, c);
             size[c] = expand[c] ? std::max(minCross, avail[c]) : LayoutUtility::PreferredSize(child, c);
         }
         pos[c] = start[c] + (avail[c] - size[c]) * align[c];
-        along += slots[i] + spacing;
+        along += s.size + spacing;
 
         child.anchorMin = child.anchorMax = Vec2(0.f, 1.f);
         child.sizeDelta = size;
@@ -100,7 +100,7 @@ void LayoutGroup::Arrange(const Rect& rect) {
 }
 
 Vec2 LayoutGroup::PreferredSize() {
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = LayoutChildren();
     const int a = Axis();
     const int c = 1 - a;
     const bool control[2] = {childControlWidth, childControlHeight};

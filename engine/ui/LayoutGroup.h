@@ -59,8 +59,18 @@ public:
     // Padding plus the children's preferred sizes and spacing along the axis; the largest across it.
     Vec2 PreferredSize();
 
-    // Active children that take part, in arrangement order.
-    std::vector<RectTransform*> LayoutChildren() const;
+    // Active children that take part, in arrangement order; valid until the next call.
+    const std::vector<RectTransform*>& LayoutChildren();
+
+private:
+    // What one child asks for along the axis, and the size it had before.
+    struct Slot {
+        Vec2 current{0.f};
+        float minSize = 0.f, preferred = 0.f, flexible = 0.f, size = 0.f;
+    };
+    // Kept between passes, so that arranging allocates nothing.
+    std::vector<RectTransform*> children_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace engine

@@ -53,38 +53,54 @@ void UIEventSystem::Register(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
     canvas.registration_ = ++nextRegistration_;
     canvases_.push_back(&canvas);
+    sorted_.clear();
 }
 
 void UIEventSystem::Unregister(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    sorted_.clear();
+}
+
+void UIEventSystem::SortCanvases() const {
+    // Sorting orders are fields anyone may set, so the order is checked on every use; it is nearly
+    // always still right, and then checking is all it costs.
+    const auto topmostFirst = [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+        return a->registration_ > b->registration_;
+    };
+    if (sorted_.size() != canvases_.size()) sorted_.assign(canvases_.begin(), canvases_.end());
+    if (!std::is_sorted(sorted_.begin(), sorted_.end(), topmostFirst))
+        std::sort(sorted_.begin(), sorted_.end(), topmostFirst);
 }
 
 std::vector<Canvas*> UIEventSystem::SortedCanvases() const {
+    SortCanvases();
     std::vector<Canvas*> sorted;
-    for (Canvas* c : canvases_)
+    for (Canvas* c : sorted_)
         if (c->IsRootCanvas()) sorted.push_back(c);
-    std::sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
-        return a->registration_ > b->registration_;
-    });
     return sorted;
 }
 
 void UIEventSystem::AssignOverlayOrders() {
-    const std::vector<Canvas*> sorted = SortedCanvases();
+    SortCanvases();
     // Bottom first: equal sorting orders get consecutive overlay orders in registration order.
     int rank = 0;
-    for (size_t i = sorted.size(); i-- > 0;) {
-        Canvas& c = *sorted[i];
-        rank = i + 1 < sorted.size() && sorted[i + 1]->sortingOrder == c.sortingOrder ? rank + 1 : 0;
+    const Canvas* below = nullptr;
+    for (auto it = sorted_.rbegin(); it != sorted_.rend(); ++it) {
+        Canvas& c = **it;
+        if (!c.IsRootCanvas()) continue;
+        rank = below && below->sortingOrder == c.sortingOrder ? rank + 1 : 0;
+        below = &c;
         const int order = std::clamp(c.sortingOrder, -(1 << 22), 1 << 22);
         c.overlayOrder_ = order * 256 + std::min(rank, 255);
     }
 }
 
 Graphic* UIEventSystem::RaycastUI(const Vec2& screenPoint) const {
-    for (Canvas* canvas : SortedCanvases())
-        if (Graphic* hit = canvas->Raycast(screenPoint)) return hit;
+    SortCanvases();
+    for (Canvas* canvas : sorted_)
+        if (canvas->IsRootCanvas())
+            if (Graphic* hit = canvas->Raycast(screenPoint)) return hit;
     return nullptr;
 }
 
@@ -238,17 +254,18 @@ void UIEventSystem::Route(std::span<const Touch> touches, const Vec2& primaryPos
 
 void UIEventSystem::ProcessInput() {
     // Control transitions run game code, which may switch canvases off.
-    const std::vector<Handle<Canvas>> canvases(canvases_.begin(), canvases_.end());
-    for (const Handle<Canvas>& handle : canvases) {
+    laidOut_.assign(canvases_.begin(), canvases_.end());
+    for (const Handle<Canvas>& handle : laidOut_) {
         Canvas* canvas = handle.Get();
         if (!canvas) continue;
         canvas->refreshControls_ = true;
         canvas->UpdateLayout();
         canvas->refreshControls_ = false;
     }
-    std::vector<Touch> touches(size_t(std::max(Input::TouchCount(), 0)));
-    for (size_t i = 0; i < touches.size(); ++i) touches[i] = Input::GetTouch(int(i));
-    Route(touches, Input::PointerPosition());
+    laidOut_.clear();
+    touches_.resize(size_t(std::max(Input::TouchCount(), 0)));
+    for (size_t i = 0; i < touches_.size(); ++i) touches_[i] = Input::GetTouch(int(i));
+    Route(touches_, Input::PointerPosition());
 }
 
 }  // namespace engine

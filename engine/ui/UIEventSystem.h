@@ -90,7 +90,14 @@ private:
     static GameObject* ReceiverOf(Graphic& hit);
     static void Send(GameObject* target, Hook hook, const PointerEventData& data);
 
-    std::vector<Canvas*> canvases_;
+    // Brings sorted_ up to date.
+    void SortCanvases() const;
+
+    std::vector<Canvas*> canvases_;        // in registration order, the order they are laid out in
+    mutable std::vector<Canvas*> sorted_;  // the same topmost first; emptied when the list changes
+    // Kept between frames, so that routing allocates nothing.
+    std::vector<Handle<Canvas>> laidOut_;
+    std::vector<Touch> touches_;
     std::vector<PointerState> pointers_;
     Handle<Selectable> selected_;
     WorldRaycaster worldRaycaster_;

@@ -163,10 +163,16 @@ TEST_F(UITest, CameraCanvasSitsInFrontOfItsCameraAndDrawsLikeTheOverlay) {
                                                                          camera, local));
     EXPECT_NEAR(local.x, 0.f, 0.01f);
     EXPECT_NEAR(local.y, 0.f, 0.01f);
-    RenderQueue queue;
-    canvas->Submit(queue);
-    ASSERT_EQ(queue.Overlay().size(), 1u);
-    EXPECT_NEAR(queue.Overlay()[0].corners[0].x, 740.f, 1e-3f);
+    // The canvas follows its camera: the element moves in the world and stays put on the screen.
+    for (const Vec3 cameraPosition : {Vec3(0.f, 10.f, -5.f), Vec3(3.f, 12.f, 40.f)}) {
+        cameraObject->transform().SetPosition(cameraPosition);
+        RenderQueue queue;
+        canvas->Submit(queue);
+        ASSERT_EQ(queue.Overlay().size(), 1u);
+        EXPECT_NEAR(queue.Overlay()[0].corners[0].x, 740.f, 1e-3f);
+        EXPECT_NEAR(image->transform().Position().z, cameraPosition.z + 10.f, 1e-3f);
+        EXPECT_EQ(Events().RaycastUI({840.f, 560.f}), image);
+    }
 }
 
 TEST_F(UITest, ScreenPointConversionCanFail) {

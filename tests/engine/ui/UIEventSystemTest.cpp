@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,27 @@ TEST_F(PointerRouting, HigherSortingOrderCanvasIsOnTop) {
     popup->sortingOrder = -5;
     Tap({540.f, 960.f});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Popup", "Below"}));
+}
+
+// Whether a canvas is a root follows the objects above it as they gain and lose canvases.
+TEST_F(PointerRouting, CanvasUnderAnotherCanvasIsOneOfItsElements) {
+    GameObject* holder = scene.CreateGameObject("Holder");
+    GameObject* innerObject = scene.CreateGameObject("Inner", &holder->transform());
+    auto* inner = innerObject->AddComponent<Canvas>();
+    const auto routed = [this](const Canvas* c) {
+        const std::vector<Canvas*> roots = Events().SortedCanvases();
+        return std::find(roots.begin(), roots.end(), c) != roots.end();
+    };
+    EXPECT_TRUE(routed(inner));
+    auto* outer = holder->AddComponent<Canvas>();
+    EXPECT_TRUE(routed(outer));
+    EXPECT_FALSE(routed(inner));
+    scene.DestroyImmediate(outer);
+    EXPECT_TRUE(routed(inner));
+    innerObject->transform().SetParent(&canvasObject->transform());
+    EXPECT_FALSE(routed(inner));
+    innerObject->transform().SetParent(nullptr);
+    EXPECT_TRUE(routed(inner));
 }
 
 TEST_F(PointerRouting, ClickNeedsTheReleaseOverTheSameReceiver) {
