@@ -119,15 +119,16 @@ void Canvas::UpdateLayout() {
         elementNodes_.clear();
         return;
     }
-    RectTransform& rt = RectTransform::Of(gameObject());
-    PlaceRoot(rt);
-    rootInverse_ = glm::inverse(transform().LocalToWorldMatrix());
     if (transform().HierarchyVersion() != nodesVersion_) {
+        RectTransform::Of(gameObject());  // should something have taken the root's away
         nodes_.clear();
         CollectNodes(transform(), -1);
+        matrices_.assign(nodes_.size(), NodeMatrices{});
         nodesVersion_ = transform().HierarchyVersion();
         lastPass_ = 0;
     }
+    PlaceRoot(*nodes_.front().rect);
+    rootInverse_ = glm::inverse(transform().LocalToWorldMatrix());
     constexpr size_t Ahead = 16;
     for (size_t i = 0; i < nodes_.size(); ++i) {
         if (i + Ahead < nodes_.size()) Prefetch(nodes_[i + Ahead]);
@@ -227,43 +228,51 @@ bool Canvas::Place(Node& node, const Node& parent) {
 }
 
 void Canvas::UpdateMatrices(Node& node, const Node& parent, bool placedTransform) {
+    NodeMatrices& m = matrices_[size_t(&node - nodes_.data())];
     node.moved = parent.moved || !node.posed;
     // Local values can only differ where something was set since the last pass.
     if (node.touched || placedTransform || !node.posed) {
         const Transform& t = *node.transform;
         const Pose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-        if (!node.posed || pose != node.pose) {
-            node.pose = pose;
+        if (!node.posed || pose != m.pose) {
+            m.pose = pose;
             node.posed = true;
             node.moved = true;
         }
     }
     if (!node.moved) return;
-    node.rootFromLocal =
-        parent.rootFromLocal * math::TRS(node.pose.position, node.pose.rotation, node.pose.scale);
-    node.hasInverse = false;
+    m.rootFromLocal = matrices_[size_t(node.parent)].rootFromLocal *
+                      math::TRS(m.pose.position, m.pose.rotation, m.pose.scale);
+    m.hasInverse = false;
 }
 
 void Canvas::Emit(Node& node, Graphic& graphic, const RectTransform::Parts& parts, bool raycast) {
     const size_t index = size_t(&node - nodes_.data());
     const size_t k = emitted_++;
-    // The same element as in the last pass keeps its handles; only a changed list makes new ones.
+    // The same element as in the last pass keeps its handles and matrices; only a changed list makes
+    // new ones.
+    bool stale = node.moved;
     if (k >= elements_.size() || elementNodes_[k] != index || elements_[k].graphic.Get() != &graphic) {
         elements_.resize(k);
         elementNodes_.resize(k);
         elements_.emplace_back().graphic = &graphic;
         elementNodes_.push_back(index);
+        stale = true;
     }
     Element& e = elements_[k];
     Shadow* shadow = parts.shadow && parts.shadow->Enabled() ? parts.shadow : nullptr;
     if (e.shadow.Get() != shadow) e.shadow = shadow;
-    if (raycast && !node.hasInverse) {
-        node.localFromRoot = glm::affineInverse(node.rootFromLocal);
-        node.hasInverse = true;
+    if (raycast && !matrices_[index].hasInverse) {
+        NodeMatrices& m = matrices_[index];
+        m.localFromRoot = glm::affineInverse(m.rootFromLocal);
+        m.hasInverse = true;
+        stale = true;
+    }
+    if (stale) {
+        e.rootFromLocal = matrices_[index].rootFromLocal;
+        e.localFromRoot = matrices_[index].localFromRoot;
     }
     e.rect = node.area;
-    e.rootFromLocal = node.rootFromLocal;
-    e.localFromRoot = node.localFromRoot;
     e.alpha = node.groups.alpha;
     e.raycast = raycast;
 }

@@ -110,8 +110,11 @@ private:
         bool touched = true;
         bool moved = true;
         bool placed = false;  // `placement` holds what the last pass placed from
+        bool posed = false;   // the node's matrices hold the pose they were made from
         Placement placement;
-        bool posed = false;  // `pose` holds the local values rootFromLocal was made from
+    };
+    // Kept apart from the nodes, which every pass runs through: only moved and shown nodes read these.
+    struct NodeMatrices {
         Pose pose;
         bool hasInverse = false;
         Mat4 rootFromLocal{1.f};
@@ -147,8 +150,9 @@ private:
     };
     mutable RootCheck rootCheck_;
     std::vector<Node> nodes_;
-    uint64_t nodesVersion_ = 0;  // the root's hierarchy version when nodes_ was collected
-    uint64_t lastPass_ = 0;      // Transform::LatestVersion() at the end of the last pass
+    std::vector<NodeMatrices> matrices_;  // one for each node
+    uint64_t nodesVersion_ = 0;           // the root's hierarchy version when nodes_ was collected
+    uint64_t lastPass_ = 0;               // Transform::LatestVersion() at the end of the last pass
     std::vector<Element> elements_;
     std::vector<size_t> elementNodes_;  // the node of each element, so that a pass can update in place
     size_t emitted_ = 0;

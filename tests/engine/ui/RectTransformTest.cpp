@@ -278,6 +278,16 @@ TEST_F(UITest, ElementsFollowTransformsSetAboveThemWhileShownOrHidden) {
     EXPECT_EQ(Events().RaycastUI(centre + Vec2(100.f, 0.f)), image);
     ASSERT_EQ(canvas->Elements().size(), 1u);
     EXPECT_NEAR(canvas->Elements()[0].rootFromLocal[0][0], 1.f, 1e-6f);
+
+    // Moved while drawn but not catching the pointer: it catches it where it now is.
+    image->raycastTarget = false;
+    Route({});
+    panel->transform().SetLocalScale(Vec3(2.f));
+    Route({});
+    image->raycastTarget = true;
+    Route({});
+    EXPECT_EQ(Events().RaycastUI(centre + Vec2(200.f, 0.f)), image);
+    EXPECT_EQ(Events().RaycastUI(centre + Vec2(60.f, 0.f)), nullptr);
 }
 
 // A mask cuts what it holds in the holder's own space, whether or not the holder takes the pointer.
