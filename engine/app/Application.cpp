@@ -61,6 +61,10 @@ bool Application::Initialize() {
     // sound mixer's and the save writer's threads allocate little and share two.
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 2);
+    // Fixed, not raised by glibc after each large block freed: the driver's large short-lived
+    // blocks (shader compiles, a frame's vertices) then go back to the system instead of
+    // staying in a heap that is no longer trimmed.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
     if (!options_.replay.empty() && !StartReplay()) return false;
     dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory(options_.appName) : options_.dataDir;

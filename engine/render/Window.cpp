@@ -110,22 +110,17 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    for (int samples : {settings.msaaSamples, 0}) {
-        SetContextAttributes(samples);
-        window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
-        if (window->window_) window->context_ = SDL_GL_CreateContext(window->window_);
-        // A software rasterizer keeps and shades every sample on the CPU: 4x multisampling costs it
-        // 16 MB at the default size and a good part of each frame, so it draws without.
-        const bool softwareSamples = samples > 0 && window->context_ &&
-                                     SDL_GL_MakeCurrent(window->window_, window->context_) == 0 &&
-                                     IsSoftwareRenderer();
-        if ((window->context_ && !softwareSamples) || samples == 0) break;
-        if (softwareSamples) LogInfo("Software renderer: drawing without multisampling");
-        if (window->context_) SDL_GL_DeleteContext(window->context_);
-        window->context_ = nullptr;
-        if (window->window_) SDL_DestroyWindow(window->window_);
-        window->window_ = nullptr;
+    // A software rasterizer keeps and shades every sample on the CPU: 4x multisampling costs it
+    // 16 MB at the default size and a good part of each frame, so it draws without. The plain context
+    // comes first to find out, so a software renderer never holds a multisampled one even briefly.
+    window->Open(settings, flags, 0);
+    if (settings.msaaSamples > 0 && window->context_) {
+        if (IsSoftwareRenderer()) {
+            LogInfo("Software renderer: drawing without multisampling");
+        } else if (window->Close(); !window->Open(settings, flags, settings.msaaSamples)) {
+            window->Close();
+            window->Open(settings, flags, 0);
+        }
     }
     if (!window->window_) return fail(Concat("Cannot open a window: ", SDL_GetError()));
     if (!window->context_) return fail(Concat("Cannot create an OpenGL 3.3 core context: ", SDL_GetError()));
@@ -146,9 +141,23 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     return window;
 }
 
-Window::~Window() {
+bool Window::Open(const WindowSettings& settings, uint32_t flags, int samples) {
+    SetContextAttributes(samples);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width, settings.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    return context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
+void Window::Close() {
     if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+Window::~Window() {
+    Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

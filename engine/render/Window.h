@@ -2,6 +2,7 @@
 // The application window with its OpenGL 3.3 core context (SDL2): portrait phone shape by default,
 // resizable, high-DPI aware, vsync where available. PollEvents() feeds Input (mouse as finger 0).
 // Destroy the renderer that draws into it first: the GL context goes with the window.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ public:
 
 private:
     Window() = default;
+    // Makes the window and a current context with `samples` per pixel; false if either failed.
+    bool Open(const WindowSettings& settings, uint32_t flags, int samples);
+    void Close();
     void RefreshSize();
 
     SDL_Window* window_ = nullptr;
