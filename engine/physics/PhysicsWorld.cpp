@@ -182,7 +182,7 @@ struct PhysicsWorld::Impl {
     bool PlaceLoose(Collider& c);
     void RefreshFilter(btCollisionObject& object, int layer);
     void Sync();
-    void WriteBack();
+    void WriteBack(float dt);
     void CollectContacts();
     void Candidates(const Vec3& min, const Vec3& max, uint32_t mask, bool triggers, const Collider* ignore);
     bool Overlaps(const btConvexShape& shape, const btTransform& pose, const Collider& c,
@@ -432,7 +432,7 @@ void PhysicsWorld::Impl::Sync() {
     }
 }
 
-void PhysicsWorld::Impl::WriteBack() {
+void PhysicsWorld::Impl::WriteBack(float dt) {
     for (Rigidbody* rb : bodies) {
         btRigidBody& body = *rb->body_;
         if (rb->isKinematic_ || !body.isActive()) continue;
@@ -448,6 +448,10 @@ void PhysicsWorld::Impl::WriteBack() {
             body.setAngularVelocity(btVector3(0, 0, 0));
             continue;
         }
+        // Bullet counts a body's rest time towards one delay for all: a shorter delay counts faster.
+        if (rb->sleepDelay_ < gDeactivationTime && body.getDeactivationTime() > 0.f)
+            body.setDeactivationTime(body.getDeactivationTime() +
+                                     dt * (gDeactivationTime / rb->sleepDelay_ - 1.f));
         const Quat rotation = math::Sanitize(FromBt(frame.getRotation()));
         const Vec3 offset = rotation * (t.LossyScale() * rb->centerOfMass_);
         t.SetPositionAndRotation(FromBt(frame.getOrigin()) - offset, rotation);
@@ -574,7 +578,7 @@ void PhysicsWorld::Step(float dt) {
     if (!std::isfinite(dt) || !(dt > 0.f)) return;
     impl_->Sync();
     impl_->world.stepSimulation(dt, 0, dt);
-    impl_->WriteBack();
+    impl_->WriteBack(dt);
     impl_->CollectContacts();
 }
 

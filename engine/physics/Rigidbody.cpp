@@ -219,6 +219,15 @@ void Rigidbody::SetSleepThresholds(float linearSpeed, float angularSpeed) {
     if (body_) body_->setSleepingThresholds(linearSpeed, angularSpeed);
 }
 
+void Rigidbody::SetSleepDelay(float seconds) {
+    if (!std::isfinite(seconds) || !(seconds > 0.f) || seconds > DefaultSleepDelay) {
+        LogError("Rigidbody on ", gameObject().Path(), ": refused sleep delay ", seconds,
+                 " (above 0, at most ", DefaultSleepDelay, " s)");
+        return;
+    }
+    sleepDelay_ = seconds;
+}
+
 bool Rigidbody::IsSleeping() const {
     return body_ && body_->getActivationState() == ISLAND_SLEEPING;
 }

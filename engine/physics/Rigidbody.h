@@ -29,6 +29,7 @@ public:
     // Dice outcomes depend on when bodies fall asleep: these stay the same for every body by default.
     static constexpr float DefaultSleepLinearSpeed = 0.8f;
     static constexpr float DefaultSleepAngularSpeed = 1.f;
+    static constexpr float DefaultSleepDelay = 2.f;  // Bullet's own, for every body
 
     Rigidbody();
     ~Rigidbody() override;
@@ -65,10 +66,13 @@ public:
     void AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier = 0.f,
                            ForceMode mode = ForceMode::Force);
 
-    // A body slower than both speeds (units and radians per second) for the engine's rest time sleeps.
+    // A body slower than both speeds (units and radians per second) for its sleep delay sleeps.
     float SleepLinearSpeed() const { return sleepLinearSpeed_; }
     float SleepAngularSpeed() const { return sleepAngularSpeed_; }
     void SetSleepThresholds(float linearSpeed, float angularSpeed);
+    float SleepDelay() const { return sleepDelay_; }
+    // Seconds above 0, up to the default.
+    void SetSleepDelay(float seconds);
 
     bool IsSleeping() const;
     void Sleep();
@@ -105,6 +109,7 @@ private:
     bool centerOfMassSet_ = false;
     float sleepLinearSpeed_ = DefaultSleepLinearSpeed;
     float sleepAngularSpeed_ = DefaultSleepAngularSpeed;
+    float sleepDelay_ = DefaultSleepDelay;
     Vec3 centerOfMass_{0.f};
     Vec3 velocity_{0.f};  // kept while the body is outside the world
     Vec3 angularVelocity_{0.f};

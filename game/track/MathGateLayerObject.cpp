@@ -56,6 +56,7 @@ void MathGateLayerObject::AddFragmentBody(engine::GameObject& fragment) {
     body->SetIsKinematic(true);
     // Shattered fragments only settle visibly, so they sleep sooner than gameplay bodies.
     body->SetSleepThresholds(FragmentSleepLinearSpeed, FragmentSleepAngularSpeed);
+    body->SetSleepDelay(FragmentSleepDelay);
     const engine::MeshRenderer* renderer = fragment.GetComponent<engine::MeshRenderer>();
     if (renderer && renderer->GetMesh() && !fragment.GetComponent<engine::Collider>()) {
         // A box around the shard: thin flat pieces land and rest the same as their hull would, at

@@ -18,6 +18,7 @@ public:
     static constexpr const char* FragmentHolderSuffix = "_root";
     static constexpr float FragmentSleepLinearSpeed = 1.5f;
     static constexpr float FragmentSleepAngularSpeed = 2.f;
+    static constexpr float FragmentSleepDelay = 0.5f;
 
     // How finely an empty holder's slab is cut: two fragments per cell.
     int fragmentColumns = 3;

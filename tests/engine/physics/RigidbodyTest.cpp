@@ -222,6 +222,9 @@ TEST_F(PhysicsTest, NonFiniteInput_IsRefusedAndLeavesTheBodyAlone) {
         {"drag", [&] { rb->SetDrag(-1.f); }},
         {"sleep thresholds", [&] { rb->SetSleepThresholds(nan, 1.f); }},
         {"negative sleep threshold", [&] { rb->SetSleepThresholds(1.f, -1.f); }},
+        {"sleep delay", [&] { rb->SetSleepDelay(nan); }},
+        {"no sleep delay", [&] { rb->SetSleepDelay(0.f); }},
+        {"sleep delay over the default", [&] { rb->SetSleepDelay(3.f); }},
         {"centre of mass",
          [&] {
              rb->SetCenterOfMass({nan, 0.f, 0.f});
@@ -252,6 +255,7 @@ TEST_F(PhysicsTest, NonFiniteInput_IsRefusedAndLeavesTheBodyAlone) {
     EXPECT_NEAR(rb->Velocity().x, 1.f, 1e-4f);
     EXPECT_EQ(rb->Mass(), 1.f);
     EXPECT_EQ(rb->SleepAngularSpeed(), Rigidbody::DefaultSleepAngularSpeed);
+    EXPECT_EQ(rb->SleepDelay(), Rigidbody::DefaultSleepDelay);
     EXPECT_EQ(box->GetComponent<BoxCollider>()->Size(), Vec3(1.f));
     EXPECT_TRUE(math::IsFinite(box->transform().Position()));
     EXPECT_NEAR(box->transform().Position().x, 0.2f, 1e-3f);
@@ -270,19 +274,33 @@ TEST_F(PhysicsTest, RestingBody_FallsAsleep_AndWakesWhenPushed) {
     EXPECT_GT(box->transform().Position().z, 0.1f);
 }
 
-TEST_F(PhysicsTest, SlowBody_SleepsOnlyUnderItsOwnThresholds_WhichAKinematicSwitchKeeps) {
+TEST_F(PhysicsTest, SlowBody_SleepsAfterItsDelayUnderItsOwnThresholds_WhichAKinematicSwitchKeeps) {
     // Drifting at 1 unit/s in zero gravity: above the default linear threshold, under a raised one.
-    GameObject* a = Box("Default", {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f});
-    GameObject* b = Box("Raised", {0.f, 0.f, 5.f}, {1.f, 1.f, 1.f});
-    Rigidbody* standard = Body(a, false);
-    Rigidbody* raised = Body(b, false, true);
-    raised->SetSleepThresholds(1.5f, 2.f);
-    raised->SetIsKinematic(false);
-    for (Rigidbody* rb : {standard, raised}) rb->SetVelocity({1.f, 0.f, 0.f});
-    Step(150);
-    EXPECT_FALSE(standard->IsSleeping());
-    EXPECT_TRUE(raised->IsSleeping()) << "three seconds under its thresholds";
-    EXPECT_FLOAT_EQ(standard->SleepLinearSpeed(), Rigidbody::DefaultSleepLinearSpeed);
+    struct Case {
+        const char* name;
+        bool raised;
+        float delay;
+        int steps;
+        bool asleep;
+    };
+    const std::vector<Case> cases = {
+        {"default thresholds", false, Rigidbody::DefaultSleepDelay, 150, false},
+        {"raised, before the default delay", true, Rigidbody::DefaultSleepDelay, 90, false},
+        {"raised, after the default delay", true, Rigidbody::DefaultSleepDelay, 150, true},
+        {"raised, before a short delay", true, 0.5f, 20, false},
+        {"raised, after a short delay", true, 0.5f, 30, true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Rigidbody* rb =
+            Body(Box(c.name, {5.f * static_cast<float>(i), 0.f, 0.f}, {1.f, 1.f, 1.f}), false, true);
+        if (c.raised) rb->SetSleepThresholds(1.5f, 2.f);
+        rb->SetSleepDelay(c.delay);
+        rb->SetIsKinematic(false);
+        rb->SetVelocity({0.f, 0.f, 1.f});
+        Step(c.steps);
+        EXPECT_EQ(rb->IsSleeping(), c.asleep) << c.name;
+    }
 }
 
 TEST_F(PhysicsTest, Drag_SlowsABody) {

@@ -134,13 +134,13 @@ TEST_F(MathGateSubLayeredTest, ShardsPassThroughEachOther_LandOnTheRoad_AndFallA
         for (size_t j = i + 1; j < fragments.size(); ++j)
             EXPECT_FALSE(physics.Touching(*collider(fragments[i]), *collider(fragments[j])))
                 << i << ", " << j;
-    world.Step(4 * 60);
+    world.Step(150);
     int sleeping = 0;
     for (const auto& fragment : fragments) {
         EXPECT_GT(fragment->transform().Position().y, -0.1f) << "a shard fell through the road";
         sleeping += fragment->IsSleeping();
     }
-    EXPECT_GT(sleeping, static_cast<int>(fragments.size()) / 2) << "shards at rest stop costing steps";
+    EXPECT_EQ(sleeping, static_cast<int>(fragments.size())) << "shards at rest stop costing steps";
 }
 
 TEST_F(MathGateSubLayeredTest, TheBarEmptiesWithTheShieldAndThenHides) {
