@@ -1,5 +1,6 @@
 #pragma once
 // A piece of behaviour or data attached to a GameObject, with the engine's lifecycle hooks.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -62,24 +63,26 @@ protected:
     virtual void OnDisable() {}
     virtual void Start() {}
     // A component that does not override an update hook drops out of that phase after its first call.
-    virtual void Update() { wants_ &= ~WantsUpdate; }
-    virtual void LateUpdate() { wants_ &= ~WantsLateUpdate; }
-    virtual void FixedUpdate() { wants_ &= ~WantsFixedUpdate; }
+    virtual void Update() { wants_ &= ~PhaseBit(UpdatePhase); }
+    virtual void LateUpdate() { wants_ &= ~PhaseBit(LateUpdatePhase); }
+    virtual void FixedUpdate() { wants_ &= ~PhaseBit(FixedUpdatePhase); }
     virtual void OnDestroy() {}
 
 private:
     friend class GameObject;
     friend class Scene;
-    enum : uint8_t { WantsUpdate = 1, WantsLateUpdate = 2, WantsFixedUpdate = 4 };
+    // The update phases; the scene keeps one list for each.
+    enum Phase : uint8_t { FixedUpdatePhase, UpdatePhase, LateUpdatePhase, PhaseCount };
+    static constexpr uint8_t PhaseBit(Phase phase) { return static_cast<uint8_t>(1u << phase); }
 
     GameObject* owner_ = nullptr;
-    uint64_t sequence_ = 0;     // creation order, for deterministic ties
-    int order_ = 0;             // cached ExecutionOrder()
-    int slot_ = -1;             // index in the scene's update list
+    uint64_t sequence_ = 0;                               // creation order, for deterministic ties
+    int order_ = 0;                                       // cached ExecutionOrder()
+    std::array<int, PhaseCount> phaseSlots_{-1, -1, -1};  // index in each phase's update list
     int pendingSlot_ = -1;      // index in the scene's list of components waiting to join it
     int unstartedSlot_ = -1;    // index in the scene's list of components whose Start has not run
     uint64_t enabledTick_ = 0;  // scene tick in which it was last enabled
-    uint8_t wants_ = WantsUpdate | WantsLateUpdate | WantsFixedUpdate;
+    uint8_t wants_ = PhaseBit(FixedUpdatePhase) | PhaseBit(UpdatePhase) | PhaseBit(LateUpdatePhase);
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

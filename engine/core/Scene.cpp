@@ -9,17 +9,17 @@
 namespace engine {
 namespace {
 
-// Drops the holes of a list whose members know their index, renumbering the rest.
-void CompactIndexed(std::vector<Component*>& list, int Component::*index,
-                    bool (*keep)(const Component&) = nullptr) {
+// Drops the holes of a list whose members know their index (slotOf gives it), renumbering the rest.
+template <class SlotOf>
+void CompactIndexed(std::vector<Component*>& list, SlotOf slotOf, bool (*keep)(const Component&) = nullptr) {
     size_t kept = 0;
     for (Component* c : list) {
         if (!c) continue;
         if (keep && !keep(*c)) {
-            c->*index = -1;
+            slotOf(*c) = -1;
             continue;
         }
-        c->*index = static_cast<int>(kept);
+        slotOf(*c) = static_cast<int>(kept);
         list[kept++] = c;
     }
     list.resize(kept);
@@ -33,6 +33,7 @@ Scene::Scene() {
 
 Scene::~Scene() {
     Clear();
+    systemsByKind_.clear();
     systems_.clear();
     if (active_ == this) active_ = nullptr;
 }
@@ -47,11 +48,12 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
-    systems_.emplace_back(type, std::move(system));
-    std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) {
-        return a.second->SystemOrder() < b.second->SystemOrder();
-    });
+void Scene::AddSystem(size_t kind, std::unique_ptr<SceneSystem> system) {
+    if (kind >= systemsByKind_.size()) systemsByKind_.resize(kind + 1, nullptr);
+    systemsByKind_[kind] = system.get();
+    systems_.push_back(std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->SystemOrder() < b->SystemOrder(); });
 }
 
 void Scene::RegisterComponent(Component& c) {
@@ -234,11 +236,15 @@ void Scene::FreeObject(GameObject& object) {
 }
 
 void Scene::UnlistComponent(Component& c) {
-    if (c.slot_ >= 0 && static_cast<size_t>(c.slot_) < updating_.size() && updating_[c.slot_] == &c) {
-        updating_[c.slot_] = nullptr;
-        updatingHoles_ = true;
+    for (size_t phase = 0; phase < Component::PhaseCount; ++phase) {
+        std::vector<Component*>& list = updating_[phase];
+        const int slot = c.phaseSlots_[phase];
+        if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[slot] == &c) {
+            list[slot] = nullptr;
+            updatingHoles_[phase] = true;
+        }
+        c.phaseSlots_[phase] = -1;
     }
-    c.slot_ = -1;
     for (auto [list, index] : {std::pair(&pendingUpdating_, &Component::pendingSlot_),
                                std::pair(&unstarted_, &Component::unstartedSlot_)}) {
         const int slot = c.*index;
@@ -290,7 +296,7 @@ void Scene::Clear() {
     while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
-    updating_.clear();
+    for (auto& list : updating_) list.clear();
     pendingUpdating_.clear();
     unstarted_.clear();
     batch_.clear();
@@ -302,21 +308,29 @@ void Scene::MergePendingUpdates() {
     CompactUpdateList();
     std::erase(pendingUpdating_, nullptr);
     for (Component* c : pendingUpdating_) c->pendingSlot_ = -1;
-    const auto key = [](const Component* c) { return std::pair(c->order_, c->sequence_); };
-    std::sort(pendingUpdating_.begin(), pendingUpdating_.end(),
-              [&](const Component* a, const Component* b) { return key(a) < key(b); });
-    const size_t mid = updating_.size();
-    updating_.insert(updating_.end(), pendingUpdating_.begin(), pendingUpdating_.end());
+    const auto before = [](const Component* a, const Component* b) {
+        return std::pair(a->order_, a->sequence_) < std::pair(b->order_, b->sequence_);
+    };
+    std::sort(pendingUpdating_.begin(), pendingUpdating_.end(), before);
+    for (size_t phase = 0; phase < Component::PhaseCount; ++phase) {
+        std::vector<Component*>& list = updating_[phase];
+        const uint8_t bit = Component::PhaseBit(static_cast<Component::Phase>(phase));
+        const size_t mid = list.size();
+        for (Component* c : pendingUpdating_)
+            if (c->wants_ & bit) list.push_back(c);
+        if (list.size() == mid) continue;
+        std::inplace_merge(list.begin(), list.begin() + static_cast<long>(mid), list.end(), before);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->phaseSlots_[phase] = static_cast<int>(i);
+    }
     pendingUpdating_.clear();
-    std::inplace_merge(updating_.begin(), updating_.begin() + static_cast<long>(mid), updating_.end(),
-                       [&](const Component* a, const Component* b) { return key(a) < key(b); });
-    for (size_t i = 0; i < updating_.size(); ++i) updating_[i]->slot_ = static_cast<int>(i);
 }
 
 void Scene::CompactUpdateList() {
-    if (!updatingHoles_) return;
-    CompactIndexed(updating_, &Component::slot_);
-    updatingHoles_ = false;
+    for (size_t phase = 0; phase < Component::PhaseCount; ++phase) {
+        if (!updatingHoles_[phase]) continue;
+        CompactIndexed(updating_[phase], [phase](Component& c) -> int& { return c.phaseSlots_[phase]; });
+        updatingHoles_[phase] = false;
+    }
 }
 
 template <class Fn>
@@ -330,35 +344,39 @@ void Scene::ForEachSystem(Fn&& fn) {
         overflow.resize(count);
         list = overflow.data();
     }
-    for (size_t i = 0; i < count; ++i) list[i] = systems_[i].second.get();
+    for (size_t i = 0; i < count; ++i) list[i] = systems_[i].get();
     for (size_t i = 0; i < count; ++i) fn(*list[i]);
 }
 
 template <class Fn>
-void Scene::ForEachUpdating(uint8_t want, Fn&& fn) {
+void Scene::ForEachUpdating(Component::Phase phase, Fn&& fn) {
+    std::vector<Component*>& list = updating_[phase];
+    const uint8_t bit = Component::PhaseBit(phase);
     // Components added during the pass wait in pendingUpdating_, so the list does not grow here.
-    const size_t count = updating_.size();
+    const size_t count = list.size();
+    // The components lie all over the heap; ask for the next ones while this one runs.
+    constexpr size_t Ahead = 4;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updating_[i];
+        if (i + Ahead < count && list[i + Ahead]) __builtin_prefetch(list[i + Ahead]);
+        Component* c = list[i];
         if (!c) continue;
-        if (c->wants_ == 0) {
-            // Overrides none of the update hooks (colliders, most data components): out of every pass
-            // for good, instead of being looked at three times a frame.
-            updating_[i] = nullptr;
-            c->slot_ = -1;
-            updatingHoles_ = true;
+        if (!(c->wants_ & bit)) {
+            // Its hook for this phase is the empty base one (it cleared the bit on its first call):
+            // out of this phase for good.
+            list[i] = nullptr;
+            c->phaseSlots_[phase] = -1;
+            updatingHoles_[phase] = true;
             continue;
         }
-        if (!(c->wants_ & want) || !c->started_ || !c->enabledCalled_ || c->destroyed_ ||
-            c->enabledTick_ == tickIndex_)
-            continue;
+        if (!c->started_ || !c->enabledCalled_ || c->destroyed_ || c->enabledTick_ == tickIndex_) continue;
         fn(*c);
     }
 }
 
 void Scene::RunStarts() {
     const auto waiting = [](const Component& c) { return !c.started_ && c.enabledCalled_; };
-    CompactIndexed(unstarted_, &Component::unstartedSlot_, waiting);
+    const auto unstartedSlot = [](Component& c) -> int& { return c.unstartedSlot_; };
+    CompactIndexed(unstarted_, unstartedSlot, waiting);
     // Starts run in creation order, whatever order the components were enabled in.
     const auto created = [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; };
     if (!std::is_sorted(unstarted_.begin(), unstarted_.end(), created)) {
@@ -376,7 +394,7 @@ void Scene::RunStarts() {
         pendingUpdating_.push_back(c);
         c->Start();
     }
-    CompactIndexed(unstarted_, &Component::unstartedSlot_, waiting);
+    CompactIndexed(unstarted_, unstartedSlot, waiting);
     MergePendingUpdates();
 }
 
@@ -387,19 +405,19 @@ void Scene::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-9 >= step && guard++ < 32) {
         fixedAccumulator_ -= step;
         Time::FixedStepScope scope(static_cast<float>(step));
-        ForEachUpdating(Component::WantsFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        ForEachUpdating(Component::FixedUpdatePhase, [](Component& c) { c.FixedUpdate(); });
         ForEachSystem([step](SceneSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 }
 
 void Scene::RunUpdate() {
-    ForEachUpdating(Component::WantsUpdate, [](Component& c) { c.Update(); });
+    ForEachUpdating(Component::UpdatePhase, [](Component& c) { c.Update(); });
     ForEachSystem([](SceneSystem& system) { system.OnAfterUpdate(); });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachUpdating(Component::WantsLateUpdate, [](Component& c) { c.LateUpdate(); });
+    ForEachUpdating(Component::LateUpdatePhase, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([](SceneSystem& system) { system.OnAfterLateUpdate(); });
 }
 

@@ -2,10 +2,10 @@
 // Owns the scene's objects and services and runs one frame's phases in a fixed order:
 // systems' frame start (UI routing), starts, fixed steps (with physics), Update, tweens and timers,
 // LateUpdate, deferred destroys.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -60,14 +60,14 @@ public:
         if (T* existing = FindSystem<T>()) return *existing;
         auto made = std::make_unique<T>(*this);
         T* raw = made.get();
-        AddSystem(std::type_index(typeid(T)), std::move(made));
+        AddSystem(SystemKind<T>(), std::move(made));
         return *raw;
     }
+    // Game code asks for systems many times a frame: an index by kind, not a search by type.
     template <class T>
     T* FindSystem() const {
-        for (const auto& [type, system] : systems_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
-        return nullptr;
+        const size_t kind = SystemKind<T>();
+        return kind < systemsByKind_.size() ? static_cast<T*>(systemsByKind_[kind]) : nullptr;
     }
 
     // One frame of game logic; the caller advanced Time before and draws after.
@@ -93,7 +93,13 @@ private:
     friend class Component;
     friend class Transform;
 
-    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    // A small number for each system type, handed out on first use.
+    template <class T>
+    static size_t SystemKind() {
+        static const size_t kind = nextSystemKind_++;
+        return kind;
+    }
+    void AddSystem(size_t kind, std::unique_ptr<SceneSystem> system);
     void RegisterComponent(Component& c);
     void RunCreationHooks(Component& c);
     void EnableComponent(Component& c);
@@ -108,17 +114,21 @@ private:
     void MergePendingUpdates();
     void CompactUpdateList();
     template <class Fn>
-    void ForEachUpdating(uint8_t want, Fn&& fn);
+    void ForEachUpdating(Component::Phase phase, Fn&& fn);
     template <class Fn>
     void ForEachSystem(Fn&& fn);
 
     static inline Scene* active_ = nullptr;
+    static inline size_t nextSystemKind_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;  // in SystemOrder
+    std::vector<SceneSystem*> systemsByKind_;            // nullptr for kinds this scene has not made
     // Each component knows its index in these lists, so leaving one is O(1); holes are nullptr.
-    std::vector<Component*> updating_;         // sorted by (order, sequence)
+    // One list per phase, sorted by (order, sequence): a component that overrides only Update costs
+    // nothing in the other phases.
+    std::array<std::vector<Component*>, Component::PhaseCount> updating_;
     std::vector<Component*> pendingUpdating_;  // started since the last merge
     std::vector<Component*> unstarted_;        // enabled, waiting for their Start
     // Handles, so that an object freed at once after it was queued reads as gone here.
@@ -126,7 +136,7 @@ private:
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<Handle<Component>> batch_;
     int batchDepth_ = 0;
-    bool updatingHoles_ = false;
+    std::array<bool, Component::PhaseCount> updatingHoles_{};
     double fixedAccumulator_ = 0.0;
     uint64_t tickIndex_ = 0;
     uint64_t componentSequence_ = 0;

@@ -11,21 +11,16 @@ namespace engine {
 
 Transform::~Transform() = default;
 
-void Transform::LocalChanged() {
-    MarkDirty();
-    const uint64_t version = ++versionCounter_;
-    for (Transform* t = this; t; t = t->parent_) t->subtreeLocalVersion_ = version;
+void Transform::MarkDirty() {
+    dirty_ = true;
+    for (Transform* child : children_)
+        if (!child->dirty_) child->MarkDirty();
 }
 
-void Transform::MarkDirty() {
-    version_ = ++versionCounter_;
-    if (dirty_) {
-        // Descendants of a dirty node are dirty already; only their versions move on.
-        for (Transform* child : children_) child->MarkDirty();
-        return;
-    }
-    dirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
+void Transform::RefuseNonFinite(const char* what) const {
+    // Whatever computes the value usually does so every frame.
+    static RepeatedLog nonFinite;
+    nonFinite.Write(LogLevel::Error, Concat("Transform ", owner_->Path(), ": refused non-finite ", what));
 }
 
 void Transform::ChildrenChanged() {
@@ -45,24 +40,14 @@ void Transform::UpdateWorld() const {
         world_ = parent_->LocalToWorldMatrix() * local;
         worldRotation_ = math::Sanitize(parent_->Rotation() * localRotation_);
         worldScale_ = parent_->LossyScale() * localScale_;
+        worldVersion_ = std::max(localVersion_, parent_->worldVersion_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldVersion_ = localVersion_;
     }
     dirty_ = false;
-}
-
-void Transform::SetLocalPosition(const Vec3& p) {
-    if (!math::IsFinite(p)) {
-        // Whatever computes the position usually does so every frame.
-        static RepeatedLog nonFinite;
-        nonFinite.Write(LogLevel::Error,
-                        Concat("Transform ", owner_->Path(), ": refused non-finite position"));
-        return;
-    }
-    localPosition_ = p;
-    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
@@ -71,11 +56,7 @@ void Transform::SetLocalRotation(const Quat& q) {
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
-    if (!math::IsFinite(s)) {
-        static RepeatedLog nonFinite;
-        nonFinite.Write(LogLevel::Error, Concat("Transform ", owner_->Path(), ": refused non-finite scale"));
-        return;
-    }
+    if (!math::IsFinite(s)) return RefuseNonFinite("scale");
     localScale_ = s;
     LocalChanged();
 }
@@ -83,11 +64,6 @@ void Transform::SetLocalScale(const Vec3& s) {
 const Mat4& Transform::LocalToWorldMatrix() const {
     UpdateWorld();
     return world_;
-}
-
-// Roots answer from their local values without building a matrix (moving projectiles, the player).
-Vec3 Transform::Position() const {
-    return parent_ ? Vec3(LocalToWorldMatrix()[3]) : localPosition_;
 }
 
 Quat Transform::Rotation() const {
@@ -100,10 +76,6 @@ Vec3 Transform::LossyScale() const {
     if (!parent_) return localScale_;
     UpdateWorld();
     return worldScale_;
-}
-
-void Transform::SetPosition(const Vec3& p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quat& q) {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, with cached world values.
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,12 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p);
+    // Inline: moving objects set their position every frame.
+    void SetLocalPosition(const Vec3& p) {
+        if (!math::IsFinite(p)) return RefuseNonFinite("position");
+        localPosition_ = p;
+        LocalChanged();
+    }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quat& q);
     Vec3 LocalScale() const { return localScale_; }
@@ -28,8 +34,9 @@ public:
     Vec3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 
-    Vec3 Position() const;
-    void SetPosition(const Vec3& p);
+    // Roots answer from their local values without building a matrix (moving projectiles, the player).
+    Vec3 Position() const { return parent_ ? Vec3(LocalToWorldMatrix()[3]) : localPosition_; }
+    void SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
     Quat Rotation() const;
     void SetRotation(const Quat& q);
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
@@ -71,8 +78,14 @@ public:
     // Finds a descendant by a relative path of names ("Body/Arm/Hand").
     Transform* Find(std::string_view path) const;
 
-    // Changes whenever the world pose may have changed; cheap to poll.
-    uint64_t Version() const { return version_; }
+    // Changes whenever the world pose may have changed. Read along the chain of parents whose world
+    // values are stale, so that a move marks nothing below a subtree that is stale already.
+    uint64_t Version() const {
+        uint64_t version = 0;
+        const Transform* t = this;
+        for (; t && t->dirty_; t = t->parent_) version = std::max(version, t->localVersion_);
+        return t ? std::max(version, t->worldVersion_) : version;
+    }
     // Changes whenever a child joins, leaves or moves in the child order; cheap to poll.
     uint64_t ChildrenVersion() const { return childrenVersion_; }
     // Changes whenever this object or one below it gains or loses a child or a component, or is
@@ -88,28 +101,37 @@ private:
     friend class Scene;
     friend class GameObject;
     // After a change of the local values: the world values below are stale.
-    void LocalChanged();
+    void LocalChanged() {
+        const uint64_t version = ++versionCounter_;
+        localVersion_ = version;
+        for (Transform* t = this; t; t = t->parent_) t->subtreeLocalVersion_ = version;
+        if (!dirty_) MarkDirty();
+    }
+    // Below a stale transform every transform is stale too, so the walk stops at stale ones.
     void MarkDirty();
+    void RefuseNonFinite(const char* what) const;
     void ChildrenChanged();
     void HierarchyChanged();
     void UpdateWorld() const;
     std::vector<Transform*>& SiblingList() const;
 
+    // What a move and a version poll touch comes first, so that they read one or two cache lines.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    mutable bool dirty_ = true;
+    uint64_t localVersion_ = 1;          // last change of this transform's own values or parent
+    mutable uint64_t worldVersion_ = 1;  // newest localVersion_ up the chain when world_ was built
+    uint64_t subtreeLocalVersion_ = 1;
+    std::vector<Transform*> children_;
 
     mutable Mat4 world_{1.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 worldScale_{1.f};
-    mutable bool dirty_ = true;
-    uint64_t version_ = 1;
     uint64_t childrenVersion_ = 1;
     uint64_t hierarchyVersion_ = 1;
-    uint64_t subtreeLocalVersion_ = 1;
     static inline uint64_t versionCounter_ = 1;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -101,9 +102,13 @@ void Projectile::CheckHit(const engine::Vec3& lastFramePosition, const engine::V
     const float distance = glm::length(moved);
     // A shot that did not move (the game is paused) has nothing to sweep.
     if (!(distance > 0.f)) return;
+    // Normalised here already: the ray is built without the constructor's second normalisation.
+    engine::Ray ray;
+    ray.origin = lastFramePosition;
+    ray.direction = moved / distance;
     engine::RaycastHit hit;
-    if (!scene().System<engine::PhysicsWorld>().Raycast(engine::Ray(lastFramePosition, moved / distance), hit,
-                                                        distance, HitFlags(), engine::QueryTriggers::Collide))
+    if (!scene().System<engine::PhysicsWorld>().Raycast(ray, hit, distance, HitFlags(),
+                                                        engine::QueryTriggers::Collide))
         return;
     if (!DispatchHit(hit)) return;
     hasHit_ = true;

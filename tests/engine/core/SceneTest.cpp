@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -120,6 +121,80 @@ TEST_F(SceneTest, UpdateOrder_ByExecutionOrderThenCreation) {
     Frame();
     EXPECT_EQ(journal,
               (std::vector<std::string>{"first.Update", "second.Update", "third.Update", "late.Update"}));
+}
+
+// Overrides only the hooks its kind names, and journals them as "<tag>.<hook>".
+template <bool Fixed, bool Normal, bool Late>
+class PhaseRecorder : public Component {
+public:
+    PhaseRecorder(std::vector<std::string>* j, std::string t, int o)
+        : journal(j), tag(std::move(t)), order(o) {}
+    std::vector<std::string>* journal;
+    std::string tag;
+    int order;
+    Component* destroyInUpdate = nullptr;
+    int ExecutionOrder() const override { return order; }
+
+protected:
+    void FixedUpdate() override {
+        if constexpr (Fixed)
+            journal->push_back(tag + ".Fixed");
+        else
+            Component::FixedUpdate();
+    }
+    void Update() override {
+        if (destroyInUpdate) scene().DestroyImmediate(std::exchange(destroyInUpdate, nullptr));
+        if constexpr (Normal)
+            journal->push_back(tag + ".Update");
+        else
+            Component::Update();
+    }
+    void LateUpdate() override {
+        if constexpr (Late)
+            journal->push_back(tag + ".Late");
+        else
+            Component::LateUpdate();
+    }
+};
+
+// Each phase calls the components that override its hook, in execution order then creation order,
+// whatever the others override; one destroyed in the middle of a frame misses its later phases.
+TEST_F(SceneTest, EachUpdatePhaseCallsItsOwnOverridersInOrder) {
+    using All = PhaseRecorder<true, true, true>;
+    using UpdateOnly = PhaseRecorder<false, true, false>;
+    using LateOnly = PhaseRecorder<false, false, true>;
+    using FixedOnly = PhaseRecorder<true, false, false>;
+    auto* killer = scene.CreateGameObject("k")->AddComponent<All>(&journal, "killer", -1);
+    scene.CreateGameObject("u")->AddComponent<UpdateOnly>(&journal, "update", 0);
+    auto* victim = scene.CreateGameObject("v")->AddComponent<All>(&journal, "victim", 0);
+    scene.CreateGameObject("l")->AddComponent<LateOnly>(&journal, "late", -2);
+    scene.CreateGameObject("f")->AddComponent<FixedOnly>(&journal, "fixed", 3);
+    scene.CreateGameObject("a")->AddComponent<All>(&journal, "all", 1);
+    // Frames of one fixed step each.
+    const auto frame = [&] {
+        Time::Advance(0.02f);
+        scene.Tick();
+    };
+    frame();
+    frame();
+    journal.clear();
+    frame();
+    const std::vector<std::string> steady{"killer.Fixed",  "victim.Fixed",  "all.Fixed",     "fixed.Fixed",
+                                          "killer.Update", "update.Update", "victim.Update", "all.Update",
+                                          "late.Late",     "killer.Late",   "victim.Late",   "all.Late"};
+    EXPECT_EQ(journal, steady);
+
+    killer->destroyInUpdate = victim;
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"killer.Fixed", "victim.Fixed", "all.Fixed", "fixed.Fixed",
+                                                 "killer.Update", "update.Update", "all.Update", "late.Late",
+                                                 "killer.Late", "all.Late"}));
+    journal.clear();
+    frame();
+    std::vector<std::string> withoutVictim = steady;
+    std::erase_if(withoutVictim, [](const std::string& s) { return s.starts_with("victim."); });
+    EXPECT_EQ(journal, withoutVictim);
 }
 
 TEST_F(SceneTest, ObjectCreatedDuringUpdate_FirstUpdatesNextFrame) {
@@ -363,6 +438,16 @@ TEST(SceneSystemTest, SystemMadeDuringAPhaseJoinsFromTheNextPhase) {
     Time::Advance(1.f / 60.f);
     scene.Tick();
     EXPECT_EQ(scene.FindSystem<LateSystem>()->updates, 1);
+}
+
+TEST(SceneSystemTest, EachSceneMakesItsOwnSystems) {
+    Scene first;
+    Scene second;
+    LateSystem& mine = first.System<LateSystem>();
+    EXPECT_EQ(second.FindSystem<LateSystem>(), nullptr);
+    EXPECT_NE(&second.System<LateSystem>(), &mine);
+    EXPECT_EQ(&first.System<LateSystem>(), &mine);
+    EXPECT_EQ(first.FindSystem<SpawningSystem>(), nullptr);
 }
 
 }  // namespace
