@@ -79,11 +79,24 @@ void Upload(GlTexture& gl, const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     gl.version = t.Version();
+    t.ClearPendingRegions();
     // A full chain of mipmaps adds a third.
     const size_t level = size_t(t.Width()) * size_t(t.Height()) * size_t(t.BytesPerPixel());
     const size_t bytes = t.mipmaps ? level + level / 3 : level;
     TextureTally().Resize(gl.bytes, bytes);
     gl.bytes = bytes;
+}
+
+// Blocks changed since the last upload, without the rest of the texture.
+void UploadRegions(const GlTexture& gl, const Texture& t) {
+    glBindTexture(GL_TEXTURE_2D, gl.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = t.Format() == TextureFormat::R8 ? GL_RED : GL_RGBA;
+    for (const Texture::Region& r : t.PendingRegions())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
+                        r.pixels.data());
+    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    t.ClearPendingRegions();
 }
 
 void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
@@ -162,7 +175,11 @@ uint32_t GlResourceCache::TextureName(const Texture* texture) {
         texture->gpu = std::move(made);
     }
     texture->Prepare();
-    if (gl->version != texture->Version()) Upload(*gl, *texture);
+    if (gl->version != texture->Version())
+        Upload(*gl, *texture);
+    else if (!texture->PendingRegions().empty())
+        UploadRegions(*gl, *texture);
+    texture->ReleaseUploadedPixels();
     return gl->name;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/IconAtlas.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -18,6 +18,17 @@ Vec2 CellOrigin(int cell) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> IconAtlas::Paint(const Icon& icon, int size) {
+    IconCanvas canvas(size);
+    if (icon.painter) icon.painter(canvas);
+    return canvas.Pixels();
+}
+
+Texture::Region IconAtlas::CellRegion(int cell, const Icon& icon) {
+    const Vec2 origin = CellOrigin(cell);
+    return {int(origin.x), int(origin.y), IconSize, IconSize, Paint(icon, IconSize)};
+}
 
 IconAtlas& IconAtlas::Shared() {
     static IconAtlas atlas;
@@ -79,6 +90,17 @@ IconAtlas::Page& IconAtlas::PageOf(int number) {
         page->texture = Texture::Create(PageWidth, PageHeight, TextureFormat::RGBA8, {},
                                         "icons " + std::to_string(index));
         page->cells.resize(PerPage, nullptr);
+        // Once uploaded, the page is kept by the driver alone; it is painted again only for a reader.
+        page->texture->SetRepaint([weak = std::weak_ptr<Page>(page)] {
+            std::vector<uint8_t> pixels(size_t(PageWidth) * PageHeight * 4, 0);
+            const std::shared_ptr<Page> alive = weak.lock();
+            for (size_t cell = 0; alive && cell < alive->cells.size(); ++cell) {
+                const Icon* icon = alive->cells[cell];
+                if (icon && icon->painted)
+                    Texture::CopyRegion(pixels, PageWidth, 4, CellRegion(int(cell), *icon));
+            }
+            return pixels;
+        });
     }
     page->cells[size_t(number % PerPage)] = icons_[size_t(number)].get();
     return *page;
@@ -92,22 +114,12 @@ void IconAtlas::SchedulePaint(int number) {
 }
 
 void IconAtlas::PaintPending(Page& page) {
-    bool changed = false;
-    std::vector<uint8_t> pixels = page.texture->Pixels();
     for (size_t cell = 0; cell < page.cells.size(); ++cell) {
         Icon* icon = page.cells[cell];
         if (!icon || !icon->wanted || icon->painted) continue;
-        IconCanvas canvas(IconSize);
-        if (icon->painter) icon->painter(canvas);
-        const std::vector<uint8_t> painted = canvas.Pixels();
-        const Vec2 origin = CellOrigin(int(cell));
-        for (int y = 0; y < IconSize; ++y)
-            std::memcpy(&pixels[((size_t(origin.y) + size_t(y)) * PageWidth + size_t(origin.x)) * 4],
-                        &painted[size_t(y) * IconSize * 4], IconSize * 4);
+        page.texture->SetRegion(CellRegion(int(cell), *icon));
         icon->painted = true;
-        changed = true;
     }
-    if (changed) page.texture->SetPixels(std::move(pixels));
 }
 
 }  // namespace engine

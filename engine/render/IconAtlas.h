@@ -62,6 +62,9 @@ private:
         std::vector<Icon*> cells;
     };
 
+    static std::vector<uint8_t> Paint(const Icon& icon, int size);
+    // The icon painted into its cell of a page.
+    static Texture::Region CellRegion(int cell, const Icon& icon);
     Page& PageOf(int number);
     static void PaintPending(Page& page);
     void SchedulePaint(int number);

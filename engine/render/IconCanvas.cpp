@@ -51,13 +51,15 @@ std::shared_ptr<Texture> IconCanvas::ToTexture(std::string name) const {
 std::shared_ptr<Texture> IconCanvas::PaintOnDemand(int size, std::string name, Painter painter) {
     size = std::clamp(size, 1, Texture::MaxSize);
     std::shared_ptr<Texture> texture = Texture::Create(size, size, TextureFormat::RGBA8, {}, std::move(name));
-    texture->PaintBeforeDraw([weak = std::weak_ptr<Texture>(texture), size, painter = std::move(painter)] {
-        const std::shared_ptr<Texture> alive = weak.lock();
-        if (!alive) return;
+    auto paint = [size, painter = std::move(painter)] {
         IconCanvas canvas(size);
         painter(canvas);
-        alive->SetPixels(canvas.Pixels());
+        return canvas.Pixels();
+    };
+    texture->PaintBeforeDraw([weak = std::weak_ptr<Texture>(texture), paint] {
+        if (const std::shared_ptr<Texture> alive = weak.lock()) alive->SetPixels(paint());
     });
+    texture->SetRepaint(std::move(paint));
     return texture;
 }
 

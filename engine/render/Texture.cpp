@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -63,6 +64,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Restore();
     const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(BytesPerPixel());
     if (format_ == TextureFormat::R8) {
         pixels_[i] = ToByte(c.a);
@@ -77,6 +79,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 Color Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
+    Restore();
     const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(BytesPerPixel());
     if (format_ == TextureFormat::R8) return {1.f, 1.f, 1.f, pixels_[i] / 255.f};
     return {pixels_[i] / 255.f, pixels_[i + 1] / 255.f, pixels_[i + 2] / 255.f, pixels_[i + 3] / 255.f};
@@ -91,15 +94,59 @@ void Texture::Prepare() const {
 }
 
 bool Texture::SetPixels(std::vector<uint8_t> pixels) {
-    if (pixels.size() != pixels_.size()) {
-        LogError("Texture '", name_, "': ", pixels.size(), " bytes of pixels for ", pixels_.size(),
-                 "; ignored");
+    const size_t expected = size_t(width_) * size_t(height_) * size_t(BytesPerPixel());
+    if (pixels.size() != expected) {
+        LogError("Texture '", name_, "': ", pixels.size(), " bytes of pixels for ", expected, "; ignored");
         return false;
     }
     Tally().Resize(pixels_.capacity(), pixels.capacity());
     pixels_ = std::move(pixels);
+    released_ = false;
+    regions_.clear();
     Apply();
     return true;
+}
+
+void Texture::ReleaseUploadedPixels() const {
+    if (!repaint_ || released_) return;
+    Tally().Resize(pixels_.capacity(), 0);
+    std::vector<uint8_t>().swap(pixels_);
+    released_ = true;
+}
+
+void Texture::Restore() const {
+    if (!released_) return;
+    std::vector<uint8_t> painted = repaint_();
+    painted.resize(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0);
+    Tally().Resize(0, painted.capacity());
+    pixels_ = std::move(painted);
+    released_ = false;
+}
+
+void Texture::CopyRegion(std::vector<uint8_t>& image, int imageWidth, int bytesPerPixel,
+                         const Region& region) {
+    const size_t row = size_t(region.width) * size_t(bytesPerPixel);
+    for (int y = 0; y < region.height; ++y)
+        std::memcpy(&image[((size_t(region.y) + size_t(y)) * size_t(imageWidth) + size_t(region.x)) *
+                           size_t(bytesPerPixel)],
+                    &region.pixels[size_t(y) * row], row);
+}
+
+void Texture::SetRegion(Region region) {
+    const bool inside = region.x >= 0 && region.y >= 0 && region.width >= 0 && region.height >= 0 &&
+                        region.x + region.width <= width_ && region.y + region.height <= height_;
+    if (!inside ||
+        region.pixels.size() != size_t(region.width) * size_t(region.height) * size_t(BytesPerPixel())) {
+        LogError("Texture '", name_, "': a block of ", region.width, "x", region.height, " at ", region.x,
+                 ",", region.y, " with ", region.pixels.size(), " bytes does not fit; ignored");
+        return;
+    }
+    if (released_) {
+        regions_.push_back(std::move(region));
+        return;
+    }
+    CopyRegion(pixels_, width_, BytesPerPixel(), region);
+    Apply();
 }
 
 }  // namespace engine

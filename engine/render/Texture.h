@@ -43,7 +43,10 @@ public:
     TextureFormat Format() const { return format_; }
     int BytesPerPixel() const { return format_ == TextureFormat::RGBA8 ? 4 : 1; }
     const std::string& Name() const { return name_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const {
+        Restore();
+        return pixels_;
+    }
 
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
@@ -59,6 +62,27 @@ public:
     // Runs the pending paint, if any; renderers call it before they read the pixels.
     void Prepare() const;
 
+    // For pictures that can be painted again at any time: once a renderer has uploaded the pixels,
+    // the CPU copy is dropped, and `repaint` makes it again for whoever reads the pixels next.
+    void SetRepaint(std::function<std::vector<uint8_t>()> repaint) { repaint_ = std::move(repaint); }
+    // Renderers call it once the pixels are uploaded; only a texture with a repaint lets them go.
+    void ReleaseUploadedPixels() const;
+
+    // A block of pixels, rows from the bottom up like the texture's.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<uint8_t> pixels;
+    };
+    // Puts `region` into an image `imageWidth` pixels wide.
+    static void CopyRegion(std::vector<uint8_t>& image, int imageWidth, int bytesPerPixel,
+                           const Region& region);
+    // Replaces a block of pixels. While the CPU copy is dropped, only the block waits for the renderer
+    // (as a partial upload); otherwise it is painted in and the whole texture uploads again.
+    void SetRegion(Region region);
+    // Blocks set while the CPU copy was dropped; renderers upload them and then clear them.
+    const std::vector<Region>& PendingRegions() const { return regions_; }
+    void ClearPendingRegions() const { regions_.clear(); }
+
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
     bool mipmaps = true;
@@ -71,14 +95,19 @@ public:
 private:
     Texture(int width, int height, TextureFormat format, std::string name);
     static ByteTally& Tally();
+    // Paints the pixels again if they were dropped after an upload.
+    void Restore() const;
 
     int width_;
     int height_;
     TextureFormat format_;
     std::string name_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
     mutable std::function<void()> pendingPaint_;
+    std::function<std::vector<uint8_t>()> repaint_;
+    mutable bool released_ = false;
+    mutable std::vector<Region> regions_;
 };
 
 }  // namespace engine

@@ -112,6 +112,35 @@ TEST(IconAtlasTest, APageThatOutlivesItsAtlasIsLeftAlone) {
     EXPECT_EQ(page->GetPixel(page->Width() / 2, page->Height() / 2).a, 0.f);
 }
 
+// After the upload the driver alone keeps a page: a new icon goes up as its own cell, and a reader
+// gets every painted cell back.
+TEST(IconAtlasTest, AnUploadedPageTakesNewIconsAsCellsAndIsPaintedAgainForAReader) {
+    IconAtlas atlas;
+    int firstCalls = 0;
+    atlas.Register("first", Square(Color::FromRgb(0xFF0000), &firstCalls));
+    atlas.Register("second", Square(Color::FromRgb(0x0000FF)));
+    const IconRegion first = atlas.Region(0);
+    const std::shared_ptr<Texture>& page = first.texture;
+    page->Prepare();
+    const uint64_t uploaded = page->Version();
+    const int64_t kept = Texture::CpuPixels().Bytes();
+    page->ReleaseUploadedPixels();
+    EXPECT_EQ(Texture::CpuPixels().Bytes(), kept - int64_t(page->Width()) * page->Height() * 4);
+
+    const IconRegion second = atlas.Region(1);
+    page->Prepare();
+    EXPECT_EQ(page->Version(), uploaded) << "no whole upload for one more icon";
+    ASSERT_EQ(page->PendingRegions().size(), 1u);
+    const Texture::Region& cell = page->PendingRegions()[0];
+    EXPECT_EQ(cell.width, IconAtlas::IconSize);
+    EXPECT_FLOAT_EQ(float(cell.x) / float(page->Width()), second.uvMin.x);
+    EXPECT_FLOAT_EQ(float(cell.y) / float(page->Height()), second.uvMin.y);
+
+    EXPECT_GT(Sample(first, Vec2(0.5f)).r, 0.95f);
+    EXPECT_GT(Sample(second, Vec2(0.5f)).b, 0.95f);
+    EXPECT_EQ(firstCalls, 2) << "once for the upload, once more for the reader";
+}
+
 TEST(IconAtlasTest, RenderPaintsOneIconNowAtAnySize) {
     IconAtlas atlas;
     atlas.Register("flag", Square(Color::FromRgb(0xFF0000)));

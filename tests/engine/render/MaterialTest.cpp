@@ -132,5 +132,36 @@ TEST(TextureTest, BadSizesAndPixelCountsFallBackSafely) {
     EXPECT_EQ(t->GetPixel(0, 0), Color(0.f, 0.f, 0.f, 0.f));
 }
 
+TEST(TextureTest, ARepaintableTextureLetsUploadedPixelsGoAndKeepsLaterBlocksForTheRenderer) {
+    support::LogLines capture;
+    int repaints = 0;
+    auto t = Texture::Create(4, 2, TextureFormat::R8);
+    t->ReleaseUploadedPixels();
+    EXPECT_EQ(t->Pixels().size(), 8u) << "without a repaint the pixels stay";
+    t->SetRepaint([&repaints] {
+        ++repaints;
+        return std::vector<uint8_t>(8, 7);
+    });
+    const int64_t kept = Texture::CpuPixels().Bytes();
+    t->ReleaseUploadedPixels();
+    EXPECT_EQ(Texture::CpuPixels().Bytes(), kept - 8);
+
+    const uint64_t version = t->Version();
+    t->SetRegion({2, 1, 2, 1, {200, 201}});
+    EXPECT_EQ(t->Version(), version) << "no whole upload for a block";
+    ASSERT_EQ(t->PendingRegions().size(), 1u);
+    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(t->GetPixel(0, 0).a, 7.f / 255.f) << "a reader gets the pixels painted again";
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(Texture::CpuPixels().Bytes(), kept);
+
+    t->SetRegion({2, 1, 2, 1, {200, 201}});
+    EXPECT_GT(t->Version(), version) << "with the copy back, the block is painted in";
+    EXPECT_EQ(t->GetPixel(3, 1).a, 201.f / 255.f);
+    t->SetRegion({3, 1, 2, 1, {1, 2}});
+    t->SetRegion({0, 0, 2, 1, {1}});
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u) << "a block outside or of the wrong length";
+}
+
 }  // namespace
 }  // namespace engine
