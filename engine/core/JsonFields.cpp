@@ -8,7 +8,12 @@
 namespace engine {
 
 std::string JsonReadContext::Where(std::string_view field) const {
-    std::string where = source_;
+    return Where(*source_, object, component, field);
+}
+
+std::string JsonReadContext::Where(const std::string& source, const GameObject* object,
+                                   std::string_view component, std::string_view field) {
+    std::string where = source;
     if (object) {
         const std::string path = object->Path();
         if (!path.empty()) where += Concat(": object \"", path, "\"");
@@ -22,6 +27,12 @@ void JsonReadContext::Error(std::string_view field, std::string_view message) {
     std::string text = Concat(Where(field), ": ", message);
     LogError(text);
     errors_.push_back(std::move(text));
+}
+
+void JsonReadContext::AddReference(std::string path, std::string_view field,
+                                   std::function<bool(GameObject&)> assign, const void* target) {
+    references_.push_back({std::move(path), referenceRoot, std::move(assign), target, source_, object,
+                           component, std::string(field)});
 }
 
 void JsonReadContext::DropReferencesInto(const void* begin, const void* end) {
@@ -43,14 +54,15 @@ void JsonReadContext::ResolveReferences() {
             target = &t->gameObject();
         }
         if (!target) {
-            std::string text = Concat(ref.where, ": reference \"", ref.path, "\" names no object");
+            std::string text = Concat(Where(*ref.source, ref.object, ref.component, ref.field),
+                                      ": reference \"", ref.path, "\" names no object");
             LogError(text);
             errors_.push_back(std::move(text));
             continue;
         }
         if (!ref.assign(*target)) {
-            std::string text =
-                Concat(ref.where, ": object \"", ref.path, "\" has no component of the referenced type");
+            std::string text = Concat(Where(*ref.source, ref.object, ref.component, ref.field), ": object \"",
+                                      ref.path, "\" has no component of the referenced type");
             LogError(text);
             errors_.push_back(std::move(text));
         }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -25,18 +26,23 @@ namespace engine {
 class JsonReadContext {
 public:
     struct PendingReference {
-        std::string path;   // relative to the template root it was written in
-        GameObject* root;   // that root
-        std::string where;  // for the message
+        std::string path;  // relative to the template root it was written in
+        GameObject* root;  // that root
         std::function<bool(GameObject&)> assign;
         const void* target = nullptr;  // the field the reference is written into
+        // Where it was read, spelled out only for a message: a level reads thousands of references.
+        std::shared_ptr<const std::string> source;
+        const GameObject* object = nullptr;
+        std::string_view component;
+        std::string field;
     };
 
-    explicit JsonReadContext(std::string source) : source_(std::move(source)) {}
+    explicit JsonReadContext(std::string source)
+        : source_(std::make_shared<const std::string>(std::move(source))) {}
 
-    const std::string& Source() const { return source_; }
+    const std::string& Source() const { return *source_; }
     // The file the errors from now on are in (a nested template's, while it is read).
-    void SetSource(std::string source) { source_ = std::move(source); }
+    void SetSource(std::string source) { source_ = std::make_shared<const std::string>(std::move(source)); }
     // The object and component being read; the object's path is only spelled out for a message.
     const GameObject* object = nullptr;
     std::string_view component;
@@ -47,7 +53,9 @@ public:
     const std::vector<std::string>& Errors() const { return errors_; }
     std::string Where(std::string_view field) const;
 
-    void AddReference(PendingReference ref) { references_.push_back(std::move(ref)); }
+    // A reference in `field` of the object and component being read.
+    void AddReference(std::string path, std::string_view field, std::function<bool(GameObject&)> assign,
+                      const void* target);
     // Forgets the references still to be written into [begin, end): an override is replacing that
     // storage, so they would write into freed memory.
     void DropReferencesInto(const void* begin, const void* end);
@@ -55,7 +63,10 @@ public:
     void ResolveReferences();
 
 private:
-    std::string source_;
+    static std::string Where(const std::string& source, const GameObject* object, std::string_view component,
+                             std::string_view field);
+
+    std::shared_ptr<const std::string> source_;
     std::vector<std::string> errors_;
     std::vector<PendingReference> references_;
 };
@@ -78,6 +89,10 @@ public:
 
     // Members that no field claimed, except the ones listed (e.g. "type").
     void ReportUnknown(std::initializer_list<std::string_view> ignored = {}) {
+        // Each field is read once, so a count that adds up means every member was claimed.
+        size_t expected = claimed_.size();
+        for (std::string_view i : ignored) expected += object_.contains(i) ? 1 : 0;
+        if (expected == object_.size()) return;
         for (const auto& [key, value] : object_.items()) {
             if (std::find(claimed_.begin(), claimed_.end(), &value) != claimed_.end()) continue;
             bool skip = false;
@@ -208,21 +223,22 @@ bool ReadJsonValue(const nlohmann::json& j, T& out, JsonReadContext& ctx, std::s
             ctx.Error(field, Concat("expected a reference path, found ", TypeName(j)));
             return false;
         }
-        ctx.AddReference({path->get<std::string>(), ctx.referenceRoot, ctx.Where(field),
-                          [&out](GameObject& go) {
-                              if constexpr (std::is_same_v<Target, GameObject>) {
-                                  out = Handle<GameObject>(&go);
-                                  return true;
-                              } else if constexpr (std::is_same_v<Target, Transform>) {
-                                  out = Handle<Transform>(&go.transform());
-                                  return true;
-                              } else {
-                                  Target* c = go.GetComponent<Target>();
-                                  out = Handle<Target>(c);
-                                  return c != nullptr;
-                              }
-                          },
-                          &out});
+        ctx.AddReference(
+            path->get<std::string>(), field,
+            [&out](GameObject& go) {
+                if constexpr (std::is_same_v<Target, GameObject>) {
+                    out = Handle<GameObject>(&go);
+                    return true;
+                } else if constexpr (std::is_same_v<Target, Transform>) {
+                    out = Handle<Transform>(&go.transform());
+                    return true;
+                } else {
+                    Target* c = go.GetComponent<Target>();
+                    out = Handle<Target>(c);
+                    return c != nullptr;
+                }
+            },
+            &out);
         return true;
     } else if constexpr (detail::IsVector<T>::value) {
         if (!j.is_array()) {

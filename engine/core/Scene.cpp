@@ -169,14 +169,18 @@ void Scene::DestroyImmediate(GameObject* object) {
 }
 
 void Scene::RunDestroyHooks(GameObject& object) {
-    MarkDestroyed(object);
-    // Disable, then destroy hooks, over the whole subtree (parents first).
+    // Marked, then disable, then destroy hooks, over the whole subtree (parents first).
     std::vector<Handle<Component>> components;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
-        for (auto& c : go->components_) components.emplace_back(c.get());
+        go->destroyed_ = true;
+        go->transform_.destroyed_ = true;
+        for (auto& c : go->components_) {
+            c->destroyed_ = true;
+            components.emplace_back(c.get());
+        }
         const auto& kids = go->transform_.children_;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
@@ -220,7 +224,7 @@ void Scene::DestroyQueuedObjects(std::vector<Handle<GameObject>>& objects) {
 }
 
 void Scene::FreeObject(GameObject& object) {
-    const std::vector<Transform*> children = object.transform_.children_;
+    const std::vector<Transform*> children = std::move(object.transform_.children_);
     object.transform_.children_.clear();
     for (Transform* child : children) FreeObject(child->gameObject());
     for (auto& c : object.components_) UnlistComponent(*c);

@@ -1,5 +1,7 @@
 #include "engine/core/TemplateLibrary.h"
 
+#include <algorithm>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/JsonFile.h"
@@ -19,9 +21,90 @@ std::unique_ptr<TemplateLibrary>& DefaultSlot() {
     return library;
 }
 
-bool IsObjectProperty(std::string_view key) {
-    return key == "name" || key == "active" || key == "layer" || key == "position" || key == "rotation" ||
-           key == "scale";
+// The members of a node that set the object itself, found in one pass over the node's keys (a level
+// reads thousands of nodes).
+struct ObjectProperties {
+    const nlohmann::json* name = nullptr;
+    const nlohmann::json* layer = nullptr;
+    const nlohmann::json* position = nullptr;
+    const nlohmann::json* rotation = nullptr;
+    const nlohmann::json* scale = nullptr;
+    const nlohmann::json* active = nullptr;
+
+    // The slot for `key`, or nullptr when it is not an object property.
+    const nlohmann::json** Slot(std::string_view key) {
+        switch (key.size()) {
+            case 4:
+                return key == "name" ? &name : nullptr;
+            case 5:
+                return key == "layer" ? &layer : key == "scale" ? &scale : nullptr;
+            case 6:
+                return key == "active" ? &active : nullptr;
+            case 8:
+                return key == "position" ? &position : key == "rotation" ? &rotation : nullptr;
+            default:
+                return nullptr;
+        }
+    }
+};
+
+// The node's object properties; every other key not in `allowed` is reported as unknown.
+ObjectProperties FindObjectProperties(const nlohmann::json& node, JsonReadContext& ctx,
+                                      std::initializer_list<std::string_view> allowed, const char* unknown) {
+    ObjectProperties found;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        if (const nlohmann::json** slot = found.Slot(key)) {
+            *slot = &*it;
+            continue;
+        }
+        if (!unknown) continue;
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) ctx.Error(key, unknown);
+    }
+    return found;
+}
+
+void ApplyObjectProperties(GameObject& go, const ObjectProperties& found, JsonReadContext& ctx) {
+    if (found.name) {
+        std::string name;
+        if (ReadJsonValue(*found.name, name, ctx, "name")) go.SetName(name);
+        ctx.object = &go;
+    }
+    if (const nlohmann::json* layer = found.layer) {
+        if (layer->is_string()) {
+            const std::string& layerName = layer->get_ref<const std::string&>();
+            const int index = Layers::NameToLayer(layerName);
+            if (index < 0)
+                ctx.Error("layer", Concat("unknown layer \"", layerName, "\""));
+            else
+                go.SetLayer(index);
+        } else {
+            int index = 0;
+            if (ReadJsonValue(*layer, index, ctx, "layer")) go.SetLayer(index);
+        }
+    }
+    Transform& t = go.transform();
+    if (found.position) {
+        Vec3 p;
+        if (ReadJsonValue(*found.position, p, ctx, "position")) t.SetLocalPosition(p);
+    }
+    if (found.rotation) {
+        Quat q;
+        if (ReadJsonValue(*found.rotation, q, ctx, "rotation")) t.SetLocalRotation(q);
+    }
+    if (const nlohmann::json* scale = found.scale) {
+        Vec3 s;
+        if (scale->is_number()) {
+            s = Vec3(scale->get<float>());
+            t.SetLocalScale(s);
+        } else if (ReadJsonValue(*scale, s, ctx, "scale")) {
+            t.SetLocalScale(s);
+        }
+    }
+    if (found.active) {
+        bool active = true;
+        if (ReadJsonValue(*found.active, active, ctx, "active")) go.SetActive(active);
+    }
 }
 
 // Keeps the error context's object, component and reference root for the duration of a scope.
@@ -94,53 +177,6 @@ GameObject* TemplateLibrary::Instantiate(std::string_view name, Scene& scene, Tr
     return root;
 }
 
-bool TemplateLibrary::ApplyObjectProperties(GameObject& go, const nlohmann::json& node,
-                                            JsonReadContext& ctx) {
-    bool ok = true;
-    if (const auto it = node.find("name"); it != node.end()) {
-        std::string name;
-        if (ReadJsonValue(*it, name, ctx, "name")) go.SetName(name);
-        ctx.object = &go;
-    }
-    if (const auto it = node.find("layer"); it != node.end()) {
-        if (it->is_string()) {
-            const int layer = Layers::NameToLayer(it->get<std::string>());
-            if (layer < 0) {
-                ctx.Error("layer", Concat("unknown layer \"", it->get<std::string>(), "\""));
-                ok = false;
-            } else {
-                go.SetLayer(layer);
-            }
-        } else {
-            int layer = 0;
-            if (ReadJsonValue(*it, layer, ctx, "layer")) go.SetLayer(layer);
-        }
-    }
-    Transform& t = go.transform();
-    if (const auto it = node.find("position"); it != node.end()) {
-        Vec3 p;
-        if (ReadJsonValue(*it, p, ctx, "position")) t.SetLocalPosition(p);
-    }
-    if (const auto it = node.find("rotation"); it != node.end()) {
-        Quat q;
-        if (ReadJsonValue(*it, q, ctx, "rotation")) t.SetLocalRotation(q);
-    }
-    if (const auto it = node.find("scale"); it != node.end()) {
-        Vec3 s;
-        if (it->is_number()) {
-            s = Vec3(it->get<float>());
-            t.SetLocalScale(s);
-        } else if (ReadJsonValue(*it, s, ctx, "scale")) {
-            t.SetLocalScale(s);
-        }
-    }
-    if (const auto it = node.find("active"); it != node.end()) {
-        bool active = true;
-        if (ReadJsonValue(*it, active, ctx, "active")) go.SetActive(active);
-    }
-    return ok;
-}
-
 GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot, Scene& scene,
                                    Transform* parent, JsonReadContext& ctx, int depth, int childDepth) {
     ContextScope scope(ctx);
@@ -168,9 +204,8 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
             ctx.Error("template", Concat("nested template \"", nestedName, "\" cannot be loaded"));
             return nullptr;
         }
-        for (const auto& [key, value] : node.items())
-            if (key != "template" && key != "overrides" && !IsObjectProperty(key))
-                ctx.Error(key, "unknown key on a nested template");
+        const ObjectProperties placement =
+            FindObjectProperties(node, ctx, {"template", "overrides"}, "unknown key on a nested template");
         // Faults inside the nested template are in its own file; its placement and overrides are here.
         const std::string outerSource = ctx.Source();
         ctx.SetSource(Concat(root_, "/", nestedName, ".json (used in ", outerSource, ")"));
@@ -178,7 +213,7 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         ctx.SetSource(outerSource);
         if (!go) return nullptr;
         ctx.object = go;
-        ApplyObjectProperties(*go, node, ctx);
+        ApplyObjectProperties(*go, placement, ctx);
         if (const auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(*go, *ov, ctx);
         return go;
     }
@@ -186,9 +221,8 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
     GameObject* go = scene.CreateGameObject("GameObject", parent);
     if (documentRoot) ctx.referenceRoot = go;
     ctx.object = go;
-    for (const auto& [key, value] : node.items())
-        if (key != "components" && key != "children" && !IsObjectProperty(key)) ctx.Error(key, "unknown key");
-    ApplyObjectProperties(*go, node, ctx);
+    ApplyObjectProperties(*go, FindObjectProperties(node, ctx, {"components", "children"}, "unknown key"),
+                          ctx);
 
     if (const auto comps = node.find("components"); comps != node.end()) {
         if (!comps->is_array()) {
@@ -249,9 +283,10 @@ void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& ove
             ctx.Error("overrides", "each override must be an object");
             continue;
         }
-        ApplyObjectProperties(*target, changes, ctx);
+        // The other keys name components.
+        ApplyObjectProperties(*target, FindObjectProperties(changes, ctx, {}, nullptr), ctx);
         for (const auto& [key, fields] : changes.items()) {
-            if (IsObjectProperty(key)) continue;
+            if (ObjectProperties().Slot(key)) continue;
             ctx.component = key;
             const ClassInfo* info = ClassRegistry::Instance().Find(key);
             Component* c = nullptr;

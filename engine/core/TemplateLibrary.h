@@ -59,7 +59,6 @@ public:
 private:
     GameObject* Build(const nlohmann::json& node, bool documentRoot, Scene& scene, Transform* parent,
                       JsonReadContext& ctx, int depth, int childDepth);
-    bool ApplyObjectProperties(GameObject& go, const nlohmann::json& node, JsonReadContext& ctx);
     void ApplyOverrides(GameObject& root, const nlohmann::json& overrides, JsonReadContext& ctx);
 
     std::string root_;

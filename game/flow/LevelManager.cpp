@@ -87,7 +87,9 @@ bool LevelManager::TryCreateLevel(const LevelData& data) {
         currentLevelData_.reset();
         return false;
     }
-    instance->transform().SetLocalScale(engine::Vec3(1.f));
+    // Setting it unchanged would mark the whole new level's transforms dirty once more.
+    if (instance->transform().LocalScale() != engine::Vec3(1.f))
+        instance->transform().SetLocalScale(engine::Vec3(1.f));
     auto* level = instance->GetComponent<RunnerLevel>();
     if (!level) {
         engine::LogError("LevelManager: the root of level template \"", data.LevelTemplate.name,
