@@ -17,10 +17,16 @@ void EnvironmentManager::Initialize() {
         std::swap(heightMin, heightMax);
     }
     _environmentAssets.clear();
+    assetTemplates_.clear();
     isInitialized_ = true;
 }
 
 void EnvironmentManager::GenerateEnvironmentAssets(RoadManager& roadManager) {
+    CreateEnvironmentAssets(roadManager);
+    DestroySpareAssets();
+}
+
+void EnvironmentManager::CreateEnvironmentAssets(RoadManager& roadManager) {
     if (std::fabs(forwardInterval) < 1e-6f) {
         engine::LogWarning("Forward Interval is zero which leads NaN issue");
         return;
@@ -34,13 +40,14 @@ void EnvironmentManager::GenerateEnvironmentAssets(RoadManager& roadManager) {
     const int count = placement == ::Placement::Both ? 2 * perSide : perSide;
 
     engine::Random& random = engine::Random::Global();
-    auto& library = engine::TemplateLibrary::Default();
     for (int i = 0; i < count; ++i) {
         const auto& pick = environmentAssetTemplates[static_cast<size_t>(
             random.Range(0, static_cast<int>(environmentAssetTemplates.size())))];
         // A template that cannot be built is reported by the library; the rest still stand.
-        if (engine::GameObject* asset = library.Instantiate(pick, scene(), &transform()))
+        if (engine::GameObject* asset = TakeOrInstantiate(pick)) {
             _environmentAssets.emplace_back(&asset->transform());
+            assetTemplates_.push_back(pick.name);
+        }
     }
 
     const int created = static_cast<int>(_environmentAssets.size());
@@ -76,8 +83,34 @@ void EnvironmentManager::PlaceEnvironmentAssets(RoadManager& roadManager, ::Plac
     }
 }
 
+engine::GameObject* EnvironmentManager::TakeOrInstantiate(const engine::TemplateRef& pick) {
+    // Scenery is plain meshes placed afresh each level, so a kept object is as good as a new one.
+    if (const auto spares = spareAssets_.find(pick.name); spares != spareAssets_.end()) {
+        while (!spares->second.empty()) {
+            engine::Transform* kept = spares->second.back().Get();
+            spares->second.pop_back();
+            if (!kept) continue;
+            kept->gameObject().SetActive(true);
+            return &kept->gameObject();
+        }
+    }
+    return engine::TemplateLibrary::Default().Instantiate(pick, scene(), &transform());
+}
+
 void EnvironmentManager::DestroyEnvironmentAssets() {
-    for (const auto& asset : _environmentAssets)
-        if (engine::Transform* t = asset.Get()) scene().Destroy(&t->gameObject());
+    for (size_t i = 0; i < _environmentAssets.size(); ++i) {
+        engine::Transform* asset = _environmentAssets[i].Get();
+        if (!asset) continue;
+        asset->gameObject().SetActive(false);
+        spareAssets_[assetTemplates_[i]].emplace_back(asset);
+    }
     _environmentAssets.clear();
+    assetTemplates_.clear();
+}
+
+void EnvironmentManager::DestroySpareAssets() {
+    for (const auto& [name, spares] : spareAssets_)
+        for (const auto& asset : spares)
+            if (engine::Transform* t = asset.Get()) scene().Destroy(&t->gameObject());
+    spareAssets_.clear();
 }

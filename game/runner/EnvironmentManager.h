@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,10 +47,19 @@ public:
     // Moves `count` created objects, from list index `startingListIndex` on, to one side of the road.
     void PlaceEnvironmentAssets(RoadManager& roadManager, ::Placement placementRef, int count,
                                 int startingListIndex);
-    // The objects go at the end of the frame.
+    // The objects leave the road: hidden and kept for the next generation, which builds the next
+    // level's scenery from them instead of from templates; what it does not reuse goes at the end of
+    // that frame.
     void DestroyEnvironmentAssets();
 
 private:
+    void CreateEnvironmentAssets(RoadManager& roadManager);
+    engine::GameObject* TakeOrInstantiate(const engine::TemplateRef& pick);
+    void DestroySpareAssets();
+
     std::vector<engine::Handle<engine::Transform>> _environmentAssets;
+    std::vector<std::string> assetTemplates_;  // the template of each object in _environmentAssets
+    // Hidden objects of the scenery before, by template.
+    std::map<std::string, std::vector<engine::Handle<engine::Transform>>, std::less<>> spareAssets_;
     bool isInitialized_ = false;
 };

@@ -115,14 +115,44 @@ TEST(EnvironmentManager, SwappedHeightRangeIsPutRight) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "swapped"), 1u);
 }
 
-TEST(EnvironmentManager, DestroyRemovesEveryObjectByTheEndOfTheFrame) {
+TEST(EnvironmentManager, DestroyHidesTheScenery_TheNextReusesItInTheSamePlaces_TheRestGoes) {
+    SceneryLevel fresh;
+    fresh.environment->forwardInterval = 21.f;
+    fresh.environment->GenerateEnvironmentAssets(*fresh.roads);
+    const std::vector<Vec3> freshPositions = fresh.Positions();
+
     SceneryLevel t;
     t.environment->GenerateEnvironmentAssets(*t.roads);
     ASSERT_EQ(t.environment->transform().ChildCount(), 20u);
+    std::vector<engine::Transform*> before;
+    for (const auto& asset : t.environment->EnvironmentAssets()) before.push_back(asset.Get());
     t.environment->DestroyEnvironmentAssets();
     EXPECT_TRUE(t.environment->EnvironmentAssets().empty());
+    for (engine::Transform* asset : before) EXPECT_FALSE(asset->gameObject().ActiveSelf());
+
+    // A shorter level: ten objects, all of them kept ones.
+    t.environment->forwardInterval = 21.f;
+    engine::Random::Global().Seed(11);
+    t.environment->GenerateEnvironmentAssets(*t.roads);
     t.Step();
-    EXPECT_EQ(t.environment->transform().ChildCount(), 0u);
+    EXPECT_EQ(t.environment->transform().ChildCount(), 10u) << "the unused kept objects are destroyed";
+    EXPECT_EQ(t.Positions(), freshPositions) << "kept objects stand where new ones would";
+    std::vector<engine::Transform*> reused;
+    for (const auto& asset : t.environment->EnvironmentAssets()) {
+        EXPECT_TRUE(asset->gameObject().ActiveSelf());
+        EXPECT_NE(std::find(before.begin(), before.end(), asset.Get()), before.end());
+        reused.push_back(asset.Get());
+    }
+
+    // Other templates: nothing kept fits, so everything is new and every kept object goes.
+    engine::TemplateLibrary::Default().Add("test/Post", {{"name", "Post"}});
+    t.environment->DestroyEnvironmentAssets();
+    t.environment->environmentAssetTemplates = {{"test/Post"}};
+    t.environment->GenerateEnvironmentAssets(*t.roads);
+    t.Step();
+    EXPECT_EQ(t.environment->transform().ChildCount(), 10u);
+    for (const auto& asset : t.environment->EnvironmentAssets())
+        EXPECT_EQ(std::find(reused.begin(), reused.end(), asset.Get()), reused.end());
 }
 
 }  // namespace
