@@ -207,24 +207,9 @@ void ParticleSystem::Simulate(float seconds) {
         return;
     }
     EnsureCapacity();
-    const Transform& t = transform();
+    if (!particles_.empty()) Age(seconds);
 
-    // Age and move, keeping the birth order (it is the drawing order).
-    Vec3 gravity(0.f, -Gravity * gravityModifier, 0.f);
-    if (simulationSpace == ParticleSpace::Local) gravity = t.InverseTransformDirection(gravity);
-    const float keep = std::max(0.f, 1.f - drag * seconds);
-    size_t alive = 0;
-    for (Particle& p : particles_) {
-        p.age += seconds;
-        if (p.age >= p.lifetime) continue;
-        p.velocity = (p.velocity + gravity * seconds) * keep;
-        p.position += p.velocity * seconds;
-        p.rotation += p.angularVelocity * seconds;
-        particles_[alive++] = p;
-    }
-    particles_.resize(alive);
-
-    const Vec3 position = t.Position();
+    const Vec3 position = transform().Position();
     const Vec3 travelled = hasLastPosition_ ? position - lastEmitterPosition_ : Vec3(0.f);
     lastEmitterPosition_ = position;
     hasLastPosition_ = true;
@@ -256,6 +241,23 @@ void ParticleSystem::Simulate(float seconds) {
     }
     UpdateBounds();
     FinishIfDone();
+}
+
+void ParticleSystem::Age(float seconds) {
+    // Keeping the birth order: it is the drawing order.
+    Vec3 gravity(0.f, -Gravity * gravityModifier, 0.f);
+    if (simulationSpace == ParticleSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+    const float keep = std::max(0.f, 1.f - drag * seconds);
+    size_t alive = 0;
+    for (Particle& p : particles_) {
+        p.age += seconds;
+        if (p.age >= p.lifetime) continue;
+        p.velocity = (p.velocity + gravity * seconds) * keep;
+        p.position += p.velocity * seconds;
+        p.rotation += p.angularVelocity * seconds;
+        particles_[alive++] = p;
+    }
+    particles_.resize(alive);
 }
 
 void ParticleSystem::UpdateBounds() {

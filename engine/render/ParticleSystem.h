@@ -196,6 +196,8 @@ private:
     void Spawn(const Vec3& emitterOffset);
     void SampleShape(Vec3& position, Vec3& direction);
     void EmitOverPath(int count, const Vec3& travelled);
+    // Ages and moves the alive particles, dropping those past their lifetime.
+    void Age(float seconds);
     // Fires every burst due by `to` (seconds into the loop) that has not fired yet.
     void RunBursts(float to);
     void UpdateBounds();

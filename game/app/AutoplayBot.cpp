@@ -464,7 +464,7 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
     view.currentOffset = follower->ActiveRoadOffset();
     view.runTime = runTime;
     if (RunnerLevel* level = follower->RunnerLevel())
-        view.track = TrackScout::Look(*level, view.distance, view.lookAheadDistance, player);
+        view.track = scout_.Look(*level, view.distance, view.lookAheadDistance, player);
     const float error = PickLane(view) - view.currentOffset;
 
     // Pixels of drag per unit of road offset, as the drag input converts them.

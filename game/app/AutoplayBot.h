@@ -29,7 +29,6 @@ class UpgradesController;
 class UpgradesPanel;
 
 // Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
-// Plays the game with the scripted finger, as a player would: taps an empty part of the menu,
 // steers toward the best-scored lane during the run, taps through the finish screens, where it
 // watches the rewarded bonus ad on some levels (seeded) and says "no thanks" on the others, and in
 // the menu and the finish screen's upgrade stage spends the money by pressing the upgrade widgets,
@@ -202,4 +201,5 @@ private:
     double lastThrowTime_ = -1.0;
     int skillSecond_ = -1;
     bool distracted_ = false;
+    TrackScout scout_;
 };

@@ -31,18 +31,12 @@ constexpr float GateWeightPerWindowPercent = 0.5f;
 constexpr float DiceWeight = 0.6f;
 
 // The world box the obstacle's colliders cover now, widened by the room its patrol and spin sweep.
-bool SweptBounds(ObstacleBase& obstacle, engine::Bounds& out) {
-    bool any = false;
-    for (engine::Collider* collider : obstacle.gameObject().GetComponentsInChildren<engine::Collider>()) {
-        const engine::Bounds b = collider->WorldBounds();
-        if (!any)
-            out = b;
-        else
-            out.Encapsulate(b);
-        any = true;
-    }
-    if (!any) return false;
-    if (auto* patrol = dynamic_cast<ObstacleDynamic*>(&obstacle); patrol && patrol->movingObject) {
+bool SweptBounds(const std::vector<engine::Collider*>& colliders, const ObstacleDynamic* patrol,
+                 const ObstacleRotator* rotator, engine::Bounds& out) {
+    if (colliders.empty()) return false;
+    out = colliders.front()->WorldBounds();
+    for (size_t i = 1; i < colliders.size(); ++i) out.Encapsulate(colliders[i]->WorldBounds());
+    if (patrol && patrol->movingObject) {
         engine::Transform& moving = *patrol->movingObject;
         const engine::Transform* parent = moving.Parent();
         const engine::Vec3 now = moving.Position();
@@ -53,7 +47,7 @@ bool SweptBounds(ObstacleBase& obstacle, engine::Bounds& out) {
             out.Encapsulate(shifted);
         }
     }
-    if (auto* rotator = obstacle.GetComponent<ObstacleRotator>(); rotator && rotator->rotatingObject) {
+    if (rotator && rotator->rotatingObject) {
         const engine::Vec3 pivot = rotator->rotatingObject->Position();
         const engine::Vec3 far = glm::max(glm::abs(out.Max() - pivot), glm::abs(out.Min() - pivot));
         const float radius = std::sqrt(far.x * far.x + far.z * far.z);
@@ -62,7 +56,31 @@ bool SweptBounds(ObstacleBase& obstacle, engine::Bounds& out) {
     return true;
 }
 
+float WeightOf(const ObstacleBase& obstacle) {
+    if (dynamic_cast<const ObstacleDice*>(&obstacle)) return DiceWeight;
+    if (const auto* band = dynamic_cast<const ObstacleSpeedBand*>(&obstacle))
+        return band->slideDirection == ObstacleSpeedBand::Direction::Backward ? SlowBandWeight
+                                                                              : FastBandWeight;
+    return AvoidWeight;
+}
+
 }  // namespace
+
+const TrackScout::ObstacleParts& TrackScout::PartsOf(ObstacleBase& obstacle, size_t slot) {
+    if (parts_.size() <= slot) parts_.resize(slot + 1);
+    ObstacleParts& parts = parts_[slot];
+    const uint64_t version = obstacle.transform().HierarchyVersion();
+    if (parts.obstacle.Get() == &obstacle && parts.hierarchyVersion == version) return parts;
+    parts.obstacle = &obstacle;
+    parts.hierarchyVersion = version;
+    parts.colliders = obstacle.gameObject().GetComponentsInChildren<engine::Collider>();
+    parts.patrol = dynamic_cast<ObstacleDynamic*>(&obstacle);
+    parts.rotator = obstacle.GetComponent<ObstacleRotator>();
+    // Running through a year item costs nothing; it is there to be shot.
+    parts.ignored = dynamic_cast<const ObstacleYearUpgradeGunItem*>(&obstacle) != nullptr;
+    parts.weight = WeightOf(obstacle);
+    return parts;
+}
 
 std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDistance,
                                                float lookAheadDistance, const MainPlayerController* player) {
@@ -71,17 +89,18 @@ std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDis
     ObstacleManager* obstacles = level.GetManager<ObstacleManager>();
     RoadManager* road = level.roadManager.Get();
     if (!obstacles || !road) return spans;
-    for (const auto& handle : obstacles->Obstacles()) {
-        ObstacleBase* obstacle = handle.Get();
+    const auto& list = obstacles->Obstacles();
+    for (size_t slot = 0; slot < list.size(); ++slot) {
+        ObstacleBase* obstacle = list[slot].Get();
         RunnerLevelObjectTransform* placement = obstacle ? obstacle->RunnerLevelObjectTransform() : nullptr;
         if (!placement || !obstacle->gameObject().ActiveInHierarchy()) continue;
-        // Running through a year item costs nothing; it is there to be shot.
-        if (dynamic_cast<ObstacleYearUpgradeGunItem*>(obstacle)) continue;
-        // Beyond the look-ahead before the bounds, which walk the obstacle's children.
+        // Beyond the look-ahead before its parts, which walk the obstacle's children.
         const float ahead = placement->roadDistance - fromDistance;
         if (ahead > lookAheadDistance) continue;
+        const ObstacleParts& parts = PartsOf(*obstacle, slot);
+        if (parts.ignored) continue;
         engine::Bounds bounds;
-        if (!SweptBounds(*obstacle, bounds)) continue;
+        if (!SweptBounds(parts.colliders, parts.patrol, parts.rotator, bounds)) continue;
         const float halfLength = std::max(bounds.Size().x, bounds.Size().z) * 0.5f;
         if (ahead < -halfLength) continue;
         const RoadPoint point = road->GetRoadPoint(placement->roadDistance, 0.f);
@@ -91,12 +110,7 @@ std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDis
         const engine::Vec3 extent = bounds.Size() * 0.5f;
         const float half =
             (std::fabs(point.Right.x) * extent.x + std::fabs(point.Right.z) * extent.z) / halfRoad;
-        float weight = AvoidWeight;
-        if (dynamic_cast<const ObstacleDice*>(obstacle)) weight = DiceWeight;
-        if (const auto* band = dynamic_cast<const ObstacleSpeedBand*>(obstacle))
-            weight = band->slideDirection == ObstacleSpeedBand::Direction::Backward ? SlowBandWeight
-                                                                                    : FastBandWeight;
-        spans.push_back({placement->roadDistance, centre - half, centre + half, weight});
+        spans.push_back({placement->roadDistance, centre - half, centre + half, parts.weight});
     }
     return spans;
 }

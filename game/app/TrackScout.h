@@ -1,7 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
+#include "engine/core/Object.h"
+
+namespace engine {
+class Collider;
+}
 class MainPlayerController;
+class ObstacleBase;
+class ObstacleDynamic;
+class ObstacleRotator;
 class RunnerLevel;
 
 // What the autoplay bot sees of the track ahead: the pieces between the player and the look-ahead
@@ -17,10 +26,26 @@ public:
         float weight = 0.f;  // < 0 to avoid, > 0 to seek
     };
 
-    static std::vector<Span> Look(RunnerLevel& level, float fromDistance, float lookAheadDistance,
-                                  const MainPlayerController* player = nullptr);
+    std::vector<Span> Look(RunnerLevel& level, float fromDistance, float lookAheadDistance,
+                           const MainPlayerController* player = nullptr);
 
 private:
+    // What an obstacle is made of, kept while its tree stays the same shape: walking its children
+    // for colliders every frame cost more than the rest of the look.
+    struct ObstacleParts {
+        engine::Handle<ObstacleBase> obstacle;
+        uint64_t hierarchyVersion = 0;
+        std::vector<engine::Collider*> colliders;
+        ObstacleDynamic* patrol = nullptr;
+        ObstacleRotator* rotator = nullptr;
+        bool ignored = false;  // run through, not steered around
+        float weight = 0.f;
+    };
+
+    // `slot` is the obstacle's place in its manager's list.
+    const ObstacleParts& PartsOf(ObstacleBase& obstacle, size_t slot);
     static void LookAtGates(RunnerLevel& level, float fromDistance, float lookAheadDistance,
                             const MainPlayerController& player, std::vector<Span>& spans);
+
+    std::vector<ObstacleParts> parts_;
 };
