@@ -317,10 +317,18 @@ float CharacterFigure::HitWeight(float dt) {
 }
 
 void CharacterFigure::ApplyPose(const Pose& pose) {
-    for (size_t i = 0; i < bones_.size(); ++i)
-        if (Transform* b = bones_[i].Get()) b->SetLocalRotation(math::Euler(pose.angles[i]));
-    if (Transform* hips = bones_[Index(Bone::Hips)].Get())
-        hips->SetLocalPosition(restPositions_[Index(Bone::Hips)] + pose.hipsOffset);
+    // A bone already where the pose puts it is left alone: every write marks its whole subtree
+    // changed, and a standing figure holds most of its bones still.
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        Transform* b = bones_[i].Get();
+        if (!b) continue;
+        const Quat rotation = pose.angles[i] == Vec3(0.f) ? math::Identity : math::Euler(pose.angles[i]);
+        if (b->LocalRotation() != math::Sanitize(rotation)) b->SetLocalRotation(rotation);
+    }
+    if (Transform* hips = bones_[Index(Bone::Hips)].Get()) {
+        const Vec3 position = restPositions_[Index(Bone::Hips)] + pose.hipsOffset;
+        if (hips->LocalPosition() != position) hips->SetLocalPosition(position);
+    }
 }
 
 void CharacterFigure::SolveLimb(Bone upperBone, Bone lowerBone, Bone endBone, const Vec3& pole,
