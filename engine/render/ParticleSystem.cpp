@@ -206,13 +206,18 @@ void ParticleSystem::Simulate(float seconds) {
         FinishIfDone();
         return;
     }
-    EnsureCapacity();
-    if (!particles_.empty()) Age(seconds);
-
     const Vec3 position = transform().Position();
     const Vec3 travelled = hasLastPosition_ ? position - lastEmitterPosition_ : Vec3(0.f);
     lastEmitterPosition_ = position;
     hasLastPosition_ = true;
+    if (!playing_ && particles_.empty()) {
+        // Most systems wait for their effect: only where the emitter is counts.
+        bounds_ = Bounds(position, Vec3(0.f));
+        FinishIfDone();
+        return;
+    }
+    EnsureCapacity();
+    if (!particles_.empty()) Age(seconds);
 
     if (playing_) {
         const float loop = std::max(duration, MinDuration);
