@@ -125,6 +125,16 @@ void Aim(Transform& bone, const Vec3& from, const Vec3& to) {
     bone.SetRotation(math::Sanitize(glm::rotation(a, b) * bone.Rotation()));
 }
 
+// math::Euler without the turns about axes the pose leaves at zero (most bones swing about one):
+// a turn by zero is the identity, so the rotation comes out the same for a third of the sines.
+Quat PoseRotation(const Vec3& degrees) {
+    Quat q = math::Identity;
+    if (degrees.y != 0.f) q = math::AngleAxis(degrees.y, math::Up);
+    if (degrees.x != 0.f) q = q * math::AngleAxis(degrees.x, math::Right);
+    if (degrees.z != 0.f) q = q * math::AngleAxis(degrees.z, math::Forward);
+    return q;
+}
+
 int ParameterId(std::string_view name) {
     return Animator::StringToHash(name);
 }
@@ -317,13 +327,16 @@ float CharacterFigure::HitWeight(float dt) {
 }
 
 void CharacterFigure::ApplyPose(const Pose& pose) {
-    // A bone already where the pose puts it is left alone: every write marks its whole subtree
-    // changed, and a standing figure holds most of its bones still.
     for (size_t i = 0; i < bones_.size(); ++i) {
         Transform* b = bones_[i].Get();
         if (!b) continue;
-        const Quat rotation = pose.angles[i] == Vec3(0.f) ? math::Identity : math::Euler(pose.angles[i]);
-        if (b->LocalRotation() != math::Sanitize(rotation)) b->SetLocalRotation(rotation);
+        const Quat rotation = PoseRotation(pose.angles[i]);
+        // Every write marks the bone's whole subtree changed: a bone given last frame's rotation,
+        // and not turned by the IK since, is left alone (a standing figure holds most bones still).
+        PosedBone& posed = posed_[i];
+        if (rotation == posed.requested && b->LocalRotation() == posed.stored) continue;
+        b->SetLocalRotation(rotation);
+        posed = {rotation, b->LocalRotation()};
     }
     if (Transform* hips = bones_[Index(Bone::Hips)].Get()) {
         const Vec3 position = restPositions_[Index(Bone::Hips)] + pose.hipsOffset;

@@ -105,6 +105,12 @@ private:
         void Add(const Pose& other, float weight);
     };
 
+    // The rotation the pose last gave a bone, and what the bone stored of it.
+    struct PosedBone {
+        engine::Quat requested{0.f, 0.f, 0.f, 0.f};  // never a rotation: the first pose is written
+        engine::Quat stored{0.f, 0.f, 0.f, 0.f};
+    };
+
     void Build();
     Pose IdlePose() const;
     Pose RunPose() const;
@@ -121,6 +127,7 @@ private:
     engine::Handle<engine::Animator> animator_;
     std::array<engine::Handle<engine::Transform>, size_t(Bone::Count)> bones_{};
     std::array<engine::Vec3, size_t(Bone::Count)> restPositions_{};
+    std::array<PosedBone, size_t(Bone::Count)> posed_{};
     std::vector<Part> parts_;
     std::array<engine::Handle<engine::Transform>, 2> handTargets_{};
     std::array<float, 2> handWeights_{};
