@@ -63,8 +63,9 @@ bool Application::Initialize() {
     mallopt(M_ARENA_MAX, 2);
     // Fixed, not raised by glibc after each large block freed: the driver's large short-lived
     // blocks (shader compiles, a frame's vertices) then go back to the system instead of
-    // staying in a heap that is no longer trimmed.
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    // staying in a heap that is no longer trimmed. Headless has no driver, and the fixed
+    // threshold would map and unmap each large block of loading afresh.
+    if (!options_.headless) mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
     if (!options_.replay.empty() && !StartReplay()) return false;
     dataDir_ = options_.dataDir.empty() ? DefaultDataDirectory(options_.appName) : options_.dataDir;
