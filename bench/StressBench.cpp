@@ -13,6 +13,8 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -73,8 +75,12 @@ protected:
         const Vec3 from = transform().Position();
         Vec3 to = from + Vec3(0.f, 0.f, step);
         transform().SetPosition(to);
+        // It flies along z: the ray takes that unit direction as it stands, as the game's shot does.
+        Ray ray;
+        ray.origin = from;
+        ray.direction = math::Forward;
         RaycastHit hit;
-        if (world->Raycast(Ray(from, to - from), hit, step, mask, QueryTriggers::Collide)) ++*hits;
+        if (world->Raycast(ray, hit, step, mask, QueryTriggers::Collide)) ++*hits;
         flown += step;
         if (flown >= ProjectileRange) {
             flown = 0.f;
