@@ -27,21 +27,17 @@ int CellOf(float v, float inverseCell) {
     return static_cast<int>(std::clamp(c, static_cast<float>(-CellLimit), static_cast<float>(CellLimit)));
 }
 
-// The cells of two points given in cell units, as CellOf finds them, lowest and highest along each
-// axis; false for points beyond the cells' range, which CellOf clamps.
-bool CellSpan(const Vec3& a, const Vec3& b, int lo[3], int hi[3]) {
+// The cell of a point given in cell units, as CellOf finds it; false for a point beyond the cells'
+// range, which CellOf clamps.
+[[gnu::always_inline]] inline bool CellAt(const Vec3& p, int cell[3]) {
     constexpr float Range = static_cast<float>(CellLimit);
-    bool inRange = true;
+    if (!(std::fabs(p.x) < Range && std::fabs(p.y) < Range && std::fabs(p.z) < Range)) return false;
     for (int i = 0; i < 3; ++i) {
         // Truncation, one down for negative fractions: floor without the library call.
-        const int ta = static_cast<int>(a[i]), tb = static_cast<int>(b[i]);
-        const int ca = ta - (a[i] < static_cast<float>(ta));
-        const int cb = tb - (b[i] < static_cast<float>(tb));
-        lo[i] = std::min(ca, cb);
-        hi[i] = std::max(ca, cb);
-        inRange &= std::fabs(a[i]) < Range && std::fabs(b[i]) < Range;
+        const int t = static_cast<int>(p[i]);
+        cell[i] = t - (p[i] < static_cast<float>(t));
     }
-    return inRange;
+    return true;
 }
 
 long long CellsIn(const int lo[3], const int hi[3]) {
@@ -91,9 +87,28 @@ bool BoxesOverlap(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Ve
 }  // namespace
 
 struct ColliderGrid::RayQuery {
+    RayQuery(const Vec3& from, const Vec3& unit, float maxDistance, uint32_t layers, bool triggers,
+             RayVisitor& hits)
+        : origin(from),
+          direction(unit),
+          limit(maxDistance),
+          mask(layers),
+          refused(triggers ? 0u : TriggerFlag),
+          visitor(hits) {}
+
+    // 1 / direction, made when a box first needs it.
+    const Vec3& Inverse() {
+        if (!inverseMade) {
+            inverse = Vec3(1.f / direction.x, 1.f / direction.y, 1.f / direction.z);
+            inverseMade = true;
+        }
+        return inverse;
+    }
+
     Vec3 origin;
     Vec3 direction;
-    Vec3 inverse;
+    Vec3 inverse{0.f};
+    bool inverseMade = false;
     float limit;
     uint32_t mask;
     uint32_t refused;  // TriggerFlag when triggers are left out
@@ -241,7 +256,9 @@ void ColliderGrid::Refresh(int id) {
     });
 }
 
-std::vector<ColliderGrid::Item>* ColliderGrid::Find(Level level, int x, int y, int z) {
+// Inline: a short ray's whole query is little more than this probe.
+[[gnu::always_inline]] inline std::vector<ColliderGrid::Item>* ColliderGrid::Find(Level level, int x, int y,
+                                                                                  int z) {
     const uint64_t key = Key(level, x, y, z);
     const size_t mask = slots_.size() - 1;
     for (size_t i = Hash(key, mask);; i = (i + 1) & mask) {
@@ -321,7 +338,7 @@ void ColliderGrid::TestItems(const std::vector<Item>& items, RayQuery& query) {
             if ((item.ref & SharedFlag) && !FirstVisit(item.ref)) continue;
         }
         float t0 = 0.f, t1 = query.limit;
-        if (!ClipToBox(query.origin, query.inverse, item.min, item.max, t0, t1)) continue;
+        if (!ClipToBox(query.origin, query.Inverse(), item.min, item.max, t0, t1)) continue;
         Collider& collider = *entries_[item.ref & IdBits].collider;
         float distance = 0.f;
         Vec3 normal;
@@ -339,7 +356,7 @@ void ColliderGrid::Walk(Level level, RayQuery& query) {
     const Vec3 regionMin = Vec3(region.lo[0], region.lo[1], region.lo[2]) * size;
     const Vec3 regionMax = Vec3(region.hi[0] + 1, region.hi[1] + 1, region.hi[2] + 1) * size;
     const Vec3& direction = query.direction;
-    const Vec3& inverse = query.inverse;
+    const Vec3& inverse = query.Inverse();
     float enter = 0.f, exit = query.limit;
     if (!ClipToBox(query.origin, inverse, regionMin, regionMax, enter, exit)) return;
     const Vec3 start = query.origin + direction * enter;
@@ -375,31 +392,31 @@ void ColliderGrid::Walk(Level level, RayQuery& query) {
 void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                            bool triggers, RayVisitor& visitor) {
     if (!(maxDistance > 0.f) || mask == 0) return;
-    const Vec3 inverse(1.f / direction.x, 1.f / direction.y, 1.f / direction.z);
-    RayQuery query{origin, direction, inverse, maxDistance, mask, triggers ? 0u : TriggerFlag, visitor};
+    RayQuery query(origin, direction, maxDistance, mask, triggers, visitor);
     if (layers_[Wide] & mask) TestItems<false>(wide_, query);
     if (occupied_[Fine].Empty() && occupied_[Coarse].Empty()) return;
 
     // A short ray (a projectile's step) stays in one fine cell, and so in one coarse cell, where no box
     // can come up twice; or it crosses into a neighbour, and the few cells between its ends are
     // tested as they stand, without a walk.
-    int lo[3], hi[3];
-    if (std::isfinite(query.limit) &&
-        CellSpan(origin * inverseCell_, (origin + direction * query.limit) * inverseCell_, lo, hi)) {
-        const long long cells = CellsIn(lo, hi);
-        if (cells == 1) {
+    int from[3], to[3];
+    if (std::isfinite(maxDistance) && CellAt(origin * inverseCell_, from) &&
+        CellAt((origin + direction * maxDistance) * inverseCell_, to)) {
+        if (from[0] == to[0] && from[1] == to[1] && from[2] == to[2]) {
             if (layers_[Coarse] & mask) {
                 if (const std::vector<Item>* list =
-                        Find(Coarse, lo[0] >> CoarseShift, lo[1] >> CoarseShift, lo[2] >> CoarseShift))
+                        Find(Coarse, from[0] >> CoarseShift, from[1] >> CoarseShift, from[2] >> CoarseShift))
                     TestItems<false>(*list, query);
             }
             if (layers_[Fine] & mask) {
-                if (const std::vector<Item>* list = Find(Fine, lo[0], lo[1], lo[2]))
+                if (const std::vector<Item>* list = Find(Fine, from[0], from[1], from[2]))
                     TestItems<false>(*list, query);
             }
             return;
         }
-        if (cells <= ShortRayCells) {
+        const int lo[3]{std::min(from[0], to[0]), std::min(from[1], to[1]), std::min(from[2], to[2])};
+        const int hi[3]{std::max(from[0], to[0]), std::max(from[1], to[1]), std::max(from[2], to[2])};
+        if (CellsIn(lo, hi) <= ShortRayCells) {
             NextStamp();
             for (const Level level : {Coarse, Fine}) {
                 if (!(layers_[level] & mask)) continue;

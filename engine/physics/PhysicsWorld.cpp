@@ -111,6 +111,31 @@ private:
     int count_ = 0;
 };
 
+// The nearest hit alone, the first met of equally near ones, as the sorted collector keeps it with room
+// for one; the point is worked out once, for the hit that stands.
+class NearestHit final : public ColliderGrid::RayVisitor {
+public:
+    explicit NearestHit(float maxDistance) : distance_(maxDistance) {}
+
+    float OnHit(Collider& collider, float distance, const Vec3& normal) override {
+        if (collider_ && distance >= distance_) return distance_;
+        collider_ = &collider;
+        distance_ = distance;
+        normal_ = normal;
+        return distance_;
+    }
+    bool Write(const Vec3& origin, const Vec3& direction, RaycastHit& hit) const {
+        if (!collider_) return false;
+        hit = RaycastHit{collider_, origin + direction * distance_, normal_, distance_};
+        return true;
+    }
+
+private:
+    Collider* collider_ = nullptr;
+    float distance_;
+    Vec3 normal_{0.f};
+};
+
 // Stops at the first hit of any kind.
 struct AnyHit final : ColliderGrid::RayVisitor {
     bool hit = false;
@@ -619,7 +644,12 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            QueryTriggers triggers) {
-    return RaycastAll(ray, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask, triggers) == 1;
+    Vec3 direction = ray.direction;
+    if (!UsableQuery(ray.origin, direction, maxDistance)) return false;
+    NearestHit nearest(maxDistance);
+    impl_->grid.Raycast(ray.origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide,
+                        nearest);
+    return nearest.Write(ray.origin, direction, hit);
 }
 
 int PhysicsWorld::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
