@@ -247,4 +247,93 @@ TEST_F(ColliderGridQueryTest, RaysAndOverlapsFindWhatEveryBoxTestedInTurnFinds_A
     CheckOverlaps(500);
 }
 
+// Short rays take their own ways through the grid: one cell, or the few between their ends. The
+// nearest hit they report is the first entry of the full sorted list, and a miss leaves the hit alone.
+class ColliderGridShortRayTest : public physics_test::PhysicsTest {};
+
+TEST_F(ColliderGridShortRayTest, OneCellOrAFew_ReportTheNearestHitOfTheFullList) {
+    Box("Positive", {1.f, 1.f, 1.5f}, Vec3(1.f));
+    Box("Negative", {-1.f, -1.f, -1.5f}, Vec3(1.f));
+    Box("Neighbour", {5.f, 1.f, 4.5f}, Vec3(1.f));  // in the next cell along z from the ray's start
+    Box("TieA", {9.f, 1.f, 1.5f}, Vec3(1.f));
+    Box("TieB", {9.f, 1.f, 1.5f}, Vec3(1.f));
+    Box("Gate", {13.f, 1.f, 1.5f}, Vec3(1.f), 0, true);
+    World().SyncTransforms();
+    struct Case {
+        const char* what;
+        Vec3 origin;
+        Vec3 direction;
+        float length;
+        QueryTriggers triggers;
+        const char* expected;  // nullptr for no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"one cell", {1.f, 1.f, 0.6f}, {0.f, 0.f, 1.f}, 0.5f, QueryTriggers::Collide, "Positive", 0.4f},
+        {"one negative cell",
+         {-1.f, -1.f, -0.6f},
+         {0.f, 0.f, -1.f},
+         0.5f,
+         QueryTriggers::Collide,
+         "Negative",
+         0.4f},
+        {"short of the box",
+         {-1.f, -1.f, -0.6f},
+         {0.f, 0.f, -1.f},
+         0.35f,
+         QueryTriggers::Collide,
+         nullptr,
+         0.f},
+        {"ends on the face",
+         {1.f, 1.f, 0.6f},
+         {0.f, 0.f, 1.f},
+         0.4f,
+         QueryTriggers::Collide,
+         "Positive",
+         0.4f},
+        {"into the next cell",
+         {5.f, 1.f, 3.8f},
+         {0.f, 0.f, 1.f},
+         0.5f,
+         QueryTriggers::Collide,
+         "Neighbour",
+         0.2f},
+        {"starts inside", {1.f, 1.f, 1.5f}, {0.f, 0.f, 1.f}, 0.3f, QueryTriggers::Collide, nullptr, 0.f},
+        {"along -x", {1.8f, 1.f, 1.5f}, {-1.f, 0.f, 0.f}, 0.5f, QueryTriggers::Collide, "Positive", 0.3f},
+        {"equally near: the first made",
+         {9.f, 1.f, 0.6f},
+         {0.f, 0.f, 1.f},
+         0.5f,
+         QueryTriggers::Collide,
+         "TieA",
+         0.4f},
+        {"trigger taken", {13.f, 1.f, 0.8f}, {0.f, 0.f, 1.f}, 0.5f, QueryTriggers::Collide, "Gate", 0.2f},
+        {"trigger left out", {13.f, 1.f, 0.8f}, {0.f, 0.f, 1.f}, 0.5f, QueryTriggers::Ignore, nullptr, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ray ray;
+        ray.origin = c.origin;
+        ray.direction = c.direction;
+        std::array<RaycastHit, 8> all{};
+        const int n = World().RaycastAll(ray, all, c.length, PhysicsWorld::AllLayers, c.triggers);
+        RaycastHit hit;
+        hit.distance = -1.f;
+        const bool found = World().Raycast(ray, hit, c.length, PhysicsWorld::AllLayers, c.triggers);
+        ASSERT_EQ(found, c.expected != nullptr);
+        ASSERT_EQ(n > 0, found);
+        if (!found) {
+            EXPECT_EQ(hit.collider, nullptr);
+            EXPECT_EQ(hit.distance, -1.f);
+            continue;
+        }
+        EXPECT_EQ(hit.collider->gameObject().Name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
+        EXPECT_EQ(hit.collider, all[0].collider);
+        EXPECT_EQ(hit.distance, all[0].distance);
+        EXPECT_EQ(hit.point, all[0].point);
+        EXPECT_EQ(hit.normal, all[0].normal);
+    }
+}
+
 }  // namespace
