@@ -72,9 +72,10 @@ public:
 protected:
     void Update() override {
         const float step = ProjectileSpeed * Time::DeltaTime();
-        const Vec3 from = transform().Position();
+        Transform& moved = transform();
+        const Vec3 from = moved.Position();
         Vec3 to = from + Vec3(0.f, 0.f, step);
-        transform().SetPosition(to);
+        moved.SetPosition(to);
         // It flies along z: the ray takes that unit direction as it stands, as the game's shot does.
         Ray ray;
         ray.origin = from;
@@ -85,7 +86,7 @@ protected:
         if (flown >= ProjectileRange) {
             flown = 0.f;
             to.z = player->Position().z;
-            transform().SetPosition(to);
+            moved.SetPosition(to);
         }
     }
 };

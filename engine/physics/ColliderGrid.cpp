@@ -27,15 +27,21 @@ int CellOf(float v, float inverseCell) {
     return static_cast<int>(std::clamp(c, static_cast<float>(-CellLimit), static_cast<float>(CellLimit)));
 }
 
-// The cell of a point given in cell units, as CellOf finds it; false for a point beyond the cells'
-// range, which CellOf clamps.
-[[gnu::always_inline]] inline bool CellAt(const Vec3& p, int cell[3]) {
+// The cells of a segment's two ends given in cell units, as CellOf finds them; false for ends beyond
+// the cells' range, which CellOf clamps.
+[[gnu::always_inline]] inline bool CellsOfEnds(const Vec3& a, const Vec3& b, int from[3], int to[3]) {
     constexpr float Range = static_cast<float>(CellLimit);
-    if (!(std::fabs(p.x) < Range && std::fabs(p.y) < Range && std::fabs(p.z) < Range)) return false;
+    // Tested together, without a branch each; a NaN fails as well.
+    unsigned inRange = 1;
+    for (int i = 0; i < 3; ++i)
+        inRange &=
+            static_cast<unsigned>(std::fabs(a[i]) < Range) & static_cast<unsigned>(std::fabs(b[i]) < Range);
+    if (!inRange) return false;
     for (int i = 0; i < 3; ++i) {
         // Truncation, one down for negative fractions: floor without the library call.
-        const int t = static_cast<int>(p[i]);
-        cell[i] = t - (p[i] < static_cast<float>(t));
+        const int ta = static_cast<int>(a[i]), tb = static_cast<int>(b[i]);
+        from[i] = ta - (a[i] < static_cast<float>(ta));
+        to[i] = tb - (b[i] < static_cast<float>(tb));
     }
     return true;
 }
@@ -105,8 +111,8 @@ struct ColliderGrid::RayQuery {
         return inverse;
     }
 
-    Vec3 origin;
-    Vec3 direction;
+    const Vec3& origin;
+    const Vec3& direction;
     Vec3 inverse{0.f};
     bool inverseMade = false;
     float limit;
@@ -331,7 +337,7 @@ bool ColliderGrid::FirstVisit(uint32_t ref) {
 // Shared: the list is one of several cells of a walk, where a box listed in more than one of them
 // is tested once.
 template <bool Shared>
-void ColliderGrid::TestItems(const std::vector<Item>& items, RayQuery& query) {
+[[gnu::always_inline]] inline void ColliderGrid::TestItems(const std::vector<Item>& items, RayQuery& query) {
     for (const Item& item : items) {
         if (!(item.layerBit & query.mask) || (item.ref & query.refused)) continue;
         if constexpr (Shared) {
@@ -400,8 +406,8 @@ void ColliderGrid::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     // can come up twice; or it crosses into a neighbour, and the few cells between its ends are
     // tested as they stand, without a walk.
     int from[3], to[3];
-    if (std::isfinite(maxDistance) && CellAt(origin * inverseCell_, from) &&
-        CellAt((origin + direction * maxDistance) * inverseCell_, to)) {
+    if (std::isfinite(maxDistance) &&
+        CellsOfEnds(origin * inverseCell_, (origin + direction * maxDistance) * inverseCell_, from, to)) {
         if (from[0] == to[0] && from[1] == to[1] && from[2] == to[2]) {
             if (layers_[Coarse] & mask) {
                 if (const std::vector<Item>* list =
