@@ -3,6 +3,8 @@
 // auto-sized rich-text label.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -24,7 +26,7 @@ using namespace engine;
 
 GameObject* Element(Scene& scene, Transform& parent, const std::string& name, Vec2 size) {
     GameObject* go = scene.CreateGameObject(name, &parent);
-    RectTransform::Of(*go).sizeDelta = size;
+    RectTransform::Of(*go).SetSizeDelta(size);
     return go;
 }
 
@@ -94,7 +96,7 @@ void BM_LayoutMostlyStatic(benchmark::State& state) {
         group->blocksRaycasts = group->interactable = p == 0;
         for (int r = 0; r < int(state.range(0)) / Panels; ++r) {
             GameObject* row = Element(scene, panel->transform(), "Row" + std::to_string(r), {1000.f, 120.f});
-            RectTransform::Of(*row).anchoredPosition = {0.f, 800.f - 130.f * float(r)};
+            RectTransform::Of(*row).SetAnchoredPosition({0.f, 800.f - 130.f * float(r)});
             row->AddComponent<Image>();
             Element(scene, row->transform(), "Icon", {100.f, 100.f})->AddComponent<Image>();
             GameObject* bar = Element(scene, row->transform(), "Bar", {600.f, 40.f});
@@ -111,15 +113,21 @@ void BM_LayoutMostlyStatic(benchmark::State& state) {
     UIEventSystem& events = scene.System<UIEventSystem>();
     events.ProcessInput();
     float progress = 0.f;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         progress = progress >= 1.f ? 0.f : progress + 0.01f;
-        fill->anchorMax.x = progress;
+        fill->SetAnchors(fill->anchorMin(), {progress, fill->anchorMax().y});
         events.ProcessInput();
         benchmark::DoNotOptimize(canvas->Elements().data());
     }
+    const double nsPerElement =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+        (double(state.iterations()) * elements);
     state.counters["elements"] = elements;
-    state.counters["ns_per_element"] = benchmark::Counter(
-        double(state.iterations()) * elements, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    char label[64];
+    std::snprintf(label, sizeof label, "%.1f ns per element, goal < 10 ns: %s", nsPerElement,
+                  nsPerElement < 10.0 ? "met" : "MISSED");
+    state.SetLabel(label);
 }
 BENCHMARK(BM_LayoutMostlyStatic)->Arg(400)->Arg(1600);
 

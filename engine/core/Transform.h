@@ -92,9 +92,16 @@ public:
     // switched on or off: one poll at the top of a tree tells whether its shape is the same.
     uint64_t HierarchyVersion() const { return hierarchyVersion_; }
     // Changes whenever the local position, rotation or scale of this transform or of one below it is
-    // set (a parent's move changes no local values below it). Never goes down: a value no greater
-    // than LatestVersion() read earlier means nothing in the subtree was set since.
+    // set (a parent's move changes no local values below it), or MarkSubtreeSet() is called. Never
+    // goes down: a value no greater than LatestVersion() read earlier means nothing in the subtree
+    // was set since.
     uint64_t SubtreeLocalVersion() const { return subtreeLocalVersion_; }
+    // Counts as a set of this transform for SubtreeLocalVersion without moving anything: for values
+    // kept on other components that place the object (a UI rectangle's).
+    void MarkSubtreeSet() {
+        const uint64_t version = ++versionCounter_;
+        for (Transform* t = this; t; t = t->parent_) t->subtreeLocalVersion_ = version;
+    }
     static uint64_t LatestVersion() { return versionCounter_; }
 
 private:
@@ -102,9 +109,8 @@ private:
     friend class GameObject;
     // After a change of the local values: the world values below are stale.
     void LocalChanged() {
-        const uint64_t version = ++versionCounter_;
-        localVersion_ = version;
-        for (Transform* t = this; t; t = t->parent_) t->subtreeLocalVersion_ = version;
+        MarkSubtreeSet();
+        localVersion_ = versionCounter_;
         if (!dirty_) MarkDirty();
     }
     // Below a stale transform every transform is stale too, so the walk stops at stale ones.

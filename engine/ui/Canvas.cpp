@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
@@ -47,8 +46,7 @@ void Canvas::OnRendererEnable() {
 }
 
 void Canvas::OnRendererDisable() {
-    elements_.clear();
-    elementNodes_.clear();
+    ClearElements();
     if (UIEventSystem* events = scene().FindSystem<UIEventSystem>()) events->Unregister(*this);
 }
 
@@ -84,14 +82,17 @@ Camera* Canvas::EventCamera() const {
     return nullptr;
 }
 
+void Canvas::ClearElements() {
+    elements_.clear();
+    elementNodes_.clear();
+    nodesVersion_ = 0;
+}
+
 void Canvas::PlaceRoot(RectTransform& rt) {
     screenSize_ = {float(Input::ScreenWidth()), float(Input::ScreenHeight())};
     scale_ = ScaleFactor();
     if (renderMode == RenderMode::WorldSpace) return;
-    rt.pivot = Vec2(0.5f);
-    rt.anchorMin = rt.anchorMax = Vec2(0.5f);
-    rt.sizeDelta = screenSize_ / scale_;
-    rt.anchoredPosition = Vec2(0.f);
+    rt.SetValues(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), screenSize_ / scale_, Vec2(0.f));
     Transform& t = transform();
     Vec3 position{screenSize_ * 0.5f, 0.f};
     Quat rotation = math::Identity;
@@ -104,7 +105,7 @@ void Canvas::PlaceRoot(RectTransform& rt) {
         const float fov =
             std::clamp(std::isfinite(camera->fieldOfView) ? camera->fieldOfView : 60.f, 1.f, 179.f);
         const float worldHeight = 2.f * distance * std::tan(fov * 0.5f * math::Deg2Rad);
-        unit = worldHeight / rt.sizeDelta.y;
+        unit = worldHeight / rt.sizeDelta().y;
     }
     // Only touch the transform when it moved, so its version stays put on a still screen.
     if (!NearlyEqual(t.Position(), position)) t.SetPosition(position);
@@ -114,14 +115,15 @@ void Canvas::PlaceRoot(RectTransform& rt) {
 
 void Canvas::UpdateLayout() {
     emitted_ = 0;
+    laidOut_ = 0;
     if (!IsActiveAndEnabled() || !IsRootCanvas()) {
-        elements_.clear();
-        elementNodes_.clear();
+        ClearElements();
         return;
     }
     if (transform().HierarchyVersion() != nodesVersion_) {
         RectTransform::Of(gameObject());  // should something have taken the root's away
         nodes_.clear();
+        watched_.clear();
         CollectNodes(transform(), -1);
         matrices_.assign(nodes_.size(), NodeMatrices{});
         nodesVersion_ = transform().HierarchyVersion();
@@ -129,11 +131,24 @@ void Canvas::UpdateLayout() {
     }
     PlaceRoot(*nodes_.front().rect);
     rootInverse_ = glm::inverse(transform().LocalToWorldMatrix());
+    CheckWatched();
+    reshaped_ = false;
     constexpr size_t Ahead = 16;
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-        if (i + Ahead < nodes_.size()) Prefetch(nodes_[i + Ahead]);
+    for (size_t i = 0; i < nodes_.size();) {
         Node& node = nodes_[i];
-        LayOut(node, node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr);
+        const Node* parent = node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr;
+        if (StillFrom(node, parent)) {
+            // Its elements are where the last pass left them.
+            const size_t end = size_t(node.end);
+            emitted_ = end < nodes_.size() ? nodes_[end].firstElement : elements_.size();
+            i = end;
+            continue;
+        }
+        if (i + Ahead < nodes_.size()) Prefetch(nodes_[i + Ahead]);
+        node.firstElement = emitted_;
+        LayOut(node, parent);
+        ++laidOut_;
+        ++i;
     }
     elements_.resize(emitted_);
     elementNodes_.resize(emitted_);
@@ -153,14 +168,14 @@ void Canvas::Prefetch(const Node& node) {
     // The components' fields are what a still pass cannot skip reading, and they lie all over the
     // heap: ask for them a few nodes early.
     const RectTransform::Parts& parts = node.parts;
-    if (node.rect) __builtin_prefetch(&node.rect->anchorMin);
-    if (parts.graphic) __builtin_prefetch(&parts.graphic->raycastTarget);
+    if (node.rect) __builtin_prefetch(&node.rect->anchorMin());
+    if (parts.graphic) __builtin_prefetch(&parts.graphic->color);
     if (parts.group) __builtin_prefetch(&parts.group->alpha);
     if (!parts.selectables.empty()) __builtin_prefetch(&parts.selectables.front()->interactable);
 }
 
 void Canvas::CollectNodes(Transform& object, int parent) {
-    const int index = int(nodes_.size());
+    const size_t index = nodes_.size();
     Node& node = nodes_.emplace_back();
     node.transform = &object;
     node.parent = parent;
@@ -169,62 +184,113 @@ void Canvas::CollectNodes(Transform& object, int parent) {
         node.parts = node.rect->GetParts();
     else
         RectTransform::FindParts(object.gameObject(), node.parts);
+    const RectTransform::Parts& parts = node.parts;
+    if (parts.group || parts.layout || !parts.selectables.empty())
+        watched_.push_back({index, parts.group ? GroupFields(*parts.group) : GroupFields()});
     for (Transform* child : object.Children())
-        if (child->gameObject().ActiveSelf()) CollectNodes(*child, index);
+        if (child->gameObject().ActiveSelf()) CollectNodes(*child, int(index));
+    nodes_[index].end = int(nodes_.size());
+}
+
+Canvas::GroupFields::GroupFields(const CanvasGroup& group)
+    : alpha(group.alpha),
+      interactable(group.interactable),
+      blocksRaycasts(group.blocksRaycasts),
+      ignoreParentGroups(group.ignoreParentGroups),
+      enabled(group.Enabled()) {}
+
+void Canvas::CheckWatched() {
+    for (Watched& w : watched_) {
+        Node& node = nodes_[w.node];
+        if (!node.laidOut) continue;  // laid out in any case
+        const RectTransform::Parts& parts = node.parts;
+        bool changed = false;
+        if (parts.group) {
+            const GroupFields fields(*parts.group);
+            changed = !(fields == w.group);
+            w.group = fields;
+        }
+        // A control's own switch is written directly too.
+        if (refreshControls_)
+            for (const Selectable* s : parts.selectables)
+                changed = changed || (s->Enabled() && s->NeedsRefresh(node.groups.interactable));
+        if (changed) node.transform->MarkSubtreeSet();
+        // What the children ask for (texts, sprites, layout elements) is written directly; the
+        // arrangement sets their values through a setter, which marks those it changes.
+        if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(node.area);
+    }
+}
+
+bool Canvas::StillFrom(Node& node, const Node* parent) {
+    // Below an untouched parent nothing was set; the transforms need reading only along paths where
+    // something was.
+    node.touched = (!parent || parent->touched) && node.transform->SubtreeLocalVersion() > lastPass_;
+    if (!node.laidOut || node.touched || reshaped_ || node.firstElement != emitted_) return false;
+    return !parent || !(parent->areaChanged || parent->moved || parent->groupsChanged);
 }
 
 void Canvas::LayOut(Node& node, const Node* parent) {
+    CanvasGroup::State groups;
     if (!parent) {
-        node.touched = node.transform->SubtreeLocalVersion() > lastPass_;
         // The root is the origin of the element matrices: whatever it does, they hold.
         node.moved = !node.posed;
         node.posed = true;
-        node.area = node.rect->GetRect();
-        node.groups = {};
+        const Rect area = node.rect->GetRect();
+        node.areaChanged = !node.laidOut || area != node.area;
+        node.area = area;
     } else {
-        // Below an untouched parent nothing was set; the transforms need reading only along paths
-        // where something was.
-        node.touched = parent->touched && node.transform->SubtreeLocalVersion() > lastPass_;
-        node.groups = parent->groups;
+        groups = parent->groups;
         UpdateMatrices(node, *parent, Place(node, *parent));
     }
     const RectTransform::Parts& parts = node.parts;
-    if (parts.group && parts.group->Enabled()) node.groups.Combine(*parts.group);
+    if (parts.group && parts.group->Enabled()) groups.Combine(*parts.group);
+    node.groupsChanged = !node.laidOut || groups != node.groups;
+    node.groups = groups;
     if (refreshControls_)
         for (Selectable* s : parts.selectables)
-            if (s->Enabled() && s->NeedsRefresh(node.groups.interactable))
-                pendingRefresh_.emplace_back(s, node.groups.interactable);
-    if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(node.area);
+            if (s->Enabled() && s->NeedsRefresh(groups.interactable))
+                pendingRefresh_.emplace_back(s, groups.interactable);
+    // CheckWatched arranged it in the rectangle it had; the children it moves then are set now.
+    if (parts.layout && parts.layout->Enabled() && (!node.laidOut || node.areaChanged)) {
+        const uint64_t before = Transform::LatestVersion();
+        parts.layout->Arrange(node.area);
+        if (Transform::LatestVersion() != before) node.touched = true;
+    }
     Graphic* graphic = parts.graphic;
-    const bool raycast = graphic && node.groups.blocksRaycasts && graphic->raycastTarget;
+    const bool raycast = graphic && groups.blocksRaycasts && graphic->raycastTarget();
     // A graphic under a fully faded group that lets the pointer through is neither drawn nor hit:
     // hidden panels stay laid out without costing an element each.
-    if (graphic && (node.groups.alpha > 0.f || raycast) && graphic->Enabled())
+    if (graphic && (groups.alpha > 0.f || raycast) && graphic->Enabled())
         Emit(node, *graphic, parts, raycast);
+    node.laidOut = true;
 }
 
 bool Canvas::Place(Node& node, const Node& parent) {
     RectTransform* rt = node.rect;
     if (!rt) {
         node.area = parent.area;
+        node.areaChanged = parent.areaChanged;
         return false;
     }
-    const Placement placement{rt->anchorMin, rt->anchorMax,        rt->pivot,
-                              rt->sizeDelta, rt->anchoredPosition, parent.area};
-    // Unchanged inputs over a transform nobody set: the last pass's position still holds. Compared
-    // bit for bit, which is cheaper and only errs towards placing again (0 against -0).
-    if (node.placed && !node.touched && std::memcmp(&placement, &node.placement, sizeof placement) == 0)
+    // Its values change only through setters, which count as sets: an element nothing was set on,
+    // under an unchanged rectangle, is where the last pass put it.
+    if (node.laidOut && !node.touched && !parent.areaChanged) {
+        node.areaChanged = false;
         return false;
-    node.placement = placement;
-    node.placed = true;
+    }
+    Rect area;
+    bool placedTransform = false;
     if (!parent.rect) {
-        node.area =
-            RectTransform::ComputeRect(parent.area, rt->anchorMin, rt->anchorMax, rt->pivot, rt->sizeDelta);
-        return false;
+        area = RectTransform::ComputeRect(parent.area, rt->anchorMin(), rt->anchorMax(), rt->pivot(),
+                                          rt->sizeDelta());
+    } else {
+        const uint64_t version = node.transform->Version();
+        area = rt->PlaceInParentRect(parent.area);
+        placedTransform = node.transform->Version() != version;
     }
-    const uint64_t version = node.transform->Version();
-    node.area = rt->PlaceInParentRect(parent.area);
-    return node.transform->Version() != version;
+    node.areaChanged = !node.laidOut || area != node.area;
+    node.area = area;
+    return placedTransform;
 }
 
 void Canvas::UpdateMatrices(Node& node, const Node& parent, bool placedTransform) {
@@ -253,6 +319,7 @@ void Canvas::Emit(Node& node, Graphic& graphic, const RectTransform::Parts& part
     // new ones.
     bool stale = node.moved;
     if (k >= elements_.size() || elementNodes_[k] != index || elements_[k].graphic.Get() != &graphic) {
+        reshaped_ = true;
         elements_.resize(k);
         elementNodes_.resize(k);
         elements_.emplace_back().graphic = &graphic;

@@ -2,6 +2,10 @@
 // The root of a UI tree. Each frame (before input is routed, and again before drawing) it lays out
 // its elements top-down: rectangles from anchors, canvas-group state down the tree, layout groups
 // before their children; then it knows what it draws, in tree order, and what catches the pointer.
+// A pass lays out only the subtrees where something was set since the last one: rectangles,
+// transforms, raycast targets and graphics switched on or off say so through their transforms'
+// SubtreeLocalVersion; canvas groups, controls and layout groups, whose fields anyone may write, are
+// compared before each pass.
 //
 // Render modes:
 //   ScreenSpaceOverlay  on top of the world; the root sits at the screen centre, scaled so that one
@@ -71,6 +75,8 @@ public:
     // Lays the tree out now (done every frame anyway; call it to read positions at once after a change).
     void UpdateLayout();
     const std::vector<Element>& Elements() const { return elements_; }
+    // How many objects the last pass laid out (none when nothing changed).
+    size_t LaidOutCount() const { return laidOut_; }
     // The topmost element of the last layout that catches the pointer at a screen point.
     Graphic* Raycast(const Vec2& screenPoint) const;
     // Screen position of a point in the root's local space.
@@ -85,12 +91,6 @@ protected:
 
 private:
     friend class UIEventSystem;
-    // What an element was last placed from.
-    struct Placement {
-        Vec2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, sizeDelta{0.f}, anchoredPosition{0.f};
-        Rect parentArea;
-        friend bool operator==(const Placement&, const Placement&) = default;
-    };
     // A transform's local values, so that a node set to what it already held moves nothing below it.
     struct Pose {
         Vec3 position{0.f};
@@ -103,15 +103,32 @@ private:
         RectTransform* rect = nullptr;  // nullptr for an object without one
         int parent = -1;
         RectTransform::Parts parts;  // a copy, so that a pass reads the rectangle's fields only
+        int end = 0;                 // the node after this one's subtree
+        size_t firstElement = 0;     // the elements this subtree emitted begin here
         Rect area;                   // this pass's rectangle (the parent's for an object without one)
         CanvasGroup::State groups;
-        // Whether a local value was set in this subtree since the last pass, and whether this or a
-        // transform between it and the root moved (its matrices are made again); set each pass.
+        // Whether something was set in this subtree since the last pass; whether this or a transform
+        // between it and the root moved (its matrices are made again); whether its rectangle or its
+        // groups' state changed. Set each pass that lays the node out, what its children look at.
         bool touched = true;
         bool moved = true;
-        bool placed = false;  // `placement` holds what the last pass placed from
-        bool posed = false;   // the node's matrices hold the pose they were made from
-        Placement placement;
+        bool areaChanged = true;
+        bool groupsChanged = true;
+        bool laidOut = false;  // since the nodes were collected
+        bool posed = false;    // the node's matrices hold the pose they were made from
+    };
+    // A canvas group's fields as the last pass saw them.
+    struct GroupFields {
+        float alpha = 1.f;
+        bool interactable = true, blocksRaycasts = true, ignoreParentGroups = false, enabled = true;
+        GroupFields() = default;
+        explicit GroupFields(const CanvasGroup& group);
+        friend bool operator==(const GroupFields&, const GroupFields&) = default;
+    };
+    // A node with parts whose fields are written directly, compared before each pass.
+    struct Watched {
+        size_t node;
+        GroupFields group;
     };
     // Kept apart from the nodes, which every pass runs through: only moved and shown nodes read these.
     struct NodeMatrices {
@@ -120,10 +137,17 @@ private:
         Mat4 rootFromLocal{1.f};
         Mat4 localFromRoot{1.f};
     };
+    // Empties the element list; the next pass then lays out the whole tree, as the skipped subtrees
+    // would keep no elements.
+    void ClearElements();
     void PlaceRoot(RectTransform& rt);
     // The tree in walk order (parents before children, active objects only), found again only when
     // the tree's shape changes; each pass then runs down this list instead of the objects.
     void CollectNodes(Transform& node, int parent);
+    // Marks the watched nodes whose fields changed, so that the pass lays them out.
+    void CheckWatched();
+    // Whether the node and its subtree hold what the last pass made of them; sets `touched`.
+    bool StillFrom(Node& node, const Node* parent);
     static void Prefetch(const Node& node);
     void LayOut(Node& node, const Node* parent);
     // Whether it set the node's transform.
@@ -151,11 +175,14 @@ private:
     mutable RootCheck rootCheck_;
     std::vector<Node> nodes_;
     std::vector<NodeMatrices> matrices_;  // one for each node
-    uint64_t nodesVersion_ = 0;           // the root's hierarchy version when nodes_ was collected
-    uint64_t lastPass_ = 0;               // Transform::LatestVersion() at the end of the last pass
+    std::vector<Watched> watched_;
+    uint64_t nodesVersion_ = 0;  // the root's hierarchy version when nodes_ was collected
+    uint64_t lastPass_ = 0;      // Transform::LatestVersion() at the end of the last pass
     std::vector<Element> elements_;
     std::vector<size_t> elementNodes_;  // the node of each element, so that a pass can update in place
     size_t emitted_ = 0;
+    size_t laidOut_ = 0;
+    bool reshaped_ = false;  // the element list changed shape in this pass: later elements moved
     Mat4 rootInverse_{1.f};
     Vec2 screenSize_{1.f};
     float scale_ = 1.f;

@@ -30,6 +30,7 @@ public:
         bool blocksRaycasts = true;
         // Adds one group below the ones already combined.
         void Combine(const CanvasGroup& group);
+        friend bool operator==(const State&, const State&) = default;
     };
     // The combined state at an object, from its own groups up to (and including) `top`, or to the root.
     static State StateAt(const Transform& object, const Transform* top = nullptr);

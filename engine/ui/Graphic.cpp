@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -8,6 +9,20 @@ namespace engine {
 
 void Graphic::Awake() {
     RectTransform::Of(gameObject());
+}
+
+void Graphic::OnEnable() {
+    transform().MarkSubtreeSet();
+}
+
+void Graphic::OnDisable() {
+    transform().MarkSubtreeSet();
+}
+
+void Graphic::SetRaycastTarget(bool value) {
+    if (value == raycastTarget_) return;
+    raycastTarget_ = value;
+    transform().MarkSubtreeSet();
 }
 
 RectTransform& Graphic::rectTransform() {

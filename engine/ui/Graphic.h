@@ -1,6 +1,6 @@
 #pragma once
 // Base of everything a canvas draws (images, text). A graphic describes itself as quads in its
-// element's local space; the canvas places, tints and fades them. A graphic with raycastTarget set
+// element's local space; the canvas places, tints and fades them. A graphic that is a raycast target
 // catches the pointer over its rectangle.
 #include <memory>
 #include <vector>
@@ -19,7 +19,6 @@ class RectTransform;
 class Graphic : public Component {
 public:
     Color color = Color::White();
-    bool raycastTarget = true;
     // Replaces the default UI material (shader effects). The screen overlay draws textures and
     // colours only, so it does not change how an element looks there.
     std::shared_ptr<Material> material;
@@ -27,8 +26,11 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("color", color);
-        v("raycastTarget", raycastTarget);
+        v("raycastTarget", raycastTarget_);
     }
+
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool value);
 
     // Appends this graphic's quads for its rectangle, before tint and canvas-group alpha.
     virtual void Populate(const Rect& rect, std::vector<UIQuad>& out) = 0;
@@ -48,9 +50,13 @@ public:
 
 protected:
     void Awake() override;
+    // What the canvas shows changes: a subclass that overrides these calls them.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Color tint_ = Color::White();
+    bool raycastTarget_ = true;
 };
 
 }  // namespace engine

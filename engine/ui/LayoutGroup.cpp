@@ -42,9 +42,9 @@ void LayoutGroup::Arrange(const Rect& rect) {
     for (size_t i = 0; i < n; ++i) {
         RectTransform& child = *children[i];
         Slot& s = slots_[i];
-        s.current =
-            RectTransform::ComputeRect(rect, child.anchorMin, child.anchorMax, child.pivot, child.sizeDelta)
-                .Size();
+        s.current = RectTransform::ComputeRect(rect, child.anchorMin(), child.anchorMax(), child.pivot(),
+                                               child.sizeDelta())
+                        .Size();
         if (control[a]) {
             s.minSize = LayoutUtility::MinSize(child, a);
             s.preferred = LayoutUtility::PreferredSize(child, a);
@@ -93,9 +93,9 @@ void LayoutGroup::Arrange(const Rect& rect) {
         pos[c] = start[c] + (avail[c] - size[c]) * align[c];
         along += s.size + spacing;
 
-        child.anchorMin = child.anchorMax = Vec2(0.f, 1.f);
-        child.sizeDelta = size;
-        child.anchoredPosition = {pos.x + size.x * child.pivot.x, -(pos.y + size.y * (1.f - child.pivot.y))};
+        const Vec2& pivot = child.pivot();
+        child.SetValues(Vec2(0.f, 1.f), Vec2(0.f, 1.f), pivot, size,
+                        {pos.x + size.x * pivot.x, -(pos.y + size.y * (1.f - pivot.y))});
     }
 }
 

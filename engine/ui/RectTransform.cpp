@@ -34,7 +34,7 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-    return ComputeRect(ParentRect(), anchorMin, anchorMax, pivot, sizeDelta);
+    return ComputeRect(ParentRect(), anchorMin_, anchorMax_, pivot_, sizeDelta_);
 }
 
 Rect RectTransform::ApplyLayout() {
@@ -45,51 +45,62 @@ Rect RectTransform::ApplyLayout() {
 Rect RectTransform::ApplyLayout(const Rect& parentRect) {
     const Transform* parent = transform().Parent();
     if (parent && parent->gameObject().GetComponent<RectTransform>()) return PlaceInParentRect(parentRect);
-    return ComputeRect(parentRect, anchorMin, anchorMax, pivot, sizeDelta);
+    return ComputeRect(parentRect, anchorMin_, anchorMax_, pivot_, sizeDelta_);
 }
 
 Rect RectTransform::PlaceInParentRect(const Rect& parentRect) {
     Transform& t = transform();
-    const Vec2 p = ComputePivotPosition(parentRect, anchorMin, anchorMax, pivot, anchoredPosition);
+    const Vec2 p = ComputePivotPosition(parentRect, anchorMin_, anchorMax_, pivot_, anchoredPosition_);
     const Vec3 local = t.LocalPosition();
     if (local.x != p.x || local.y != p.y) t.SetLocalPosition({p.x, p.y, local.z});
-    return ComputeRect(parentRect, anchorMin, anchorMax, pivot, sizeDelta);
+    return ComputeRect(parentRect, anchorMin_, anchorMax_, pivot_, sizeDelta_);
+}
+
+bool RectTransform::SetValues(const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
+                              const Vec2& sizeDelta, const Vec2& anchoredPosition) {
+    if (anchorMin == anchorMin_ && anchorMax == anchorMax_ && pivot == pivot_ && sizeDelta == sizeDelta_ &&
+        anchoredPosition == anchoredPosition_)
+        return false;
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+    anchoredPosition_ = anchoredPosition;
+    transform().MarkSubtreeSet();
+    return true;
 }
 
 void RectTransform::SetAnchoredPosition(const Vec2& p) {
-    anchoredPosition = p;
+    SetValues(anchorMin_, anchorMax_, pivot_, sizeDelta_, p);
     ApplyLayout();
 }
 
 void RectTransform::SetSizeDelta(const Vec2& s) {
-    sizeDelta = s;
+    SetValues(anchorMin_, anchorMax_, pivot_, s, anchoredPosition_);
     ApplyLayout();
 }
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
-    anchorMin = min;
-    anchorMax = max;
+    SetValues(min, max, pivot_, sizeDelta_, anchoredPosition_);
     ApplyLayout();
 }
 
 void RectTransform::SetPivot(const Vec2& p) {
-    pivot = p;
+    SetValues(anchorMin_, anchorMax_, p, sizeDelta_, anchoredPosition_);
     ApplyLayout();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const int a = axis == 0 ? 0 : 1;
     const Rect parent = ParentRect();
-    const float span = parent.Size()[a] * (anchorMax[a] - anchorMin[a]);
-    sizeDelta[a] = size - span;
-    ApplyLayout();
+    const float span = parent.Size()[a] * (anchorMax_[a] - anchorMin_[a]);
+    Vec2 s = sizeDelta_;
+    s[a] = size - span;
+    SetSizeDelta(s);
 }
 
 void RectTransform::Stretch() {
-    anchorMin = Vec2(0.f);
-    anchorMax = Vec2(1.f);
-    sizeDelta = Vec2(0.f);
-    anchoredPosition = Vec2(0.f);
+    SetValues(Vec2(0.f), Vec2(1.f), pivot_, Vec2(0.f), Vec2(0.f));
     ApplyLayout();
 }
 

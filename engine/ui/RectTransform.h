@@ -23,20 +23,21 @@ class Shadow;
 
 class RectTransform final : public Component {
 public:
-    Vec2 anchorMin{0.5f};
-    Vec2 anchorMax{0.5f};
-    Vec2 pivot{0.5f};
-    Vec2 sizeDelta{100.f};
-    Vec2 anchoredPosition{0.f};
-
     template <class V>
     void Reflect(V& v) {
-        v("anchorMin", anchorMin);
-        v("anchorMax", anchorMax);
-        v("pivot", pivot);
-        v("sizeDelta", sizeDelta);
-        v("anchoredPosition", anchoredPosition);
+        v("anchorMin", anchorMin_);
+        v("anchorMax", anchorMax_);
+        v("pivot", pivot_);
+        v("sizeDelta", sizeDelta_);
+        v("anchoredPosition", anchoredPosition_);
     }
+
+    // Read-only: every write goes through a setter, so that the canvas knows what to lay out again.
+    const Vec2& anchorMin() const { return anchorMin_; }
+    const Vec2& anchorMax() const { return anchorMax_; }
+    const Vec2& pivot() const { return pivot_; }
+    const Vec2& sizeDelta() const { return sizeDelta_; }
+    const Vec2& anchoredPosition() const { return anchoredPosition_; }
 
     // The element's rectangle in its own local space (the pivot at the origin), from the current
     // values of every rectangle above it.
@@ -46,8 +47,7 @@ public:
     Rect ParentRect() const;
     RectTransform* ParentRectTransform() const;
 
-    // Setters that move the Transform at once; direct field writes show at the next layout pass
-    // (every frame before input and before drawing) or after ApplyLayout().
+    // Setters that move the Transform at once.
     void SetAnchoredPosition(const Vec2& p);
     void SetSizeDelta(const Vec2& s);
     void SetAnchors(const Vec2& min, const Vec2& max);
@@ -56,6 +56,10 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
     // Anchors at the parent's corners, no margins: the element fills its parent.
     void Stretch();
+    // Sets every value without placing the Transform, marking the element for the canvas only when
+    // one changed: for the layout pass, which places what it marked next. Whether one changed.
+    bool SetValues(const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot, const Vec2& sizeDelta,
+                   const Vec2& anchoredPosition);
 
     // Places the Transform from the parent rectangle; returns this element's rectangle.
     Rect ApplyLayout();
@@ -93,6 +97,11 @@ public:
                                      const Vec2& pivot, const Vec2& anchoredPosition);
 
 private:
+    Vec2 anchorMin_{0.5f};
+    Vec2 anchorMax_{0.5f};
+    Vec2 pivot_{0.5f};
+    Vec2 sizeDelta_{100.f};
+    Vec2 anchoredPosition_{0.f};
     Parts parts_;
     uint64_t partsVersion_ = 0;  // the object's components version when parts_ was found
     std::vector<RectTransform*> childRects_;

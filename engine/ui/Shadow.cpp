@@ -1,6 +1,16 @@
 #include "engine/ui/Shadow.h"
 
+#include "engine/core/Transform.h"
+
 namespace engine {
+
+void Shadow::OnEnable() {
+    transform().MarkSubtreeSet();
+}
+
+void Shadow::OnDisable() {
+    transform().MarkSubtreeSet();
+}
 
 void Shadow::ModifyQuads(std::vector<UIQuad>& quads, size_t first) const {
     if (first >= quads.size()) return;

@@ -25,6 +25,11 @@ public:
 
     // Inserts the shadow quads of quads[first..] in front of them (drawn first).
     virtual void ModifyQuads(std::vector<UIQuad>& quads, size_t first) const;
+
+protected:
+    // Whether the canvas draws the shadow changes: a subclass that overrides these calls them.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ void MathGateSubLayered::Initialize() {
     }
     if (engine::Image* fill = fillImage.Get()) {
         engine::RectTransform& rect = fill->rectTransform();
-        healthBarStartPosX = rect.anchoredPosition.x;
+        healthBarStartPosX = rect.anchoredPosition().x;
         healthBarLength = std::fabs(rect.GetRect().x);
     }
     SetProgressBar(0.f);
@@ -76,9 +76,9 @@ void MathGateSubLayered::SetProgressBar(float percent) {
     const std::string id = ProgressTweenId();
     engine::Tweens::CompleteById(id, engine::CompleteCallbacks::Own, &scene());
     engine::RectTransform* rect = &fill->rectTransform();
-    engine::Tweens::To<float>([rect] { return rect->anchoredPosition.x; },
+    engine::Tweens::To<float>([rect] { return rect->anchoredPosition().x; },
                               [rect](const float& x) {
-                                  rect->SetAnchoredPosition({x, rect->anchoredPosition.y});
+                                  rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
                               },
                               healthBarStartPosX - healthBarLength * percent, ProgressBarDuration, &scene())
         .SetId(id)

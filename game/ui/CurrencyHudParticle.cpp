@@ -10,7 +10,8 @@
 
 CurrencyHudParticle::CurrencyHudParticle(engine::Image& image, float moveAcceleration, float maxSpeed)
     : image_(&image), _moveAcceleration(moveAcceleration), _maxSpeed(maxSpeed) {
-    if (const auto* rect = image.GetComponent<engine::RectTransform>()) _originalImageSize = rect->sizeDelta;
+    if (const auto* rect = image.GetComponent<engine::RectTransform>())
+        _originalImageSize = rect->sizeDelta();
     SetActive(false);
 }
 
@@ -33,7 +34,7 @@ void CurrencyHudParticle::SetLocalScale(float localScale) {
 engine::Vec2 CurrencyHudParticle::Position() const {
     const engine::Image* image = image_.Get();
     const auto* rect = image ? image->GetComponent<engine::RectTransform>() : nullptr;
-    return rect ? rect->anchoredPosition : engine::Vec2(0.f);
+    return rect ? rect->anchoredPosition() : engine::Vec2(0.f);
 }
 
 void CurrencyHudParticle::SetPosition(const engine::Vec2& position) {

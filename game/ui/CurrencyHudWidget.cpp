@@ -48,7 +48,7 @@ CurrencyHudParticle& CurrencyHudWidget::CreateCurrencyParticle() {
     object->transform().SetLocalScale(engine::Vec3(1.f));
     auto* image = object->AddComponent<engine::Image>();
     if (currencyIconImage) image->sprite = currencyIconImage->sprite;
-    image->raycastTarget = false;
+    image->SetRaycastTarget(false);
     rect->SetSizeDelta(image->sprite.PixelSize());
     auto& particle = *_currencyAddAnimationParticlePool.emplace_back(
         std::make_unique<CurrencyHudParticle>(*image, particleMoveAcceleration, maxParticleSpeed));

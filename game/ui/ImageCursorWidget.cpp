@@ -24,7 +24,7 @@ void PlaceAt(const engine::Handle<engine::Image>& image, const engine::Vec2& loc
     if (!image) return;
     engine::RectTransform& rect = engine::RectTransform::Of(image->gameObject());
     const engine::Vec2 anchorPoint = engine::RectTransform::ComputePivotPosition(
-        rect.ParentRect(), rect.anchorMin, rect.anchorMax, rect.pivot, engine::Vec2(0.f));
+        rect.ParentRect(), rect.anchorMin(), rect.anchorMax(), rect.pivot(), engine::Vec2(0.f));
     rect.SetAnchoredPosition(localPoint - anchorPoint);
 }
 

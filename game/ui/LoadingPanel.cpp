@@ -45,7 +45,8 @@ void LoadingPanel::Update() {
 
 void LoadingPanel::SetProgress(float progress) {
     if (engine::RectTransform* fill = progressFill.Get())
-        fill->anchorMax.x = std::max(fill->anchorMin.x, std::clamp(progress, 0.f, 1.f));
+        fill->SetAnchors(fill->anchorMin(), {std::max(fill->anchorMin().x, std::clamp(progress, 0.f, 1.f)),
+                                             fill->anchorMax().y});
 }
 
 void LoadingPanel::OnDestroy() {

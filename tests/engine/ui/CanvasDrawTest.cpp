@@ -214,7 +214,7 @@ TEST_F(UITest, WorldSpaceCanvasDrawsDepthTestedTrianglesAndTakesRaysFromTheMainC
     gate->transform().SetLocalScale(Vec3(0.01f));
     auto* worldCanvas = gate->AddComponent<Canvas>();
     worldCanvas->renderMode = Canvas::RenderMode::WorldSpace;
-    RectTransform::Of(*gate).sizeDelta = {400.f, 200.f};
+    RectTransform::Of(*gate).SetSizeDelta({400.f, 200.f});
     Image* bar = Element("Bar", Vec2(0.f), Vec2(1.f), Vec2(0.f), {}, gate)->AddComponent<Image>();
     RenderQueue queue;
     worldCanvas->Submit(queue);

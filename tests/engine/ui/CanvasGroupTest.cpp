@@ -77,7 +77,7 @@ TEST_F(CanvasGroupTree, FadedPanelIsLaidOutWithoutBeingDrawnOrHit) {
     outerGroup->alpha = 0.f;
     outerGroup->blocksRaycasts = false;
     outerGroup->interactable = false;
-    RectTransform::Of(leaf->gameObject()).anchoredPosition = {30.f, 40.f};
+    RectTransform::Of(leaf->gameObject()).SetAnchoredPosition({30.f, 40.f});
     canvas->UpdateLayout();
     for (const auto& e : canvas->Elements()) EXPECT_NE(e.graphic, leaf);
     EXPECT_EQ(Vec2(leaf->transform().LocalPosition()), Vec2(30.f, 40.f));

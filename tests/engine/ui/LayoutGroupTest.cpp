@@ -99,7 +99,7 @@ TEST_F(LayoutGroups, IgnoredAndInactiveChildrenAreSkipped) {
     children[2]->gameObject().SetActive(false);
     canvas->UpdateLayout();
     EXPECT_EQ(row->LayoutChildren().size(), 1u);
-    EXPECT_EQ(children[0]->anchoredPosition, Vec2(123.f, 45.f)) << "ignored child keeps its place";
+    EXPECT_EQ(children[0]->anchoredPosition(), Vec2(123.f, 45.f)) << "ignored child keeps its place";
     const auto rects = ChildRects(*group);
     EXPECT_FLOAT_EQ(rects[1].x, -200.f) << "the one arranged child starts the row";
 

@@ -153,7 +153,7 @@ TEST_F(UITest, SettersApplyAtOnceAndSizeWithCurrentAnchorsKeepsTheSpan) {
     EXPECT_NEAR(rt.transform().Position().y, 1060.f, 1e-3f);
     rt.SetSizeWithCurrentAnchors(0, 300.f);
     EXPECT_FLOAT_EQ(rt.Size().x, 300.f);
-    EXPECT_FLOAT_EQ(rt.sizeDelta.x, 300.f - 540.f);
+    EXPECT_FLOAT_EQ(rt.sizeDelta().x, 300.f - 540.f);
     rt.Stretch();
     EXPECT_EQ(rt.Size(), Vec2(1080.f, 1920.f));
     EXPECT_NEAR(rt.transform().Position().x, 540.f, 1e-3f);
@@ -167,7 +167,7 @@ TEST_F(UITest, WorldSpaceRootKeepsItsTransform) {
     bar->transform().SetLocalScale(Vec3(0.01f));
     auto* worldCanvas = bar->AddComponent<Canvas>();
     worldCanvas->renderMode = Canvas::RenderMode::WorldSpace;
-    RectTransform::Of(*bar).sizeDelta = {200.f, 40.f};
+    RectTransform::Of(*bar).SetSizeDelta({200.f, 40.f});
     worldCanvas->UpdateLayout();
     EXPECT_EQ(bar->transform().Position(), Vec3(3.f, 3.5f, 10.f));
     EXPECT_EQ(RectTransform::Of(*bar).GetRect(), Rect(-100.f, -20.f, 200.f, 40.f));
@@ -196,8 +196,8 @@ TEST_F(UITest, LayoutNoticesComponentsAndChildrenThatComeAndGo) {
     GameObject* child = scene.CreateGameObject("Child", &panel->transform());
     canvas->UpdateLayout();
     auto& childRect = RectTransform::Of(*child);
-    childRect.anchorMin = childRect.anchorMax = Vec2(0.f);
-    childRect.anchoredPosition = {10.f, 20.f};
+    childRect.SetAnchors(Vec2(0.f), Vec2(0.f));
+    childRect.SetAnchoredPosition({10.f, 20.f});
     canvas->UpdateLayout();
     EXPECT_EQ(Vec2(child->transform().Position()), Vec2(10.f, 20.f));
 
@@ -205,8 +205,8 @@ TEST_F(UITest, LayoutNoticesComponentsAndChildrenThatComeAndGo) {
     scene.DestroyImmediate(&childRect);
     canvas->UpdateLayout();
     auto& replacement = RectTransform::Of(*child);
-    replacement.anchorMin = replacement.anchorMax = Vec2(1.f);
-    replacement.anchoredPosition = Vec2(0.f);
+    replacement.SetAnchors(Vec2(1.f), Vec2(1.f));
+    replacement.SetAnchoredPosition(Vec2(0.f));
     canvas->UpdateLayout();
     EXPECT_EQ(Vec2(child->transform().Position()), Vec2(1080.f, 1920.f));
 
@@ -230,7 +230,7 @@ TEST_F(UITest, StillTreeStillShowsFieldWritesAndPutsSetTransformsBack) {
     canvas->UpdateLayout();
     EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(105.f, 105.f));
 
-    leafRect.anchoredPosition = {20.f, 30.f};  // a field write under still, faded parents
+    leafRect.SetAnchoredPosition({20.f, 30.f});  // a set under still, faded parents
     canvas->UpdateLayout();
     EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(120.f, 130.f));
 
@@ -238,15 +238,14 @@ TEST_F(UITest, StillTreeStillShowsFieldWritesAndPutsSetTransformsBack) {
     canvas->UpdateLayout();
     EXPECT_EQ(leaf->transform().LocalPosition(), Vec3(20.f, 30.f, 7.f));
 
-    RectTransform::Of(*row).sizeDelta = {400.f, 200.f};  // a parent's new size moves a stretched child
-    leafRect.anchorMin = Vec2(0.5f);
-    leafRect.anchorMax = Vec2(0.5f);
+    RectTransform::Of(*row).SetSizeDelta({400.f, 200.f});  // a parent's new size moves a stretched child
+    leafRect.SetAnchors(Vec2(0.5f), Vec2(0.5f));
     canvas->UpdateLayout();
     EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(320.f, 230.f));
 
     panel->SetActive(false);
     canvas->UpdateLayout();
-    leafRect.anchoredPosition = Vec2(0.f);
+    leafRect.SetAnchoredPosition(Vec2(0.f));
     panel->SetActive(true);
     canvas->UpdateLayout();
     EXPECT_EQ(Vec2(leaf->transform().Position()), Vec2(300.f, 200.f));
@@ -280,11 +279,11 @@ TEST_F(UITest, ElementsFollowTransformsSetAboveThemWhileShownOrHidden) {
     EXPECT_NEAR(canvas->Elements()[0].rootFromLocal[0][0], 1.f, 1e-6f);
 
     // Moved while drawn but not catching the pointer: it catches it where it now is.
-    image->raycastTarget = false;
+    image->SetRaycastTarget(false);
     Route({});
     panel->transform().SetLocalScale(Vec3(2.f));
     Route({});
-    image->raycastTarget = true;
+    image->SetRaycastTarget(true);
     Route({});
     EXPECT_EQ(Events().RaycastUI(centre + Vec2(200.f, 0.f)), image);
     EXPECT_EQ(Events().RaycastUI(centre + Vec2(60.f, 0.f)), nullptr);
@@ -296,7 +295,7 @@ TEST_F(UITest, MaskCutsElementsThatLetThePointerThrough) {
     window->AddComponent<RectMask>();
     Image* wide = Box("Wide", {300.f, 50.f}, Vec2(0.f), window);
     for (const bool raycastTarget : {true, false}) {
-        wide->raycastTarget = raycastTarget;
+        wide->SetRaycastTarget(raycastTarget);
         RenderQueue queue;
         canvas->Submit(queue);
         ASSERT_EQ(queue.Overlay().size(), 1u) << "raycast target " << raycastTarget;

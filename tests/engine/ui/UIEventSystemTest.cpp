@@ -73,11 +73,11 @@ TEST_F(PointerRouting, FullScreenBlockerSwallowsPressesAndCountsAsOverUI) {
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(Events().IsPointerOverUI());
 
-    blocker->raycastTarget = false;
+    blocker->SetRaycastTarget(false);
     Tap({540.f, 960.f});
     EXPECT_EQ(clicks.size(), 1u);
 
-    blocker->raycastTarget = true;
+    blocker->SetRaycastTarget(true);
     blocker->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
     Tap({540.f, 960.f});
     EXPECT_EQ(clicks.size(), 2u) << "a group that does not block lets presses through";
@@ -285,7 +285,7 @@ TEST_F(PointerRouting, ToggleFlipsOnClickAndReportsChanges) {
     Image* background = Box("Sound", {100.f, 100.f});
     auto* toggle = background->gameObject().AddComponent<Toggle>();
     Image* check = Box("Check", {80.f, 80.f}, {}, &background->gameObject());
-    check->raycastTarget = false;
+    check->SetRaycastTarget(false);
     toggle->graphic = check;
     std::vector<bool> changes;
     const auto onValueChanged = toggle->onValueChanged.Subscribe([&](bool v) { changes.push_back(v); });

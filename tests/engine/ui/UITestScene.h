@@ -55,11 +55,7 @@ protected:
                                 engine::Vec2 pivot = engine::Vec2(0.5f)) {
         engine::GameObject* go = scene.CreateGameObject(name, &(parent ? parent : canvasObject)->transform());
         auto& rt = engine::RectTransform::Of(*go);
-        rt.anchorMin = anchorMin;
-        rt.anchorMax = anchorMax;
-        rt.sizeDelta = size;
-        rt.anchoredPosition = position;
-        rt.pivot = pivot;
+        rt.SetValues(anchorMin, anchorMax, pivot, size, position);
         return go;
     }
     // A raycast-target image at a centred rectangle.

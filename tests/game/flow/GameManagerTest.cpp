@@ -172,8 +172,8 @@ engine::Button* AddCentreButton(GameScene& game, int* clicks) {
     canvas->AddComponent<engine::Canvas>();
     engine::GameObject* buttonObject = game.scene.CreateGameObject("Start", &canvas->transform());
     engine::RectTransform& rect = engine::RectTransform::Of(*buttonObject);
-    rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f);
-    rect.sizeDelta = {200.f, 100.f};
+    rect.SetAnchors(engine::Vec2(0.5f), engine::Vec2(0.5f));
+    rect.SetSizeDelta({200.f, 100.f});
     buttonObject->AddComponent<engine::Image>();
     auto* button = buttonObject->AddComponent<engine::Button>();
     button->onClick.Subscribe(button, [clicks] { ++*clicks; });

@@ -142,13 +142,13 @@ TEST_F(FadingNotificationCreatorTest, ACanvasNotificationStartsWhereTheCameraSee
     engine::Vec2 expected;
     ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*container, screen, nullptr,
                                                                                  expected));
-    EXPECT_NEAR(glm::distance(rect->anchoredPosition, expected), 0.f, 0.5f) << "start";
+    EXPECT_NEAR(glm::distance(rect->anchoredPosition(), expected), 0.f, 0.5f) << "start";
     const int frames = static_cast<int>(item->motionDuration * 60.f) - 1;
     world.Step(frames);
     const float m =
         std::clamp(item->motionCurve.Evaluate(float(frames) / 60.f / item->motionDuration), 0.f, 1.f);
     const float scale = canvas->ScaleFactor();
-    EXPECT_NEAR(glm::distance(rect->anchoredPosition, expected + engine::Vec2(0.f, 100.f / scale * m)), 0.f,
+    EXPECT_NEAR(glm::distance(rect->anchoredPosition(), expected + engine::Vec2(0.f, 100.f / scale * m)), 0.f,
                 0.5f)
         << "up the screen by the curve";
     EXPECT_LT(item->canvasGroup->alpha, 0.1f);

@@ -146,11 +146,11 @@ TEST_F(MathGateSubLayeredTest, ShardsPassThroughEachOther_LandOnTheRoad_AndFallA
 TEST_F(MathGateSubLayeredTest, TheBarEmptiesWithTheShieldAndThenHides) {
     MathGateSubLayered& lane = LayeredLane(50.f);
     engine::RectTransform& fill = lane.fillImage->rectTransform();
-    const float start = fill.anchoredPosition.x;
+    const float start = fill.anchoredPosition().x;
     const float length = std::fabs(fill.GetRect().x);
     lane.IncreaseGateValue(25.f);
     world.Step(20);
-    EXPECT_NEAR(fill.anchoredPosition.x, start - length * 0.5f, 1e-3f);
+    EXPECT_NEAR(fill.anchoredPosition().x, start - length * 0.5f, 1e-3f);
     EXPECT_TRUE(lane.healthBar->gameObject().ActiveSelf());
     lane.IncreaseGateValue(25.f);
     world.Step(20);

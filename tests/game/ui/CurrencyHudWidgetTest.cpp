@@ -104,7 +104,7 @@ TEST_F(CurrencyHudWidgetTest, CoinsFlyFromThePointOfGainToTheCounter) {
     for (const auto& particle : counter->ParticlePool())
         if (particle->IsActive()) {
             const auto* coin = particle->Image()->GetComponent<engine::RectTransform>();
-            EXPECT_NEAR(glm::distance(coin->anchoredPosition, centre), 0.f, 1e-3f)
+            EXPECT_NEAR(glm::distance(coin->anchoredPosition(), centre), 0.f, 1e-3f)
                 << "they start at the gain";
         }
     Step(10);

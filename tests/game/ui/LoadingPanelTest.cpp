@@ -20,7 +20,7 @@ TEST_F(LoadingPanelTest, LoadingEndsAfterItsDurationAndFillsTheBar) {
     Step();
     Step(150);
     EXPECT_EQ(manager->CurrentGameState(), GameState::Loading);
-    EXPECT_NEAR(loading.progressFill->anchorMax.x, 150.f / 180.f, 0.02f);
+    EXPECT_NEAR(loading.progressFill->anchorMax().x, 150.f / 180.f, 0.02f);
     Step(40);
     EXPECT_EQ(manager->CurrentGameState(), GameState::Menu);
     EXPECT_FALSE(loading.IsShown());

@@ -130,7 +130,7 @@ TEST_F(UpgradeYearPanelControllerTest, TheMarkerRidesOnTheFillEdge) {
     Update(10.f, 5.f, false);
     StepSeconds(0.5f);
     const engine::Rect fill = panel->fillImage->GetComponent<engine::RectTransform>()->GetRect();
-    EXPECT_FLOAT_EQ(panel->fillBarPos->anchoredPosition.x, fill.width * 0.5f);
+    EXPECT_FLOAT_EQ(panel->fillBarPos->anchoredPosition().x, fill.width * 0.5f);
 }
 
 class SpreadDiceFlightTest : public UpgradeYearPanelControllerTest {
