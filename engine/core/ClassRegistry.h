@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/JsonFieldPlan.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Reflection.h"
 
@@ -21,8 +22,10 @@ struct ClassInfo {
     std::type_index type;
     std::vector<std::type_index> bases;  // every registered ancestor, nearest first
     std::function<std::unique_ptr<Component>()> createComponent;
-    // Reads fields into an object of exactly this class (passed as Component& for components).
-    std::function<void(Component&, const nlohmann::json&, JsonReadContext&)> readComponentFields;
+    // Reads fields into an object of exactly this class (passed as Component& for components). With a
+    // plan, the read follows it once it is ready and makes it otherwise.
+    std::function<void(Component&, const nlohmann::json&, JsonReadContext&, JsonFieldPlan*)>
+        readComponentFields;
     std::function<void(Component&, const FieldRefFn&)> visitComponentFields;
     std::any factory;  // std::function<std::unique_ptr<Base>(Args...)> for classes built with arguments
 
@@ -39,13 +42,18 @@ public:
     ClassInfo& RegisterComponent(std::string name) {
         ClassInfo& info = Add(std::move(name), typeid(T), {std::type_index(typeid(Bases))...});
         info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        info.readComponentFields = [](Component& c, const nlohmann::json& j, JsonReadContext& ctx) {
-            if constexpr (Reflectable<T>) {
-                JsonFieldReader reader(j, ctx);
-                static_cast<T&>(c).Reflect(reader);
-                reader.ReportUnknown({"type"});
+        info.readComponentFields = [](Component& c, const nlohmann::json& j, JsonReadContext& ctx,
+                                      JsonFieldPlan* plan) {
+            if (plan && plan->Ready()) {
+                PlannedFieldReader reader(j, *plan, ctx);
+                if constexpr (Reflectable<T>) static_cast<T&>(c).Reflect(reader);
+            } else if (plan && !plan->Unusable()) {
+                PlanningFieldReader reader(j, *plan, ctx);
+                if constexpr (Reflectable<T>) static_cast<T&>(c).Reflect(reader);
+                reader.Finish({"type"});
             } else {
                 JsonFieldReader reader(j, ctx);
+                if constexpr (Reflectable<T>) static_cast<T&>(c).Reflect(reader);
                 reader.ReportUnknown({"type"});
             }
         };

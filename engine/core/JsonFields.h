@@ -43,6 +43,9 @@ public:
     const std::string& Source() const { return *source_; }
     // The file the errors from now on are in (a nested template's, while it is read).
     void SetSource(std::string source) { source_ = std::make_shared<const std::string>(std::move(source)); }
+    // The source shared, to be put back without a copy once a nested template is read.
+    const std::shared_ptr<const std::string>& SharedSource() const { return source_; }
+    void SetSource(std::shared_ptr<const std::string> source) { source_ = std::move(source); }
     // The object and component being read; the object's path is only spelled out for a message.
     const GameObject* object = nullptr;
     std::string_view component;
@@ -81,24 +84,33 @@ public:
 
     template <class T>
     void operator()(std::string_view name, T& field, const FieldMarks& = {}) {
-        const auto it = object_.find(name);
-        if (it == object_.end()) return;
-        claimed_.push_back(&*it);
-        ReadJsonValue(*it, field, ctx_, name);
+        if (const nlohmann::json* value = Claim(name)) ReadJsonValue(*value, field, ctx_, name);
     }
 
-    // Members that no field claimed, except the ones listed (e.g. "type").
-    void ReportUnknown(std::initializer_list<std::string_view> ignored = {}) {
+    // The member named `name`, counted as read; nullptr when there is none.
+    const nlohmann::json* Claim(std::string_view name) {
+        const auto it = object_.find(name);
+        if (it == object_.end()) return nullptr;
+        claimed_.push_back(&*it);
+        return &*it;
+    }
+
+    // Members that no field claimed, except the ones listed (e.g. "type"); false when there were any.
+    bool ReportUnknown(std::initializer_list<std::string_view> ignored = {}) {
         // Each field is read once, so a count that adds up means every member was claimed.
         size_t expected = claimed_.size();
         for (std::string_view i : ignored) expected += object_.contains(i) ? 1 : 0;
-        if (expected == object_.size()) return;
+        if (expected == object_.size()) return true;
+        bool clean = true;
         for (const auto& [key, value] : object_.items()) {
             if (std::find(claimed_.begin(), claimed_.end(), &value) != claimed_.end()) continue;
             bool skip = false;
             for (std::string_view i : ignored) skip = skip || key == i;
-            if (!skip) ctx_.Error(key, "unknown field");
+            if (skip) continue;
+            ctx_.Error(key, "unknown field");
+            clean = false;
         }
+        return clean;
     }
 
 private:

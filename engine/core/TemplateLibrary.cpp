@@ -137,7 +137,16 @@ void TemplateLibrary::SetDefault(std::unique_ptr<TemplateLibrary> library) {
 }
 
 void TemplateLibrary::Add(std::string name, nlohmann::json document) {
+    // The plans point into the documents, one of which this may replace.
+    componentPlans_.clear();
     cache_[std::move(name)] = std::move(document);
+}
+
+JsonFieldPlan& TemplateLibrary::PlanFor(const nlohmann::json& fields, const ClassInfo& info) {
+    const auto [it, added] = componentPlans_.try_emplace(&fields, ComponentPlan{info.type, {}});
+    // A class registered again under the name may list other fields.
+    if (it->second.type != info.type) it->second = {info.type, {}};
+    return it->second.fields;
 }
 
 const nlohmann::json* TemplateLibrary::Load(std::string_view name) {
@@ -198,7 +207,7 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
             ctx.Error("template", "expected a template name");
             return nullptr;
         }
-        const std::string nestedName = it->get<std::string>();
+        const std::string& nestedName = it->get_ref<const std::string&>();
         const nlohmann::json* nested = Load(nestedName);
         if (!nested) {
             ctx.Error("template", Concat("nested template \"", nestedName, "\" cannot be loaded"));
@@ -207,8 +216,8 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         const ObjectProperties placement =
             FindObjectProperties(node, ctx, {"template", "overrides"}, "unknown key on a nested template");
         // Faults inside the nested template are in its own file; its placement and overrides are here.
-        const std::string outerSource = ctx.Source();
-        ctx.SetSource(Concat(root_, "/", nestedName, ".json (used in ", outerSource, ")"));
+        const std::shared_ptr<const std::string> outerSource = ctx.SharedSource();
+        ctx.SetSource(Concat(root_, "/", nestedName, ".json (used in ", *outerSource, ")"));
         GameObject* go = Build(*nested, true, scene, parent, ctx, depth + 1, childDepth);
         ctx.SetSource(outerSource);
         if (!go) return nullptr;
@@ -243,7 +252,7 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
                     continue;
                 }
                 Component* c = go->AddComponent(info->createComponent());
-                info->readComponentFields(*c, entry, ctx);
+                info->readComponentFields(*c, entry, ctx, &PlanFor(entry, *info));
                 ctx.component = {};
             }
         }
@@ -300,7 +309,7 @@ void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& ove
                 ctx.component = {};
                 continue;
             }
-            info->readComponentFields(*c, fields, ctx);
+            info->readComponentFields(*c, fields, ctx, &PlanFor(fields, *info));
             ctx.component = {};
         }
     }

@@ -15,7 +15,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 
+#include "engine/core/JsonFieldPlan.h"
 #include "engine/core/Math.h"
 #include "engine/core/TemplateRef.h"
 
@@ -25,6 +28,7 @@ class GameObject;
 class Scene;
 class Transform;
 class JsonReadContext;
+struct ClassInfo;
 
 class TemplateLibrary {
 public:
@@ -57,12 +61,19 @@ public:
     }
 
 private:
+    // Where a component entry's (or override's) fields are, found when it is first read.
+    struct ComponentPlan {
+        std::type_index type;
+        JsonFieldPlan fields;
+    };
+    JsonFieldPlan& PlanFor(const nlohmann::json& fields, const ClassInfo& info);
     GameObject* Build(const nlohmann::json& node, bool documentRoot, Scene& scene, Transform* parent,
                       JsonReadContext& ctx, int depth, int childDepth);
     void ApplyOverrides(GameObject& root, const nlohmann::json& overrides, JsonReadContext& ctx);
 
     std::string root_;
     std::map<std::string, std::optional<nlohmann::json>, std::less<>> cache_;
+    std::unordered_map<const nlohmann::json*, ComponentPlan> componentPlans_;
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ void ForEachChildSystem(const Transform& t, Fn&& fn) {
 
 void ParticleSystem::Awake() {
     Reseed();
-    EnsureCapacity();
+    // The pool is reserved when the system first emits: most in a level never do.
+    ClampMaxParticles();
     bounds_ = Bounds(transform().Position(), Vec3(0.f));
 }
 
@@ -45,13 +46,17 @@ void ParticleSystem::LateUpdate() {
     Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
-void ParticleSystem::EnsureCapacity() {
+void ParticleSystem::ClampMaxParticles() {
     const int wanted = std::clamp(maxParticles, 0, PoolLimit);
-    if (maxParticles != wanted) {
-        LogError("ParticleSystem on '", gameObject().Path(), "': maxParticles ", maxParticles, " outside 0..",
-                 PoolLimit, "; using ", wanted);
-        maxParticles = wanted;
-    }
+    if (maxParticles == wanted) return;
+    LogError("ParticleSystem on '", gameObject().Path(), "': maxParticles ", maxParticles, " outside 0..",
+             PoolLimit, "; using ", wanted);
+    maxParticles = wanted;
+}
+
+void ParticleSystem::EnsureCapacity() {
+    ClampMaxParticles();
+    const int wanted = maxParticles;
     if (particles_.capacity() < size_t(wanted)) {
         particles_.reserve(size_t(wanted));
         order_.reserve(size_t(wanted));

@@ -189,6 +189,7 @@ protected:
     void OnRendererEnable() override;
 
 private:
+    void ClampMaxParticles();
     void EnsureCapacity();
     void Reseed();
     // One new particle at a point of the shape; `emitterOffset` moves it back along this frame's

@@ -129,10 +129,8 @@ Self& TweenControl<Self>::SetSpeedBased(bool speedBased) {
 
 template <class Self>
 Self& TweenControl<Self>::SetTarget(Object* target) {
-    if (TweenNode* node = Node()) {
-        node->target = Handle<Object>(target);
-        node->hasTarget = target != nullptr;
-    }
+    TweenRunner* runner = nullptr;
+    if (TweenNode* node = Node(&runner)) runner->SetTarget(*node, target);
     return self();
 }
 

@@ -65,6 +65,7 @@ struct TweenNode {
     int64_t intId = 0;
     bool hasIntId = false;
     Handle<Object> target;
+    const Object* targetKey = nullptr;  // where the target was, to leave the runner's index by
     bool hasTarget = false;
     Handle<GameObject> linkObject;
     Handle<Component> linkComponent;

@@ -124,10 +124,7 @@ Tween TweenRunner::Create(TweenValue value, float duration, Object* target) {
     TweenNode& node = Allocate(false);
     node.duration = duration;
     node.value = std::move(value);
-    if (target) {
-        node.target = Handle<Object>(target);
-        node.hasTarget = true;
-    }
+    if (target) SetTarget(node, target);
     return Tween(registrySlot_, node.slot, node.id);
 }
 
@@ -185,6 +182,7 @@ void TweenRunner::Collect() {
         node.onUpdate = nullptr;
         node.customEase = nullptr;
         node.value = TweenValue{};
+        if (node.hasTarget) ForgetTarget(node);
         node.target.Reset();
         node.linkObject.Reset();
         node.linkComponent.Reset();
@@ -226,7 +224,24 @@ int TweenRunner::CompleteById(int64_t id, CompleteCallbacks callbacks) {
                            [this, callbacks](TweenNode& n) { return CompleteNode(n, callbacks); });
 }
 
+void TweenRunner::SetTarget(TweenNode& node, Object* target) {
+    if (node.hasTarget) ForgetTarget(node);
+    node.target = Handle<Object>(target);
+    node.hasTarget = target != nullptr;
+    node.targetKey = target;
+    if (target) ++targeted_[target];
+}
+
+void TweenRunner::ForgetTarget(TweenNode& node) {
+    const auto it = targeted_.find(node.targetKey);
+    if (it != targeted_.end() && --it->second == 0) targeted_.erase(it);
+    node.hasTarget = false;
+    node.targetKey = nullptr;
+}
+
 int TweenRunner::KillTarget(const Object& target, bool complete) {
+    // Objects are destroyed by the thousand when a level goes, most with no tween.
+    if (!targeted_.contains(&target)) return 0;
     return ForEachTopLevel([&target](const TweenNode& n) { return n.hasTarget && n.target.Get() == &target; },
                            [this, complete](TweenNode& n) { return KillOrComplete(n, complete), true; });
 }

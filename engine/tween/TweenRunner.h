@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
@@ -84,6 +85,8 @@ private:
     void InsertCallback(TweenNode& sequence, float at, std::function<void()> callback);
     void ResolveSpeed(TweenNode& node);
     void Collect();
+    void SetTarget(TweenNode& node, Object* target);
+    void ForgetTarget(TweenNode& node);
 
     template <class Match>
     int ForEachTopLevel(Match&& match, const std::function<bool(TweenNode&)>& action);
@@ -109,6 +112,8 @@ private:
     uint32_t registrySlot_ = 0;
     std::deque<TweenNode> nodes_;  // a deque: records keep their address while the pool grows
     std::vector<uint32_t> free_;
+    // How many records name each target, so that asking to kill an untweened object's tweens is cheap.
+    std::unordered_map<const Object*, uint32_t> targeted_;
     std::vector<uint32_t> active_;  // top-level records, in creation order
     std::vector<uint32_t> killed_;  // recycled at the end of the step
     int tweenCapacity_ = DefaultTweenCapacity;

@@ -104,6 +104,46 @@ TEST_F(TemplateLibraryTest, NestedTemplateWithOverridesAndCrossReferences) {
     EXPECT_EQ(link->anchor.Get(), &b->transform().Find("Tip")->gameObject());
 }
 
+// Later builds of a template read its fields from what the first build found; they must come out the same.
+TEST_F(TemplateLibraryTest, EveryBuildOfATemplateGetsTheSameFields) {
+    library.Add("Level", json::parse(R"({
+        "name": "Level",
+        "children": [
+            {"template": "pieces/Coil", "name": "A", "overrides": {"": {"test.Spring": {"coils": 7, "steps": [1, 2]}}}},
+            {"name": "Link", "components": [{"type": "test.Spring", "partner": "A", "tint": "#00FF00"}]}
+        ]
+    })"));
+    for (int build = 1; build <= 3; ++build) {
+        SCOPED_TRACE(build);
+        GameObject* level = library.Instantiate("Level", scene);
+        ASSERT_NE(level, nullptr);
+        GameObject& a = level->transform().Find("A")->gameObject();
+        const auto* spring = a.GetComponent<Spring>();
+        EXPECT_FLOAT_EQ(spring->stiffness, 2.5f);
+        EXPECT_EQ(spring->coils, 7);
+        EXPECT_EQ(spring->steps, (std::vector<float>{1.f, 2.f}));
+        EXPECT_EQ(spring->anchor.Get(), &a.transform().Find("Tip")->gameObject());
+        ASSERT_EQ(spring->holds.size(), 2u);
+        EXPECT_EQ(spring->holds[1].Get(), &a);
+        const auto* link = level->transform().Find("Link")->gameObject().GetComponent<Spring>();
+        EXPECT_EQ(link->partner.Get(), spring) << "references resolve within this build";
+        EXPECT_EQ(link->tint, Color(0.f, 1.f, 0.f, 1.f));
+        EXPECT_EQ(link->coils, 3);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TemplateLibraryTest, ATemplateGivenAgainIsReadAfresh) {
+    ASSERT_NE(library.Instantiate("pieces/Coil", scene), nullptr);
+    library.Add("pieces/Coil",
+                json::parse(R"({"name": "Coil", "components": [{"type": "test.Spring", "coils": 9}]})"));
+    GameObject* coil = library.Instantiate("pieces/Coil", scene);
+    ASSERT_NE(coil, nullptr);
+    EXPECT_EQ(coil->GetComponent<Spring>()->coils, 9);
+    EXPECT_FLOAT_EQ(coil->GetComponent<Spring>()->stiffness, 1.f);
+    EXPECT_TRUE(errors.empty());
+}
+
 struct BadCase {
     const char* name;
     const char* document;
@@ -112,15 +152,21 @@ struct BadCase {
 
 class TemplateBadInputTest : public TemplateLibraryTest, public ::testing::WithParamInterface<BadCase> {};
 
+// Built twice: the second build, which reads what the first one learnt of the template, fails the same.
 TEST_P(TemplateBadInputTest, FailsWithOneClearMessageAndLeavesNothing) {
     const BadCase& c = GetParam();
     library.Add("bad", json::parse(c.document));
-    EXPECT_EQ(library.Instantiate("bad", scene), nullptr);
-    EXPECT_EQ(scene.ObjectCount(), 0u) << "a failed template must leave no objects";
-    ASSERT_FALSE(errors.empty());
-    bool found = false;
-    for (const auto& e : errors) found = found || e.find(c.expectedInMessage) != std::string::npos;
-    EXPECT_TRUE(found) << "no message mentions '" << c.expectedInMessage << "'; first: " << errors.front();
+    for (int build = 1; build <= 2; ++build) {
+        SCOPED_TRACE(build);
+        errors.clear();
+        EXPECT_EQ(library.Instantiate("bad", scene), nullptr);
+        EXPECT_EQ(scene.ObjectCount(), 0u) << "a failed template must leave no objects";
+        ASSERT_FALSE(errors.empty());
+        bool found = false;
+        for (const auto& e : errors) found = found || e.find(c.expectedInMessage) != std::string::npos;
+        EXPECT_TRUE(found) << "no message mentions '" << c.expectedInMessage
+                           << "'; first: " << errors.front();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

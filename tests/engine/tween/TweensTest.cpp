@@ -259,6 +259,23 @@ TEST_F(TweensTest, KillTargetAndFacadeIdCalls) {
     EXPECT_EQ(Tweens::CompleteById("keep"), 0);
 }
 
+// Records are reused and targets changed after creation; a kill by target must still find them.
+TEST_F(TweensTest, KillTargetFindsReusedAndRetargetedTweens) {
+    Transform& t = MakeObject();
+    Transform& other = MakeObject("Other");
+    Tweens::Scale(t, 2.f, 0.1f);
+    Run(0.2f);  // done and recycled
+    Tween again = Tweens::Scale(t, 3.f, 1.f);
+    Tween moved = Tweens::Scale(t, 3.f, 1.f).SetTarget(&other);
+    EXPECT_EQ(Tweens::KillTarget(t), 1);
+    EXPECT_FALSE(again.IsActive());
+    EXPECT_TRUE(moved.IsActive());
+    EXPECT_EQ(Tweens::KillTarget(other), 1);
+    Run(0.1f);
+    EXPECT_EQ(Tweens::KillTarget(t), 0);
+    EXPECT_EQ(Tweens::KillTarget(other), 0);
+}
+
 TEST_F(TweensTest, DelayedCallDefaultsToRealTime) {
     int called = 0;
     Tweens::DelayedCall(1.f, [&] { ++called; });
