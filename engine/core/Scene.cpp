@@ -43,8 +43,19 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject* raw = object.get();
     raw->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
-    roots_.push_back(&raw->transform_);
-    if (parent) raw->transform_.SetParent(parent, false);
+    Transform& t = raw->transform_;
+    if (parent && &parent->gameObject().scene() == this) {
+        // A new object has no descendants and no world pose to keep: it goes straight under its parent,
+        // without a pass over the scene's roots to take it out of them.
+        t.parent_ = parent;
+        parent->children_.push_back(&t);
+        parent->ChildrenChanged();
+        t.LocalChanged();
+        raw->RefreshActiveInHierarchy();
+        return raw;
+    }
+    roots_.push_back(&t);
+    if (parent) t.SetParent(parent, false);  // refused, with its message
     return raw;
 }
 

@@ -48,20 +48,53 @@ struct ObjectProperties {
     }
 };
 
-// The node's object properties; every other key not in `allowed` is reported as unknown.
-ObjectProperties FindObjectProperties(const nlohmann::json& node, JsonReadContext& ctx,
-                                      std::initializer_list<std::string_view> allowed, const char* unknown) {
+// The node's object properties.
+ObjectProperties FindObjectProperties(const nlohmann::json& node) {
     ObjectProperties found;
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (const nlohmann::json** slot = found.Slot(it.key())) *slot = &*it;
+    return found;
+}
+
+// Every member of a node, found in the same one pass: the object's properties, what makes it a
+// nested template or gives it components and children, and whether anything else is there.
+struct NodeKeys {
+    ObjectProperties properties;
+    const nlohmann::json* nestedTemplate = nullptr;
+    const nlohmann::json* overrides = nullptr;
+    const nlohmann::json* components = nullptr;
+    const nlohmann::json* children = nullptr;
+    bool others = false;
+
+    explicit NodeKeys(const nlohmann::json& node) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& key = it.key();
+            if (const nlohmann::json** slot = Slot(key))
+                *slot = &*it;
+            else
+                others = true;
+        }
+    }
+
+private:
+    const nlohmann::json** Slot(std::string_view key) {
+        if (const nlohmann::json** slot = properties.Slot(key)) return slot;
+        if (key == "template") return &nestedTemplate;
+        if (key == "overrides") return &overrides;
+        if (key == "components") return &components;
+        if (key == "children") return &children;
+        return nullptr;
+    }
+};
+
+// Reports each key of `node` that is neither an object property nor in `allowed`.
+void ReportUnknownKeys(const nlohmann::json& node, JsonReadContext& ctx,
+                       std::initializer_list<std::string_view> allowed, const char* unknown) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
-        if (const nlohmann::json** slot = found.Slot(key)) {
-            *slot = &*it;
-            continue;
-        }
-        if (!unknown) continue;
+        if (ObjectProperties().Slot(key)) continue;
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) ctx.Error(key, unknown);
     }
-    return found;
 }
 
 void ApplyObjectProperties(GameObject& go, const ObjectProperties& found, JsonReadContext& ctx) {
@@ -202,19 +235,20 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         return nullptr;
     }
 
-    if (const auto it = node.find("template"); it != node.end()) {
-        if (!it->is_string()) {
+    const NodeKeys keys(node);
+    if (const nlohmann::json* nestedTemplate = keys.nestedTemplate) {
+        if (!nestedTemplate->is_string()) {
             ctx.Error("template", "expected a template name");
             return nullptr;
         }
-        const std::string& nestedName = it->get_ref<const std::string&>();
+        const std::string& nestedName = nestedTemplate->get_ref<const std::string&>();
         const nlohmann::json* nested = Load(nestedName);
         if (!nested) {
             ctx.Error("template", Concat("nested template \"", nestedName, "\" cannot be loaded"));
             return nullptr;
         }
-        const ObjectProperties placement =
-            FindObjectProperties(node, ctx, {"template", "overrides"}, "unknown key on a nested template");
+        if (keys.others || keys.components || keys.children)
+            ReportUnknownKeys(node, ctx, {"template", "overrides"}, "unknown key on a nested template");
         // Faults inside the nested template are in its own file; its placement and overrides are here.
         const std::shared_ptr<const std::string> outerSource = ctx.SharedSource();
         ctx.SetSource(Concat(root_, "/", nestedName, ".json (used in ", *outerSource, ")"));
@@ -222,18 +256,19 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         ctx.SetSource(outerSource);
         if (!go) return nullptr;
         ctx.object = go;
-        ApplyObjectProperties(*go, placement, ctx);
-        if (const auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(*go, *ov, ctx);
+        ApplyObjectProperties(*go, keys.properties, ctx);
+        if (keys.overrides) ApplyOverrides(*go, *keys.overrides, ctx);
         return go;
     }
 
     GameObject* go = scene.CreateGameObject("GameObject", parent);
     if (documentRoot) ctx.referenceRoot = go;
     ctx.object = go;
-    ApplyObjectProperties(*go, FindObjectProperties(node, ctx, {"components", "children"}, "unknown key"),
-                          ctx);
+    if (keys.others || keys.overrides)
+        ReportUnknownKeys(node, ctx, {"components", "children"}, "unknown key");
+    ApplyObjectProperties(*go, keys.properties, ctx);
 
-    if (const auto comps = node.find("components"); comps != node.end()) {
+    if (const nlohmann::json* comps = keys.components) {
         if (!comps->is_array()) {
             ctx.Error("components", "expected an array");
         } else {
@@ -258,7 +293,7 @@ GameObject* TemplateLibrary::Build(const nlohmann::json& node, bool documentRoot
         }
     }
 
-    if (const auto kids = node.find("children"); kids != node.end()) {
+    if (const nlohmann::json* kids = keys.children) {
         if (!kids->is_array()) {
             ctx.Error("children", "expected an array");
         } else {
@@ -293,7 +328,7 @@ void TemplateLibrary::ApplyOverrides(GameObject& root, const nlohmann::json& ove
             continue;
         }
         // The other keys name components.
-        ApplyObjectProperties(*target, FindObjectProperties(changes, ctx, {}, nullptr), ctx);
+        ApplyObjectProperties(*target, FindObjectProperties(changes), ctx);
         for (const auto& [key, fields] : changes.items()) {
             if (ObjectProperties().Slot(key)) continue;
             ctx.component = key;
