@@ -57,6 +57,7 @@ Application::~Application() {
 }
 
 bool Application::Initialize() {
+    startedMicros_ = NowMicros();
     // glibc gives each allocating thread a heap of its own, up to eight per core; the driver's, the
     // sound mixer's and the save writer's threads allocate little and share two.
 #if defined(__GLIBC__)
@@ -244,6 +245,11 @@ void Application::RunFrame() {
     }
     if (window_) {
         window_->Swap();
+        if (framesRun_ == 1) {
+            // A swap may only queue the frame; the start-up time counts until it is on screen.
+            renderer_->WaitUntilDrawn();
+            LogInfo("First frame drawn ", (NowMicros() - startedMicros_) / 1000, " ms after start-up began");
+        }
         if (!window_->VsyncActive() && Display::TargetFrameRate() > 0) {
             // Without vsync, hold the frame to the target rate.
             const double frameSeconds = 1.0 / Display::TargetFrameRate();

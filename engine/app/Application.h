@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop, windowed or headless: window events -> per-frame hooks (bots feed input here) ->
-// input edges -> clock -> scene frame -> services -> draw -> swap.
+// input edges -> clock -> scene frame -> services -> draw -> swap. A window's first frame, once
+// drawn, logs "First frame drawn N ms after start-up began" (the start-up benchmark waits for it).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,7 @@ private:
     AppPause pause_;
     uint64_t framesRun_ = 0;
     uint64_t lastTicks_ = 0;
+    uint64_t startedMicros_ = 0;
     int exitCode_ = 0;
     bool quitRequested_ = false;
     bool initialized_ = false;

@@ -109,7 +109,9 @@ int NextPowerOfTwo(int v) {
 }  // namespace
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
-Font::~Font() = default;
+Font::~Font() {
+    if (atlas_) atlas_->PaintBeforeDraw(nullptr);
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
     static std::map<std::string, std::shared_ptr<Font>> cache;
@@ -172,9 +174,28 @@ bool Font::HasGlyph(uint32_t codepoint) const {
 
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint) const {
     static const Glyph none;
-    if (const auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
-    if (const auto it = glyphs_.find(uint32_t('?')); it != glyphs_.end()) return it->second;
-    return none;
+    auto it = glyphs_.find(codepoint);
+    if (it == glyphs_.end()) it = glyphs_.find(uint32_t('?'));
+    if (it == glyphs_.end()) return none;
+    if (!it->second.asked) Ask(it->second);
+    return it->second.glyph;
+}
+
+void Font::Ask(const GlyphEntry& entry) const {
+    entry.asked = true;
+    if (!entry.glyph.visible) return;
+    unbaked_.push_back(entry.glyph.codepoint);
+    if (atlas_ && unbaked_.size() == 1) ScheduleBake();
+}
+
+void Font::ScheduleBake() const {
+    // The atlas may outlive its font in a renderer's hands; the font takes the paint back when it goes.
+    atlas_->PaintBeforeDraw([this] { BakeAsked(); });
+}
+
+void Font::BakeAsked() const {
+    for (const uint32_t cp : unbaked_) atlas_->SetRegion(BakeCell(glyphs_.at(cp).glyph));
+    unbaked_.clear();
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
@@ -205,7 +226,13 @@ float Font::MeasureWidth(std::string_view text, float pixelSize) const {
 }
 
 const std::shared_ptr<Texture>& Font::Atlas() const {
-    if (!atlas_) BuildAtlas();
+    if (atlas_) return atlas_;
+    atlas_ = Texture::Create(atlasWidth_, atlasHeight_, TextureFormat::R8, {},
+                             impl_->builtIn ? "built-in font atlas" : sourcePath_ + " atlas");
+    atlas_->distanceField = !impl_->builtIn;
+    atlas_->filter = impl_->builtIn ? TextureFilter::Nearest : TextureFilter::Linear;
+    atlas_->mipmaps = false;
+    if (!unbaked_.empty()) ScheduleBake();
     return atlas_;
 }
 
@@ -254,7 +281,7 @@ void Font::Prepare() {
             stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &advance, &bearing);
             g.advance = float(advance) * impl_->emScale;
         }
-        glyphs_.emplace(cp, g);
+        glyphs_.emplace(cp, GlyphEntry{g});
         Placed p{cp, 0, 0, 0, 0};
         if (Cell(cp, p.w, p.h, p.xoff, p.yoff)) cells.push_back(p);
     }
@@ -272,7 +299,7 @@ void Font::Prepare() {
     for (size_t i = 0; i < cells.size(); ++i) {
         const Placed& c = cells[i];
         const auto [x, y] = corners[i];  // top-left, rows counted downward
-        Glyph& g = glyphs_[c.cp];
+        Glyph& g = glyphs_[c.cp].glyph;
         g.visible = true;
         g.quadMin = Vec2(float(c.xoff), -float(c.yoff + c.h)) / size;
         g.quadMax = Vec2(float(c.xoff + c.w), -float(c.yoff)) / size;
@@ -286,42 +313,36 @@ void Font::Prepare() {
     }
 }
 
-void Font::BuildAtlas() const {
-    std::vector<uint8_t> pixels(size_t(atlasWidth_) * size_t(atlasHeight_), 0);
-    const auto put = [&](const Glyph& g, int x, int y, uint8_t value) {
+Texture::Region Font::BakeCell(const Glyph& g) const {
+    // Atlas rows go top down, the texture's bottom up.
+    Texture::Region cell{g.atlasX, atlasHeight_ - g.atlasY - g.cellHeight, g.cellWidth, g.cellHeight, {}};
+    cell.pixels.assign(size_t(g.cellWidth) * size_t(g.cellHeight), 0);
+    const auto put = [&](int x, int y, uint8_t value) {
         if (x < 0 || y < 0 || x >= g.cellWidth || y >= g.cellHeight) return;
-        pixels[size_t(atlasHeight_ - 1 - (g.atlasY + y)) * size_t(atlasWidth_) + size_t(g.atlasX + x)] =
-            value;
+        cell.pixels[size_t(g.cellHeight - 1 - y) * size_t(g.cellWidth) + size_t(x)] = value;
     };
-    for (const auto& [cp, g] : glyphs_) {
-        if (!g.visible) continue;
-        if (impl_->builtIn) {
-            char text[2] = {char(cp), 0};
-            std::vector<char> buffer(4096);
-            const int quads = stb_easy_font_print(0.f, 0.f, text, nullptr, buffer.data(), int(buffer.size()));
-            for (int q = 0; q < quads; ++q) {
-                float v0[3], v2[3];
-                std::memcpy(v0, buffer.data() + q * 64, sizeof v0);
-                std::memcpy(v2, buffer.data() + q * 64 + 32, sizeof v2);
-                for (int y = int(v0[1]); y < int(v2[1]); ++y)
-                    for (int x = int(v0[0]); x < int(v2[0]); ++x) put(g, x + 1, y + 1, 255);
-            }
-            continue;
+    if (impl_->builtIn) {
+        char text[2] = {char(g.codepoint), 0};
+        std::vector<char> buffer(4096);
+        const int quads = stb_easy_font_print(0.f, 0.f, text, nullptr, buffer.data(), int(buffer.size()));
+        for (int q = 0; q < quads; ++q) {
+            float v0[3], v2[3];
+            std::memcpy(v0, buffer.data() + q * 64, sizeof v0);
+            std::memcpy(v2, buffer.data() + q * 64 + 32, sizeof v2);
+            for (int y = int(v0[1]); y < int(v2[1]); ++y)
+                for (int x = int(v0[0]); x < int(v2[0]); ++x) put(x + 1, y + 1, 255);
         }
-        const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, BakeSize);
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, scale, int(cp), Padding, 128,
-                                                   128.f / float(Padding), &w, &h, &xoff, &yoff);
-        if (!sdf) continue;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) put(g, x, y, sdf[y * w + x]);
-        stbtt_FreeSDF(sdf, nullptr);
+        return cell;
     }
-    atlas_ = Texture::Create(atlasWidth_, atlasHeight_, TextureFormat::R8, std::move(pixels),
-                             impl_->builtIn ? "built-in font atlas" : sourcePath_ + " atlas");
-    atlas_->distanceField = !impl_->builtIn;
-    atlas_->filter = impl_->builtIn ? TextureFilter::Nearest : TextureFilter::Linear;
-    atlas_->mipmaps = false;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, BakeSize);
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, scale, int(g.codepoint), Padding, 128,
+                                               128.f / float(Padding), &w, &h, &xoff, &yoff);
+    if (!sdf) return cell;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) put(x, y, sdf[y * w + x]);
+    stbtt_FreeSDF(sdf, nullptr);
+    return cell;
 }
 
 }  // namespace engine

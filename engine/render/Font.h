@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType font with a glyph atlas for drawing text: metrics and kerning for layout, and a
-// distance-field atlas (R8, built on first use) so text stays sharp at any size.
+// distance-field atlas (R8) so text stays sharp at any size. A glyph is baked into the atlas only
+// once something has asked for it and a renderer is about to draw the atlas.
 //
 // Glyph metrics are in pixels for a font size of 1 pixel (scale them by the size you draw at), with
 // y up from the baseline.
@@ -53,14 +54,15 @@ public:
     float Descent() const { return descent_; }  // below the baseline, negative
     float LineHeight() const { return ascent_ - descent_ + lineGap_; }
 
-    // Glyph of a code point; a missing one falls back to '?' (then to an empty advance).
+    // Glyph of a code point; a missing one falls back to '?' (then to an empty advance). Asking for a
+    // glyph books it for baking before the atlas is next drawn.
     const Glyph& GetGlyph(uint32_t codepoint) const;
     bool HasGlyph(uint32_t codepoint) const;
     float Kerning(uint32_t left, uint32_t right) const;
     // Width of one line of UTF-8 text at `pixelSize` (newlines are not special here).
     float MeasureWidth(std::string_view text, float pixelSize) const;
 
-    // The atlas texture; builds it on first call.
+    // The atlas texture; holds the glyphs asked for once a renderer has prepared it for drawing.
     const std::shared_ptr<Texture>& Atlas() const;
 
     struct Impl;
@@ -70,14 +72,24 @@ private:
     void Prepare();
     // The atlas cell of a glyph at bake size: false for glyphs that draw nothing.
     bool Cell(uint32_t codepoint, int& width, int& height, int& xoff, int& yoff) const;
-    void BuildAtlas() const;
+    struct GlyphEntry {
+        Glyph glyph;
+        mutable bool asked = false;
+    };
+    void Ask(const GlyphEntry& entry) const;
+    void ScheduleBake() const;
+    // Bakes the glyphs asked for since the last bake into their atlas cells.
+    void BakeAsked() const;
+    // A glyph's distance field (or the built-in font's blocks) as its atlas cell.
+    Texture::Region BakeCell(const Glyph& glyph) const;
 
     std::unique_ptr<Impl> impl_;
     std::string sourcePath_;
     float ascent_ = 0.8f;
     float descent_ = -0.2f;
     float lineGap_ = 0.f;
-    std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::unordered_map<uint32_t, GlyphEntry> glyphs_;
+    mutable std::vector<uint32_t> unbaked_;
     int atlasWidth_ = 1;
     int atlasHeight_ = 1;
     mutable std::shared_ptr<Texture> atlas_;

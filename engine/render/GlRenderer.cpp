@@ -497,6 +497,10 @@ void GlRenderer::EndFrame() {
     s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
+void GlRenderer::WaitUntilDrawn() {
+    glFinish();
+}
+
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     const State& s = *state_;
     width = s.width;

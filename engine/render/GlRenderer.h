@@ -21,6 +21,7 @@ public:
     void BeginFrame() override;
     void Render(Scene& scene) override;
     void EndFrame() override;
+    void WaitUntilDrawn() override;
     bool CaptureScreenshot(const std::string& path) override;
     int DrawCallCount() const override;
     // The frame drawn so far as RGBA rows from the top; call before the swap. False if unreadable.

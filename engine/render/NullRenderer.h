@@ -9,6 +9,7 @@ public:
     void BeginFrame() override {}
     void Render(Scene&) override {}
     void EndFrame() override {}
+    void WaitUntilDrawn() override {}
     bool CaptureScreenshot(const std::string& path) override;
     int DrawCallCount() const override { return 0; }
 };

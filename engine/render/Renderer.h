@@ -15,6 +15,8 @@ public:
     virtual void BeginFrame() = 0;
     virtual void Render(Scene& scene) = 0;
     virtual void EndFrame() = 0;
+    // Blocks until every command of the frames so far has been carried out (the frame is drawn).
+    virtual void WaitUntilDrawn() = 0;
     // Writes what has been drawn this frame as a PNG; call after Render and before the swap.
     // False (logged) when nothing can be read or the file cannot be written.
     virtual bool CaptureScreenshot(const std::string& path) = 0;

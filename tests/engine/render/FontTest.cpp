@@ -73,6 +73,15 @@ TEST(FontTest, MissingFileIsNamedAndFallsBack) {
     EXPECT_EQ(Font::Load("/no/such/Font.ttf"), font) << "cached under the asked path";
 }
 
+// The highest distance in a glyph's atlas cell: above 0.5 once the glyph is baked, 0 before.
+float HighestDistanceInCell(const Texture& atlas, const Font::Glyph& g) {
+    float best = 0.f;
+    for (int y = 0; y < g.cellHeight; ++y)
+        for (int x = 0; x < g.cellWidth; ++x)
+            best = std::max(best, atlas.GetPixel(g.atlasX + x, atlas.Height() - 1 - (g.atlasY + y)).a);
+    return best;
+}
+
 TEST(FontTest, AtlasIsAnR8DistanceFieldWithGlyphsInside) {
     const auto font = Font::Bold();
     const auto& atlas = font->Atlas();
@@ -83,6 +92,7 @@ TEST(FontTest, AtlasIsAnR8DistanceFieldWithGlyphsInside) {
     ASSERT_TRUE(g.visible);
     EXPECT_LT(g.uvMin.x, g.uvMax.x);
     EXPECT_LT(g.uvMin.y, g.uvMax.y);
+    atlas->Prepare();
     // The middle of the '8' cell's outline column is inside the glyph (distance above the edge).
     const Vec2 mid = (g.uvMin + g.uvMax) * 0.5f;
     float best = 0.f;
@@ -93,6 +103,23 @@ TEST(FontTest, AtlasIsAnR8DistanceFieldWithGlyphsInside) {
     }
     EXPECT_GT(best, 0.5f);
     EXPECT_FALSE(font->GetGlyph(' ').visible);
+}
+
+TEST(FontTest, GlyphsAreBakedOnceAskedForBeforeTheAtlasIsDrawn) {
+    for (const auto& font : {Font::Regular(), Font::BuiltIn()}) {
+        SCOPED_TRACE(font->IsBuiltIn() ? "built-in" : "regular");
+        const std::shared_ptr<Texture> atlas = font->Atlas();
+        atlas->Prepare();
+        // A glyph nothing in this test program asks for elsewhere, looked up after the atlas was drawn.
+        const uint32_t late = font->IsBuiltIn() ? '~' : 0xB6;
+        const Font::Glyph& g = font->GetGlyph(late);
+        ASSERT_TRUE(g.visible);
+        EXPECT_EQ(HighestDistanceInCell(*atlas, g), 0.f) << "not baked before a draw";
+        const uint64_t version = atlas->Version();
+        atlas->Prepare();
+        EXPECT_GT(HighestDistanceInCell(*atlas, g), 0.5f);
+        EXPECT_GT(atlas->Version(), version) << "uploaded again";
+    }
 }
 
 TEST(TextLayoutTest, SingleLineMatchesMeasuredWidthAndAligns) {
