@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -59,18 +60,36 @@ T* OwnedBy(const std::shared_ptr<GpuResource>& gpu, const std::shared_ptr<int>& 
     return resource && resource->owner.lock() == token ? resource : nullptr;
 }
 
+GLenum PixelFormat(const Texture& t) {
+    return t.Format() == TextureFormat::R8 ? GL_RED : GL_RGBA;
+}
+
+GLint InternalFormat(const Texture& t) {
+    return t.Format() == TextureFormat::R8 ? GL_R8 : GL_RGBA8;
+}
+
+// Every level below the bound texture's level 0, made on the CPU from `pixels`.
+void UploadMipLevels(const Texture& t, const uint8_t* pixels) {
+    MipChain::Level level{t.Width(), t.Height(), {}};
+    for (GLint index = 1; level.width > 1 || level.height > 1; ++index) {
+        level = MipChain::Down(level.pixels.empty() ? pixels : level.pixels.data(), level.width, level.height,
+                               t.BytesPerPixel());
+        glTexImage2D(GL_TEXTURE_2D, index, InternalFormat(t), level.width, level.height, 0, PixelFormat(t),
+                     GL_UNSIGNED_BYTE, level.pixels.data());
+    }
+}
+
 void Upload(GlTexture& gl, const Texture& t) {
     glBindTexture(GL_TEXTURE_2D, gl.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool r8 = t.Format() == TextureFormat::R8;
-    glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t.Width(), t.Height(), 0, r8 ? GL_RED : GL_RGBA,
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(t), t.Width(), t.Height(), 0, PixelFormat(t),
                  GL_UNSIGNED_BYTE, t.Pixels().data());
-    if (r8) {
+    if (t.Format() == TextureFormat::R8) {
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
     const bool nearest = t.filter == TextureFilter::Nearest;
-    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (t.mipmaps) UploadMipLevels(t, t.Pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     t.mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
                               : (nearest ? GL_NEAREST : GL_LINEAR));
@@ -91,12 +110,16 @@ void Upload(GlTexture& gl, const Texture& t) {
 void UploadRegions(const GlTexture& gl, const Texture& t) {
     glBindTexture(GL_TEXTURE_2D, gl.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLenum format = t.Format() == TextureFormat::R8 ? GL_RED : GL_RGBA;
     for (const Texture::Region& r : t.PendingRegions())
-        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, PixelFormat(t), GL_UNSIGNED_BYTE,
                         r.pixels.data());
-    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     t.ClearPendingRegions();
+    if (!t.mipmaps) return;
+    // The CPU copy is gone: the levels below are made from the driver's.
+    std::vector<uint8_t> pixels(size_t(t.Width()) * size_t(t.Height()) * size_t(t.BytesPerPixel()));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, PixelFormat(t), GL_UNSIGNED_BYTE, pixels.data());
+    UploadMipLevels(t, pixels.data());
 }
 
 void Upload(GlMesh& gl, const Mesh& mesh, GLuint instanceBuffer) {
