@@ -31,7 +31,7 @@ bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view 
         }
     }
 
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> loaded;
+    std::map<std::string, Entry, std::less<>> loaded;
     const auto& entries = document["clips"];
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
@@ -52,29 +52,34 @@ bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view 
             LogError("Sound clips: '", source, "': ", label, " repeats an earlier name; entry skipped");
             continue;
         }
-        loaded.emplace(params.name,
-                       std::make_shared<const AudioClip>(ClipSynth::Synthesize(params, sampleRate)));
+        std::string name = params.name;
+        loaded.emplace(std::move(name), Entry{std::move(params), sampleRate, nullptr});
     }
     clips_ = std::move(loaded);
-    LogInfo("Sound clips: ", clips_.size(), " of ", entries.size(), " synthesised from '", source, "'");
+    LogInfo("Sound clips: ", clips_.size(), " of ", entries.size(), " loaded from '", source, "'");
     return true;
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::Find(std::string_view name) const {
     const auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    if (it == clips_.end()) return nullptr;
+    const Entry& entry = it->second;
+    if (!entry.clip)
+        entry.clip = std::make_shared<const AudioClip>(ClipSynth::Synthesize(entry.params, entry.sampleRate));
+    return entry.clip;
 }
 
 std::vector<std::string> ClipLibrary::Names() const {
     std::vector<std::string> names;
     names.reserve(clips_.size());
-    for (const auto& [name, clip] : clips_) names.push_back(name);
+    for (const auto& [name, entry] : clips_) names.push_back(name);
     return names;
 }
 
 size_t ClipLibrary::SampleBytes() const {
     size_t bytes = 0;
-    for (const auto& [name, clip] : clips_) bytes += clip->Samples().capacity() * sizeof(float);
+    for (const auto& [name, entry] : clips_)
+        if (entry.clip) bytes += entry.clip->Samples().capacity() * sizeof(float);
     return bytes;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The game's sounds by name, synthesised once at start-up from a JSON file of synth parameters:
+// The game's sounds by name, from a JSON file of synth parameters:
 //   {"sampleRate": 44100, "clips": [{"name": "Coin", "waveform": "square", ...}, ...]}
-// A bad entry is reported with its index and name and skipped; the others still load.
+// A bad entry is reported with its index and name and skipped; the others still load. Entries are
+// checked when loaded; a clip's samples are synthesised the first time it is looked up.
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/ClipSynth.h"
 
 namespace engine {
 
@@ -25,13 +28,18 @@ public:
     // Null when there is no clip of that name.
     std::shared_ptr<const AudioClip> Find(std::string_view name) const;
     size_t Size() const { return clips_.size(); }
-    // The samples every clip holds.
+    // The samples the clips synthesised so far hold.
     size_t SampleBytes() const;
     std::vector<std::string> Names() const;
     void Clear() { clips_.clear(); }
 
 private:
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    struct Entry {
+        ClipSynth::Params params;
+        int sampleRate = ClipSynth::DefaultSampleRate;
+        mutable std::shared_ptr<const AudioClip> clip;  // once looked up
+    };
+    std::map<std::string, Entry, std::less<>> clips_;
 };
 
 }  // namespace engine

@@ -259,8 +259,14 @@ void DebugConsole::Update() {
 }
 
 bool DebugConsole::AttachWindow(SDL_Window* window, void* glContext) {
-    if (imguiReady_) return true;
     if (!window || !glContext) return false;
+    if (window_) return true;
+    window_ = window;
+    glContext_ = glContext;
+    return true;
+}
+
+bool DebugConsole::StartImGui() {
     IMGUI_CHECKVERSION();
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
@@ -268,7 +274,7 @@ bool DebugConsole::AttachWindow(SDL_Window* window, void* glContext) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window_, glContext_)) {
         LogError("DebugConsole: the ImGui SDL backend did not start; the panel stays hidden");
         ImGui::DestroyContext(context);
         return false;
@@ -285,6 +291,8 @@ bool DebugConsole::AttachWindow(SDL_Window* window, void* glContext) {
 }
 
 void DebugConsole::DetachWindow() {
+    window_ = nullptr;
+    glContext_ = nullptr;
     if (!imguiReady_) return;
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imguiContext_));
     ImGui_ImplOpenGL3_Shutdown();
@@ -325,16 +333,21 @@ bool DebugConsole::HandleEvent(const SDL_Event& event) {
 }
 
 void DebugConsole::Draw() {
-    if (!imguiReady_) return;
+    const bool badge = unseenErrors_ > 0 && errorSink_ != 0;
+    if (!window_ || (!panelVisible_ && !badge)) return;
+    if (!imguiReady_ && !StartImGui()) {
+        // Tried once: a backend that did not start will not start next frame either.
+        window_ = nullptr;
+        return;
+    }
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imguiContext_));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (panelVisible_) {
+    if (panelVisible_)
         DrawPanel();
-    } else if (unseenErrors_ > 0 && errorSink_ != 0) {
+    else
         DrawBadge();
-    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

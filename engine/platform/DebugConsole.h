@@ -111,11 +111,14 @@ public:
     const std::deque<std::string>& RecentErrors() const { return recentErrors_; }
     void ClearErrors();
 
-    // ImGui on the window's GL context; false (logged) when the backends do not start. Detach before
-    // the window (and its context) goes.
+    // The window the panel draws in; false without a window or GL context. ImGui starts on the
+    // window's context the first time the panel or the badge shows (a run that never shows them pays
+    // nothing for it); when its backends do not start, that is logged and the window let go. Detach
+    // before the window (and its context) goes.
     bool AttachWindow(SDL_Window* window, void* glContext);
     void DetachWindow();
-    bool HasWindow() const { return imguiReady_; }
+    bool HasWindow() const { return window_ != nullptr; }
+    bool HasStartedImGui() const { return imguiReady_; }
     // Window events go here first; true when the open panel takes the event away from the game.
     bool HandleEvent(const SDL_Event& event);
     // Builds and draws the panel (or the badge) for this frame; nothing without a window.
@@ -125,6 +128,8 @@ private:
     Option* FindMutable(std::string_view name, OptionKind kind);
     void Add(Option option);
     void TakeLoggedErrors();
+    // False (logged) when a backend does not start.
+    bool StartImGui();
     void DrawPanel();
     void DrawBadge();
     int FingersDown() const;
@@ -142,6 +147,8 @@ private:
     std::shared_ptr<PendingErrors> pending_;
     std::deque<std::string> recentErrors_;
     int unseenErrors_ = 0;
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
     bool imguiReady_ = false;
     void* imguiContext_ = nullptr;
 };

@@ -65,6 +65,18 @@ TEST(ClipLibrary, BadEntriesAreSkippedAndTheRestLoad) {
     EXPECT_FALSE(library.Find("BadWave"));
 }
 
+TEST(ClipLibrary, AClipIsSynthesisedOnceWhenFirstLookedUp) {
+    ClipLibrary library;
+    ASSERT_TRUE(library.LoadFromJson(json::parse(R"({"clips":[{"name":"A","frequency":440,"duration":0.1},
+                                 {"name":"B","frequency":880,"duration":0.1}]})"),
+                                     "t"));
+    EXPECT_EQ(library.SampleBytes(), 0u) << "nothing synthesised before a look-up";
+    const auto first = library.Find("A");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(library.Find("A"), first) << "the same clip, so a device's upload of it stays valid";
+    EXPECT_GE(library.SampleBytes(), first->SampleCount() * sizeof(float));
+}
+
 TEST(ClipLibrary, SampleRateComesFromTheFileOrFallsBack) {
     LogLines log;
     ClipLibrary library;

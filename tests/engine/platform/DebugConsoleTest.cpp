@@ -251,6 +251,8 @@ TEST_F(ConsolePanel, DrawsThePanelAndBadgeInARealWindow) {
     console.AddFloat(
         "Main", "Speed", [] { return 1.5f; }, [](float) {});
     console.SetEnabled(true);
+    console.Draw();
+    EXPECT_FALSE(console.HasStartedImGui()) << "nothing to show yet";
     console.SetErrorNotificationsEnabled(true);
     LogError("shown on the badge");
     console.Update();
@@ -258,6 +260,7 @@ TEST_F(ConsolePanel, DrawsThePanelAndBadgeInARealWindow) {
         console.Draw();
         window->Swap();
     }
+    EXPECT_TRUE(console.HasStartedImGui());
     console.SetPanelVisible(true);
     for (int frame = 0; frame < 3; ++frame) {
         console.Draw();
