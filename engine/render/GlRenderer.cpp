@@ -107,7 +107,9 @@ Vec3 Rgb(const Color& c) {
 struct GlRenderer::State {
     Window* window = nullptr;
     GlResourceCache cache;
-    std::array<GlProgram, 4> world;  // by ShaderKind
+    // By ShaderKind, each built when a mesh of its kind is first drawn: the first frames draw few kinds.
+    std::array<GlProgram, 4> world;
+    std::array<bool, 4> worldBuildTried{};
     GlProgram sky;
     GlProgram colored;
     GLuint emptyVao = 0;
@@ -135,6 +137,8 @@ struct GlRenderer::State {
     }
 
     bool Build();
+    // Null when the kind's program does not build (logged once).
+    GlProgram* WorldProgram(ShaderKind kind, const SceneRenderSettings& s);
     void SetFrameUniforms(GlProgram& p, const SceneRenderSettings& s, bool hasCamera);
     void SetMaterial(GlProgram& p, const Material& m, const SceneRenderSettings& s);
     void DrawSky(const SceneRenderSettings& s, bool hasCamera);
@@ -146,12 +150,6 @@ struct GlRenderer::State {
 };
 
 bool GlRenderer::State::Build() {
-    for (int k = 0; k < 4; ++k) {
-        const auto kind = static_cast<ShaderKind>(k);
-        if (!world[size_t(k)].Build(Concat("world ", k), GlShaderSources::WorldVertex(),
-                                    GlShaderSources::WorldFragment(kind)))
-            return false;
-    }
     if (!sky.Build("sky", GlShaderSources::SkyVertex(), GlShaderSources::SkyFragment())) return false;
     if (!colored.Build("colored", GlShaderSources::ColoredVertex(), GlShaderSources::ColoredFragment()))
         return false;
@@ -172,6 +170,20 @@ bool GlRenderer::State::Build() {
                           reinterpret_cast<void*>(offsetof(ColoredVertex, uv)));
     glBindVertexArray(0);
     return true;
+}
+
+GlProgram* GlRenderer::State::WorldProgram(ShaderKind kind, const SceneRenderSettings& s) {
+    const size_t k = size_t(kind) < world.size() ? size_t(kind) : 0;
+    GlProgram& program = world[k];
+    if (program.Id() == 0 && !worldBuildTried[k]) {
+        worldBuildTried[k] = true;
+        if (!program.Build(Concat("world ", k), GlShaderSources::WorldVertex(),
+                           GlShaderSources::WorldFragment(static_cast<ShaderKind>(k))))
+            return nullptr;
+        // The other programs had theirs when the frame began.
+        SetFrameUniforms(program, s, true);
+    }
+    return program.Id() != 0 ? &program : nullptr;
 }
 
 void GlRenderer::State::SetFrameUniforms(GlProgram& p, const SceneRenderSettings& s, bool hasCamera) {
@@ -309,10 +321,11 @@ void GlRenderer::State::BuildBatches() {
 void GlRenderer::State::DrawMeshBatch(const MeshBatch& b, const SceneRenderSettings& s,
                                       const Material*& current) {
     const Material& material = *b.first->material;
-    GlProgram& program = world[size_t(material.shader) < world.size() ? size_t(material.shader) : 0];
+    GlProgram* program = WorldProgram(material.shader, s);
+    if (!program) return;
     if (current != &material) {
-        program.Use();
-        SetMaterial(program, material, s);
+        program->Use();
+        SetMaterial(*program, material, s);
         current = &material;
     }
     const GlResourceCache::MeshBuffers& buffers = cache.Buffers(*b.first->mesh);
@@ -456,7 +469,8 @@ void GlRenderer::Render(Scene& scene) {
         // left-handed world.
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        for (GlProgram& p : s.world) s.SetFrameUniforms(p, settings, true);
+        for (GlProgram& p : s.world)
+            if (p.Id() != 0) s.SetFrameUniforms(p, settings, true);
         s.SetFrameUniforms(s.colored, settings, true);
 
         const Material* current = nullptr;

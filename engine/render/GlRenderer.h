@@ -14,7 +14,8 @@ class Window;
 
 class GlRenderer final : public Renderer {
 public:
-    // nullptr when a shader fails to build (the compiler's message is logged).
+    // nullptr when the sky's or the screen's shader fails to build (the compiler's message is logged).
+    // A mesh shader is built when a mesh of its kind is first drawn; if it fails, those meshes are not.
     static std::unique_ptr<GlRenderer> Create(Window& window);
     ~GlRenderer() override;
 
