@@ -123,7 +123,9 @@ void Canvas::UpdateLayout() {
     if (transform().HierarchyVersion() != nodesVersion_) {
         RectTransform::Of(gameObject());  // should something have taken the root's away
         nodes_.clear();
-        watched_.clear();
+        watchedGroups_.clear();
+        watchedControls_.clear();
+        layoutNodes_.clear();
         CollectNodes(transform(), -1);
         matrices_.assign(nodes_.size(), NodeMatrices{});
         nodesVersion_ = transform().HierarchyVersion();
@@ -185,8 +187,9 @@ void Canvas::CollectNodes(Transform& object, int parent) {
     else
         RectTransform::FindParts(object.gameObject(), node.parts);
     const RectTransform::Parts& parts = node.parts;
-    if (parts.group || parts.layout || !parts.selectables.empty())
-        watched_.push_back({index, parts.group ? GroupFields(*parts.group) : GroupFields()});
+    if (parts.group) watchedGroups_.push_back({parts.group, &object, GroupFields(*parts.group)});
+    for (const Selectable* s : parts.selectables) watchedControls_.push_back({s, index});
+    if (parts.layout) layoutNodes_.push_back(index);
     for (Transform* child : object.Children())
         if (child->gameObject().ActiveSelf()) CollectNodes(*child, int(index));
     nodes_[index].end = int(nodes_.size());
@@ -200,24 +203,24 @@ Canvas::GroupFields::GroupFields(const CanvasGroup& group)
       enabled(group.Enabled()) {}
 
 void Canvas::CheckWatched() {
-    for (Watched& w : watched_) {
-        Node& node = nodes_[w.node];
-        if (!node.laidOut) continue;  // laid out in any case
-        const RectTransform::Parts& parts = node.parts;
-        bool changed = false;
-        if (parts.group) {
-            const GroupFields fields(*parts.group);
-            changed = !(fields == w.group);
-            w.group = fields;
+    for (WatchedGroup& w : watchedGroups_) {
+        const GroupFields fields(*w.group);
+        if (fields == w.fields) continue;
+        w.fields = fields;
+        w.transform->MarkSubtreeSet();
+    }
+    // A control's own switch is written directly too. Nodes not laid out yet are in any case.
+    if (refreshControls_)
+        for (const WatchedControl& w : watchedControls_) {
+            const Node& node = nodes_[w.node];
+            if (node.laidOut && w.control->Enabled() && w.control->NeedsRefresh(node.groups.interactable))
+                node.transform->MarkSubtreeSet();
         }
-        // A control's own switch is written directly too.
-        if (refreshControls_)
-            for (const Selectable* s : parts.selectables)
-                changed = changed || (s->Enabled() && s->NeedsRefresh(node.groups.interactable));
-        if (changed) node.transform->MarkSubtreeSet();
-        // What the children ask for (texts, sprites, layout elements) is written directly; the
-        // arrangement sets their values through a setter, which marks those it changes.
-        if (parts.layout && parts.layout->Enabled()) parts.layout->Arrange(node.area);
+    // What the children ask for (texts, sprites, layout elements) is written directly; the
+    // arrangement sets their values through a setter, which marks those it changes.
+    for (const size_t index : layoutNodes_) {
+        const Node& node = nodes_[index];
+        if (node.laidOut && node.parts.layout->Enabled()) node.parts.layout->Arrange(node.area);
     }
 }
 

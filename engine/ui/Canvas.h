@@ -121,14 +121,19 @@ private:
     struct GroupFields {
         float alpha = 1.f;
         bool interactable = true, blocksRaycasts = true, ignoreParentGroups = false, enabled = true;
-        GroupFields() = default;
         explicit GroupFields(const CanvasGroup& group);
         friend bool operator==(const GroupFields&, const GroupFields&) = default;
     };
-    // A node with parts whose fields are written directly, compared before each pass.
-    struct Watched {
+    // Parts whose fields are written directly, compared before each pass. Kept apart from the nodes
+    // and holding what the comparison reads, so that it touches only the parts themselves.
+    struct WatchedGroup {
+        const CanvasGroup* group;
+        Transform* transform;
+        GroupFields fields;
+    };
+    struct WatchedControl {
+        const Selectable* control;
         size_t node;
-        GroupFields group;
     };
     // Kept apart from the nodes, which every pass runs through: only moved and shown nodes read these.
     struct NodeMatrices {
@@ -144,7 +149,8 @@ private:
     // The tree in walk order (parents before children, active objects only), found again only when
     // the tree's shape changes; each pass then runs down this list instead of the objects.
     void CollectNodes(Transform& node, int parent);
-    // Marks the watched nodes whose fields changed, so that the pass lays them out.
+    // Marks the watched parts whose fields changed, so that the pass lays them out, and arranges the
+    // layout groups again in the rectangles they had.
     void CheckWatched();
     // Whether the node and its subtree hold what the last pass made of them; sets `touched`.
     bool StillFrom(Node& node, const Node* parent);
@@ -175,9 +181,11 @@ private:
     mutable RootCheck rootCheck_;
     std::vector<Node> nodes_;
     std::vector<NodeMatrices> matrices_;  // one for each node
-    std::vector<Watched> watched_;
-    uint64_t nodesVersion_ = 0;  // the root's hierarchy version when nodes_ was collected
-    uint64_t lastPass_ = 0;      // Transform::LatestVersion() at the end of the last pass
+    std::vector<WatchedGroup> watchedGroups_;
+    std::vector<WatchedControl> watchedControls_;
+    std::vector<size_t> layoutNodes_;  // the nodes with a layout group
+    uint64_t nodesVersion_ = 0;        // the root's hierarchy version when nodes_ was collected
+    uint64_t lastPass_ = 0;            // Transform::LatestVersion() at the end of the last pass
     std::vector<Element> elements_;
     std::vector<size_t> elementNodes_;  // the node of each element, so that a pass can update in place
     size_t emitted_ = 0;
