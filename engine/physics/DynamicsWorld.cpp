@@ -6,8 +6,12 @@ namespace engine {
 // revision at which a body's kinematic velocity settled is kept in user index 2, the one at which
 // its box was last worked out in user index 3.
 
-void DynamicsWorld::ChildMoved(btCollisionObject& object) {
+void DynamicsWorld::MarkBoxStale(btCollisionObject& object) {
     object.setUserIndex3(object.getUpdateRevisionInternal() - 1);
+}
+
+void DynamicsWorld::MarkBoxPlaced(btCollisionObject& object) {
+    object.setUserIndex3(object.getUpdateRevisionInternal());
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {

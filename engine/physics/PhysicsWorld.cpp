@@ -376,6 +376,7 @@ bool PhysicsWorld::Impl::PlaceLoose(Collider& c) {
     grid.Move(c.gridId_, FromBt(min), FromBt(max));
     const btVector3 margin(ContactMargin, ContactMargin, ContactMargin);
     broadphase.setAabb(c.object_->getBroadphaseHandle(), min - margin, max + margin, &dispatcher);
+    DynamicsWorld::MarkBoxPlaced(*c.object_);
     return true;
 }
 
@@ -386,6 +387,7 @@ void PhysicsWorld::Impl::RefreshFilter(btCollisionObject& object, int layer) {
     proxy->m_collisionFilterMask = Mask(layer);
     // A new proxy, so that pairs the new filter allows are found at once.
     world.refreshBroadphaseProxy(&object);
+    DynamicsWorld::MarkBoxStale(object);
 }
 
 void PhysicsWorld::Impl::Sync() {
@@ -432,7 +434,7 @@ void PhysicsWorld::Impl::Sync() {
             if (&ct != &t) {
                 rb->compound_->updateChildTransform(
                     c->childIndex_, bodyFrame().inverse() * ToBt(c->shapePosition_, c->shapeRotation_));
-                DynamicsWorld::ChildMoved(*rb->body_);
+                DynamicsWorld::MarkBoxStale(*rb->body_);
             }
             Vec3 min, max;
             ShapeBox(*c, min, max);

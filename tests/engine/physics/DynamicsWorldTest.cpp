@@ -13,7 +13,8 @@ constexpr btScalar Dt = 0.02f;
 
 // One scene, built the same way in Bullet's own world and in ours: dynamic boxes dropped onto
 // kinematic platforms that stand turned, slide and stop, or turn, plus one whose compound child
-// slides inside it while the body stands.
+// slides inside it while the body stands; a kinematic trigger placed by hand, box and all, sweeps
+// over them and gets a new proxy half way.
 template <class World>
 struct Scene {
     btDefaultCollisionConfiguration configuration;
@@ -26,8 +27,15 @@ struct Scene {
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> platforms;
     std::vector<std::unique_ptr<btRigidBody>> boxes;
+    btBoxShape sweeperShape{btVector3(0.5f, 0.5f, 2.f)};
+    btCollisionObject sweeper;
 
     Scene() {
+        sweeper.setCollisionShape(&sweeperShape);
+        sweeper.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addCollisionObject(&sweeper);
+        sweeper.forceActivationState(DISABLE_DEACTIVATION);
         world.setForceUpdateAllAabbs(false);
         for (int i = 0; i < 4; ++i) {
             compounds.push_back(std::make_unique<btCompoundShape>(true, 1));
@@ -78,7 +86,22 @@ struct Scene {
                 0,
                 btTransform(btQuaternion::getIdentity(), btVector3(0.02f * static_cast<float>(n), 0.f, 0.f)));
             // Only our world reads the mark; Bullet's own works every box out again anyway.
-            engine::DynamicsWorld::ChildMoved(*platforms[3]);
+            engine::DynamicsWorld::MarkBoxStale(*platforms[3]);
+        }
+        // Placed the way the engine places its loose colliders; Bullet's own world ignores the mark.
+        const btTransform sweeperPose(btQuaternion::getIdentity(),
+                                      btVector3(0.1f * static_cast<float>(n) - 1.f, 0.9f, 0.f));
+        sweeper.setWorldTransform(sweeperPose);
+        btVector3 min, max;
+        sweeperShape.getAabb(sweeperPose, min, max);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        broadphase.setAabb(sweeper.getBroadphaseHandle(), min - margin, max + margin, &dispatcher);
+        engine::DynamicsWorld::MarkBoxPlaced(sweeper);
+        if (n == 75) {
+            // Made without the contact margin, so the box must be worked out again.
+            world.refreshBroadphaseProxy(&sweeper);
+            engine::DynamicsWorld::MarkBoxStale(sweeper);
         }
         world.stepSimulation(Dt, 0, Dt);
     }
@@ -88,7 +111,7 @@ bool Same(const btVector3& a, const btVector3& b) {
     return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
 }
 
-TEST(DynamicsWorldTest, StepsExactlyAsBulletsOwnWorld_WhileKinematicBodiesStandMoveAndStop) {
+TEST(DynamicsWorldTest, StepsExactlyAsBulletsOwnWorld_WhileKinematicObjectsStandMoveStopAndArePlaced) {
     Scene<btDiscreteDynamicsWorld> reference;
     Scene<engine::DynamicsWorld> ours;
     for (int n = 1; n <= 150; ++n) {
@@ -111,6 +134,12 @@ TEST(DynamicsWorldTest, StepsExactlyAsBulletsOwnWorld_WhileKinematicBodiesStandM
             const btBroadphaseProxy& a = *actual.getBroadphaseHandle();
             ASSERT_TRUE(Same(e.m_aabbMin, a.m_aabbMin) && Same(e.m_aabbMax, a.m_aabbMax)) << i << ", " << n;
         }
+        const btBroadphaseProxy& e = *reference.sweeper.getBroadphaseHandle();
+        const btBroadphaseProxy& a = *ours.sweeper.getBroadphaseHandle();
+        ASSERT_TRUE(Same(e.m_aabbMin, a.m_aabbMin) && Same(e.m_aabbMax, a.m_aabbMax)) << "sweeper, " << n;
+        ASSERT_EQ(reference.broadphase.getOverlappingPairCache()->getNumOverlappingPairs(),
+                  ours.broadphase.getOverlappingPairCache()->getNumOverlappingPairs())
+            << n;
     }
     EXPECT_LT(ours.platforms[1]->getLinearVelocity().length(), 1e-6f) << "the slide stopped";
     EXPECT_LT(ours.boxes[3]->getWorldTransform().getOrigin().y(), 0.45f) << "the box rests on the platform";
