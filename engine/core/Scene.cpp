@@ -146,6 +146,9 @@ void Scene::EndCreationBatch() {
         Component* c = h.Get();
         if (c && c->enabled_ && c->owner_->ActiveInHierarchy()) EnableComponent(*c);
     }
+    // The next batch reuses the list's room, unless a hook opened a batch of its own meanwhile.
+    handles.clear();
+    if (batch_.empty()) batch_.swap(handles);
 }
 
 void Scene::MarkDestroyed(GameObject& object) {

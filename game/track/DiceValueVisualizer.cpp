@@ -1,7 +1,6 @@
 #include "game/track/DiceValueVisualizer.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,11 +33,11 @@ void DiceValueVisualizer::TurnToValue(int diceValue) {
         return;
     }
     // The player comes up the road from behind (-z) and above: the face turns toward them, upright.
-    const std::string id = std::to_string(gameObject().InstanceId()) + "TurnToValue";
-    engine::Tweens::CompleteById(id);
+    // The turn under way ends where it was going; held, not looked up by id among all the scene's tweens.
+    if (turn_.IsActive()) turn_.Complete();
     const engine::Quat target = solid->OrientationFacing(
         size_t(diceValueIndex_), engine::math::Normalize(engine::Vec3(0.f, 0.35f, -1.f)), engine::math::Up);
-    engine::Tweens::Rotate(transform(), target, TurnDuration).SetId(id).SetLink(gameObject());
+    turn_ = engine::Tweens::Rotate(transform(), target, TurnDuration).SetLink(gameObject());
 }
 
 void DiceValueVisualizer::ShowDiceForGun(int diceValue) {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Polyhedron.h"
 #include "engine/core/Reflection.h"
+#include "engine/tween/Tween.h"
 
 // On a dice model: turns the face of a value where it is seen. A dice obstacle turns the value
 // toward the player coming up the road; a dice on the gun turns it up, with a quick spin.
@@ -29,6 +30,7 @@ public:
 private:
     void ShowDiceForGun(int diceValue);
 
+    engine::Tween turn_;
     int diceValueIndex_ = 0;
     bool isInitialized_ = false;
 };
