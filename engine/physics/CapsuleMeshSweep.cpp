@@ -24,6 +24,25 @@ constexpr btScalar EndClearance = 0.002f;
 constexpr btScalar EdgeSlack = 0.001f;
 constexpr btScalar MinApproach = 0.01f;  // of the motion's length
 
+// The triangle's unit normal, turned toward the capsule core's ends when both lie behind its plane,
+// and their distances from the plane along it; false for a triangle without area.
+bool PlaneSides(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& low,
+                const btVector3& high, btVector3& face, btVector3& normal, btScalar& lowSide,
+                btScalar& highSide) {
+    face = (b - a).cross(c - a);
+    const btScalar area2 = face.length2();
+    if (!(area2 > SIMD_EPSILON)) return false;
+    normal = face / btSqrt(area2);
+    lowSide = normal.dot(low - a);
+    highSide = normal.dot(high - a);
+    if (lowSide < 0 && highSide < 0) {
+        normal = -normal;
+        lowSide = -lowSide;
+        highSide = -highSide;
+    }
+    return true;
+}
+
 class TriangleSweep final : public btTriangleConvexcastCallback {
 public:
     TriangleSweep(const btCapsuleShape& capsule, const btTransform& from, const btTransform& to,
@@ -100,17 +119,9 @@ private:
         const btVector3 a = m_triangleToWorld * local[0];
         const btVector3 b = m_triangleToWorld * local[1];
         const btVector3 c = m_triangleToWorld * local[2];
-        const btVector3 face = (b - a).cross(c - a);
-        const btScalar area2 = face.length2();
-        if (!(area2 > SIMD_EPSILON)) return false;
-        btVector3 n = face / btSqrt(area2);
-        btScalar lowSide = n.dot(low_ - a);
-        btScalar highSide = n.dot(high_ - a);
-        if (lowSide < 0 && highSide < 0) {
-            n = -n;
-            lowSide = -lowSide;
-            highSide = -highSide;
-        }
+        btVector3 face, n;
+        btScalar lowSide, highSide;
+        if (!PlaneSides(a, b, c, low_, high_, face, n, lowSide, highSide)) return false;
         // A core that crosses the plane touches it along a line: Bullet's case.
         if (!(lowSide > 0 && highSide > 0)) return false;
         const btScalar gap = std::min(lowSide, highSide) - reach_;
@@ -162,6 +173,28 @@ private:
     int heldCount_ = 0;
 };
 
+// Looks for a triangle the capsule comes within reach of, or crosses the plane of.
+class Clearance final : public btTriangleCallback {
+public:
+    Clearance(const btVector3& low, const btVector3& high, btScalar reach)
+        : low_(low), high_(high), reach_(reach) {}
+
+    bool Clear() const { return clear_; }
+    void processTriangle(btVector3* triangle, int, int) override {
+        btVector3 face, normal;
+        btScalar lowSide, highSide;
+        clear_ =
+            clear_ &&
+            PlaneSides(triangle[0], triangle[1], triangle[2], low_, high_, face, normal, lowSide, highSide) &&
+            lowSide > reach_ && highSide > reach_;
+    }
+
+private:
+    btVector3 low_, high_;  // the ends of the capsule's core, in the mesh's space
+    btScalar reach_;
+    bool clear_ = true;
+};
+
 }  // namespace
 
 void SweepCapsuleAgainstMesh(const btCapsuleShape& capsule, const btTransform& from, const btTransform& to,
@@ -183,6 +216,20 @@ void SweepCapsuleAgainstMesh(const btCapsuleShape& capsule, const btTransform& f
     max.setMax(toLocal);
     mesh.processAllTriangles(&sweep, min + boxMin, max + boxMax);
     sweep.Finish();
+}
+
+bool CapsuleClearOfMesh(const btCapsuleShape& capsule, const btTransform& pose, const btConcaveShape& mesh,
+                        const btTransform& meshPose, btScalar clearance) {
+    // In the mesh's space, where its triangles are given; the pose is rigid, so distances hold.
+    const btTransform inMesh = meshPose.inverse() * pose;
+    const btVector3 axis = inMesh.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    const btScalar beyond = mesh.getMargin() + clearance;
+    Clearance check(inMesh.getOrigin() - axis, inMesh.getOrigin() + axis, capsule.getRadius() + beyond);
+    btVector3 min, max;
+    capsule.getAabb(inMesh, min, max);
+    const btVector3 extra(beyond, beyond, beyond);
+    mesh.processAllTriangles(&check, min - extra, max + extra);
+    return check.Clear();
 }
 
 }  // namespace engine

@@ -19,4 +19,9 @@ void SweepCapsuleAgainstMesh(const btCapsuleShape& capsule, const btTransform& f
                              const btTransform& meshPose, bool closedFormFaces,
                              btCollisionWorld::ConvexResultCallback& result);
 
+// Whether the capsule stays farther than `clearance` from the plane of every mesh triangle near it,
+// wholly on one side of each: then it touches none of them, and an overlap test needs no GJK.
+bool CapsuleClearOfMesh(const btCapsuleShape& capsule, const btTransform& pose, const btConcaveShape& mesh,
+                        const btTransform& meshPose, btScalar clearance);
+
 }  // namespace engine

@@ -29,6 +29,8 @@ enum ObjectTag : int { Mover = 1, IsBody = 2 };
 constexpr float ContactMargin = 0.02f;
 // Casts need an end point; an unbounded cast stops well past any level.
 constexpr float CastLimit = 1e5f;
+// Farther than this from a triangle's plane, GJK's rounding cannot make a shape touch the triangle.
+constexpr float OverlapClearance = 0.01f;
 
 // Pairs reach the narrow phase only when their layers meet, at least one side moves (a body or a
 // character) and the contact can matter: a trigger is in it or a dynamic body is. Two solids that
@@ -533,11 +535,19 @@ void PhysicsWorld::Impl::Candidates(const Vec3& min, const Vec3& max, uint32_t m
 
 bool PhysicsWorld::Impl::Overlaps(const btConvexShape& shape, const btTransform& pose, const Collider& c,
                                   Penetration* deepest) {
+    const btTransform colliderPose = ToBt(c.shapePosition_, c.shapeRotation_);
+    // A character mostly stands a skin above the road, clear of every triangle's plane there.
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        c.shape_->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+        CapsuleClearOfMesh(static_cast<const btCapsuleShape&>(shape), pose,
+                           static_cast<const btConcaveShape&>(*c.shape_), colliderPose, OverlapClearance)) {
+        if (deepest) *deepest = Penetration{};
+        return false;
+    }
     btCollisionObject query;
     query.setCollisionShape(const_cast<btConvexShape*>(&shape));
     query.setWorldTransform(pose);
     // Wrappers keep a reference to their transform.
-    const btTransform colliderPose = ToBt(c.shapePosition_, c.shapeRotation_);
     const btCollisionObjectWrapper wq(nullptr, &shape, &query, pose, -1, -1);
     const btCollisionObjectWrapper wc(nullptr, c.shape_.get(), c.OwnerObject(), colliderPose, -1,
                                       c.childIndex_);

@@ -2,6 +2,7 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -11,6 +12,7 @@
 
 namespace {
 
+using engine::CapsuleClearOfMesh;
 using engine::SweepCapsuleAgainstMesh;
 
 // The nearest hit, as PhysicsWorld's casts keep it.
@@ -22,6 +24,15 @@ struct Nearest final : btCollisionWorld::ConvexResultCallback {
         normal = r.m_hitNormalLocal;
         point = r.m_hitPointLocal;
         return r.m_hitFraction;
+    }
+};
+
+// The deepest distance Bullet's closest-point test reports; above 0 the shapes are apart.
+struct Deepest final : btManifoldResult {
+    using btManifoldResult::btManifoldResult;
+    btScalar distance = BT_LARGE_FLOAT;
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        distance = std::min(distance, depth);
     }
 };
 
@@ -110,6 +121,24 @@ protected:
         return a;
     }
 
+    btScalar BulletDeepest(const btTransform& at) {
+        btCollisionObject query;
+        query.setCollisionShape(&capsule_);
+        query.setWorldTransform(at);
+        const btCollisionObjectWrapper capsule(nullptr, &capsule_, &query, at, -1, -1);
+        const btCollisionObjectWrapper mesh(nullptr, mesh_.get(), &object_, pose_, -1, -1);
+        btCollisionAlgorithm* algorithm =
+            dispatcher_.findAlgorithm(&capsule, &mesh, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        Deepest result(&capsule, &mesh);
+        algorithm->processCollision(&capsule, &mesh, btDispatcherInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher_.freeCollisionAlgorithm(algorithm);
+        return result.distance;
+    }
+    bool OursClear(const btTransform& at, btScalar clearance) const {
+        return CapsuleClearOfMesh(capsule_, at, *mesh_, pose_, clearance);
+    }
+
     static constexpr float Radius = 0.35f;
     static constexpr float HalfHeight = 0.55f;
     btCapsuleShape capsule_{Radius, 2.f * HalfHeight};
@@ -122,6 +151,8 @@ private:
     std::unique_ptr<btScaledBvhTriangleMeshShape> mesh_;
     btTransform pose_;
     btCollisionObject object_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
 };
 
 TEST_F(CapsuleMeshSweepTest, SkippingTrianglesOutOfReach_GivesBulletsHitBitForBit) {
@@ -164,6 +195,23 @@ TEST_F(CapsuleMeshSweepTest, ClosedFormFaces_HitWhatBulletHits_NormalAndDistance
             << "cast " << i;
     }
     EXPECT_GT(hits, 1000);
+}
+
+// Capsules resting, hovering, sunk and by the wall: one counted clear never touches the mesh, and
+// many of those hovering above the rolling ground are counted clear.
+TEST_F(CapsuleMeshSweepTest, ClearOfMesh_OnlyWhereBulletFindsNoTouch) {
+    std::mt19937 rng(11);
+    int clear = 0, touching = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const btTransform at(btQuaternion(btVector3(1, 0, 0), 0.3f * static_cast<float>(i % 3)), Place(rng));
+        const btScalar deepest = BulletDeepest(at);
+        touching += deepest <= 0.f;
+        if (!OursClear(at, 0.01f)) continue;
+        ++clear;
+        ASSERT_GT(deepest, 0.f) << "capsule " << i;
+    }
+    EXPECT_GT(touching, 800) << "the capsules should often touch the ground";
+    EXPECT_GT(clear, 300) << "capsules hovering clear of the ground should be told apart";
 }
 
 }  // namespace
