@@ -1,4 +1,5 @@
-// Frame cost of the scene core: many updating components, template instantiation, event raises.
+// Frame cost of the scene core: many updating components, template instantiation, event raises,
+// transforms placed and read.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -105,6 +106,45 @@ void BM_EventRaise(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_EventRaise)->Arg(1)->Arg(4);
+
+// What a follower or the camera does each frame: placed at a world point under a parent that
+// stays put, then read back.
+void BM_SetPositionUnderStillParent(benchmark::State& state) {
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("level");
+    parent->transform().SetLocalPosition({4.f, 1.f, -2.f});
+    parent->transform().SetLocalRotation(math::Euler(0.f, 35.f, 0.f));
+    Transform& child = scene.CreateGameObject("follower", &parent->transform())->transform();
+    float z = 0.f;
+    for (auto _ : state) {
+        z += 0.01f;
+        child.SetPosition({1.f, 0.f, z});
+        benchmark::DoNotOptimize(child.Position());
+        benchmark::DoNotOptimize(parent->transform().InverseTransformPoint({z, 0.f, 1.f}));
+        benchmark::DoNotOptimize(parent->transform().InverseTransformPoint({z, 1.f, 1.f}));
+    }
+}
+BENCHMARK(BM_SetPositionUnderStillParent);
+
+// A figure's bone chain read at its tip after its root turned: every level's world values are
+// rebuilt from its parent's.
+void BM_ChainWorldAfterRootTurn(benchmark::State& state) {
+    Scene scene;
+    Transform* tip = nullptr;
+    Transform* root = nullptr;
+    for (int depth = 0; depth < 6; ++depth) {
+        tip = &scene.CreateGameObject("bone", tip)->transform();
+        tip->SetLocalPosition({0.f, 0.3f, 0.f});
+        if (!root) root = tip;
+    }
+    float angle = 0.f;
+    for (auto _ : state) {
+        angle += 1.f;
+        root->SetLocalRotation(math::Euler(0.f, angle, 0.f));
+        benchmark::DoNotOptimize(tip->LocalToWorldMatrix());
+    }
+}
+BENCHMARK(BM_ChainWorldAfterRootTurn);
 
 }  // namespace
 

@@ -37,9 +37,11 @@ void Transform::UpdateWorld() const {
     if (!dirty_) return;
     const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        world_ = parent_->LocalToWorldMatrix() * local;
-        worldRotation_ = math::Sanitize(parent_->Rotation() * localRotation_);
-        worldScale_ = parent_->LossyScale() * localScale_;
+        // A root's world values are its local ones once updated, so the parent's fields serve for both.
+        parent_->UpdateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = math::Sanitize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
         worldVersion_ = std::max(localVersion_, parent_->worldVersion_);
     } else {
         world_ = local;
@@ -92,8 +94,18 @@ Vec3 Transform::TransformPoint(const Vec3& p) const {
     return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f));
 }
 
+const Mat4& Transform::WorldToLocalMatrix() const {
+    UpdateWorld();
+    // Parents that stay put are asked to bring points into their space every frame.
+    if (inverseVersion_ != worldVersion_) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseVersion_ = worldVersion_;
+    }
+    return inverseWorld_;
+}
+
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(p, 1.f));
+    return Vec3(WorldToLocalMatrix() * Vec4(p, 1.f));
 }
 
 Vec3 Transform::TransformVector(const Vec3& v) const {
@@ -101,7 +113,7 @@ Vec3 Transform::TransformVector(const Vec3& v) const {
 }
 
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
-    return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(v, 0.f));
+    return Vec3(WorldToLocalMatrix() * Vec4(v, 0.f));
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {

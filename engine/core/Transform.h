@@ -49,7 +49,7 @@ public:
     Vec3 Up() const { return Rotation() * math::Up; }
 
     const Mat4& LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    const Mat4& WorldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
@@ -136,6 +136,8 @@ private:
     mutable Mat4 world_{1.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 worldScale_{1.f};
+    mutable Mat4 inverseWorld_{1.f};
+    mutable uint64_t inverseVersion_ = 0;  // worldVersion_ that inverseWorld_ was made from
     uint64_t childrenVersion_ = 1;
     uint64_t hierarchyVersion_ = 1;
     static inline uint64_t versionCounter_ = 1;

@@ -122,9 +122,7 @@ void AutoplayBot::OnDestroy() {
 }
 
 float AutoplayBot::ScoreLane(float offset, const RoadView& view) const {
-    const float period = weavePeriod > 0.f ? weavePeriod : 1.f;
-    const float weave = weaveAmplitude * std::sin(360.f * engine::math::Deg2Rad * view.runTime / period);
-    float score = -std::fabs(offset - weave);
+    float score = -std::fabs(offset - view.weave);
     for (const TrackScout::Span& span : view.track) {
         if (offset + playerHalfWidth <= span.low || offset - playerHalfWidth >= span.high) continue;
         // Nearer pieces matter more; a lane clear of everything wins over any weave.
@@ -462,7 +460,9 @@ void AutoplayBot::StepGameplay(::GameManager& manager) {
     view.distance = follower->ActiveRoadDistance();
     view.lookAheadDistance = lookAheadDistance;
     view.currentOffset = follower->ActiveRoadOffset();
-    view.runTime = runTime;
+    // The same for every lane, so worked out once a frame.
+    const float period = weavePeriod > 0.f ? weavePeriod : 1.f;
+    view.weave = weaveAmplitude * std::sin(360.f * engine::math::Deg2Rad * runTime / period);
     if (RunnerLevel* level = follower->RunnerLevel())
         view.track = scout_.Look(*level, view.distance, view.lookAheadDistance, player);
     const float error = PickLane(view) - view.currentOffset;

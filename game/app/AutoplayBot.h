@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,8 @@ public:
         float distance = 0.f;           // the player's distance along the road chain
         float lookAheadDistance = 0.f;  // how far ahead to judge
         float currentOffset = 0.f;
-        float runTime = 0.f;                  // game seconds since the run started
-        std::vector<TrackScout::Span> track;  // the pieces ahead
+        float weave = 0.f;                        // the offset the weave steers toward now
+        std::span<const TrackScout::Span> track;  // the pieces ahead
     };
 
     // Higher is better: clear of obstacles and slowing bands, onto what helps, else near the centre

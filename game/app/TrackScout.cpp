@@ -82,9 +82,11 @@ const TrackScout::ObstacleParts& TrackScout::PartsOf(ObstacleBase& obstacle, siz
     return parts;
 }
 
-std::vector<TrackScout::Span> TrackScout::Look(RunnerLevel& level, float fromDistance,
-                                               float lookAheadDistance, const MainPlayerController* player) {
-    std::vector<Span> spans;
+const std::vector<TrackScout::Span>& TrackScout::Look(RunnerLevel& level, float fromDistance,
+                                                      float lookAheadDistance,
+                                                      const MainPlayerController* player) {
+    std::vector<Span>& spans = spans_;
+    spans.clear();
     if (player) LookAtGates(level, fromDistance, lookAheadDistance, *player, spans);
     ObstacleManager* obstacles = level.GetManager<ObstacleManager>();
     RoadManager* road = level.roadManager.Get();

@@ -26,8 +26,9 @@ public:
         float weight = 0.f;  // < 0 to avoid, > 0 to seek
     };
 
-    std::vector<Span> Look(RunnerLevel& level, float fromDistance, float lookAheadDistance,
-                           const MainPlayerController* player = nullptr);
+    // Valid until the next look: the buffer is kept so that a look a frame allocates nothing.
+    const std::vector<Span>& Look(RunnerLevel& level, float fromDistance, float lookAheadDistance,
+                                  const MainPlayerController* player = nullptr);
 
 private:
     // What an obstacle is made of, kept while its tree stays the same shape: walking its children
@@ -48,4 +49,5 @@ private:
                             const MainPlayerController& player, std::vector<Span>& spans);
 
     std::vector<ObstacleParts> parts_;
+    std::vector<Span> spans_;
 };

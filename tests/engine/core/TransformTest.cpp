@@ -13,8 +13,9 @@ namespace {
 // Random edits, reads and reparents on a small forest, checked after each step against what the
 // readers of the versions rely on: a transform's Version moves exactly when something on its chain
 // of parents was set or reparented, SubtreeLocalVersion moves on the set transform and above it, and
-// the cached world matrix is the product of the local values up the chain. The reads leave some
-// chains half cached, where a stale-marking walk that stops early would go wrong.
+// the cached world matrix is the product of the local values up the chain and its cached inverse
+// undoes it. The reads leave some chains half cached, where a stale-marking walk that stops early
+// would go wrong, and leave inverses cached that a later edit up the chain must replace.
 TEST(TransformTest, VersionsAndWorldMatricesFollowEveryEditOnTheChain) {
     Scene scene;
     std::vector<Transform*> nodes;
@@ -59,6 +60,10 @@ TEST(TransformTest, VersionsAndWorldMatricesFollowEveryEditOnTheChain) {
                 for (int c = 0; c < 4; ++c)
                     for (int r = 0; r < 4; ++r)
                         ASSERT_NEAR(world[c][r], expected[c][r], 1e-3f) << "step " << step;
+                const Mat4 roundTrip = target->WorldToLocalMatrix() * expected;
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r)
+                        ASSERT_NEAR(roundTrip[c][r], c == r ? 1.f : 0.f, 1e-3f) << "step " << step;
                 changed = false;
                 break;
             }
