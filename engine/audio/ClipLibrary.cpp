@@ -55,15 +55,42 @@ bool ClipLibrary::LoadFromJson(const nlohmann::json& document, std::string_view 
         std::string name = params.name;
         loaded.emplace(std::move(name), Entry{std::move(params), sampleRate, nullptr});
     }
+    StopSynthesis();
     clips_ = std::move(loaded);
+    worker_ = std::jthread([this](const std::stop_token& stop) { SynthesizeAll(stop); });
     LogInfo("Sound clips: ", clips_.size(), " of ", entries.size(), " loaded from '", source, "'");
     return true;
+}
+
+void ClipLibrary::Clear() {
+    StopSynthesis();
+    clips_.clear();
+}
+
+void ClipLibrary::StopSynthesis() {
+    if (!worker_.joinable()) return;
+    worker_.request_stop();
+    worker_.join();
+}
+
+void ClipLibrary::SynthesizeAll(const std::stop_token& stop) {
+    for (const auto& [name, entry] : clips_) {
+        if (stop.stop_requested()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            if (entry.clip) continue;
+        }
+        auto clip = std::make_shared<const AudioClip>(ClipSynth::Synthesize(entry.params, entry.sampleRate));
+        const std::lock_guard lock(mutex_);
+        if (!entry.clip) entry.clip = std::move(clip);
+    }
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::Find(std::string_view name) const {
     const auto it = clips_.find(name);
     if (it == clips_.end()) return nullptr;
     const Entry& entry = it->second;
+    const std::lock_guard lock(mutex_);
     if (!entry.clip)
         entry.clip = std::make_shared<const AudioClip>(ClipSynth::Synthesize(entry.params, entry.sampleRate));
     return entry.clip;
@@ -78,6 +105,7 @@ std::vector<std::string> ClipLibrary::Names() const {
 
 size_t ClipLibrary::SampleBytes() const {
     size_t bytes = 0;
+    const std::lock_guard lock(mutex_);
     for (const auto& [name, entry] : clips_)
         if (entry.clip) bytes += entry.clip->Samples().capacity() * sizeof(float);
     return bytes;

@@ -65,16 +65,21 @@ TEST(ClipLibrary, BadEntriesAreSkippedAndTheRestLoad) {
     EXPECT_FALSE(library.Find("BadWave"));
 }
 
-TEST(ClipLibrary, AClipIsSynthesisedOnceWhenFirstLookedUp) {
+TEST(ClipLibrary, AClipIsTheSameWhetherTheWorkerOrALookUpMadeIt) {
+    const auto document = json::parse(R"({"clips":[{"name":"A","frequency":440,"duration":0.5},
+                                                    {"name":"B","frequency":880,"duration":0.5}]})");
     ClipLibrary library;
-    ASSERT_TRUE(library.LoadFromJson(json::parse(R"({"clips":[{"name":"A","frequency":440,"duration":0.1},
-                                 {"name":"B","frequency":880,"duration":0.1}]})"),
-                                     "t"));
-    EXPECT_EQ(library.SampleBytes(), 0u) << "nothing synthesised before a look-up";
-    const auto first = library.Find("A");
+    ASSERT_TRUE(library.LoadFromJson(document, "t"));
+    const auto first = library.Find("B");
     ASSERT_TRUE(first);
-    EXPECT_EQ(library.Find("A"), first) << "the same clip, so a device's upload of it stays valid";
+    EXPECT_EQ(library.Find("B"), first) << "the same clip, so a device's upload of it stays valid";
     EXPECT_GE(library.SampleBytes(), first->SampleCount() * sizeof(float));
+    // Loading again or clearing while the worker may still run stops it first.
+    ASSERT_TRUE(library.LoadFromJson(document, "t"));
+    library.Clear();
+    EXPECT_FALSE(library.Find("A"));
+    ASSERT_TRUE(library.LoadFromJson(document, "t"));
+    EXPECT_TRUE(library.Find("A"));
 }
 
 TEST(ClipLibrary, SampleRateComesFromTheFileOrFallsBack) {
